@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "commatext.h"
+
+using mirelo::FromCommaText;
+using mirelo::ToCommaText;
+using Items = std::vector<std::string>;
+
+TEST(CommaText, WritesQuotesOnlyWhereNeeded) {
+  struct Case { Items items; std::string text; };
+  const Case cases[] = {
+      {{"a", "b"}, "a,b"},
+      {{"DefaultPlugin", "1"}, "DefaultPlugin,1"},
+      {{"a b"}, "\"a b\""},                 // a blank
+      {{"a,b"}, "\"a,b\""},                 // a comma
+      {{"say \"hi\""}, "\"say \"\"hi\"\"\""},  // inner quotes doubled
+      {{"line\nbreak"}, "\"line\nbreak\""},  // a control character
+      {{""}, "\"\""},                       // a lone empty item stays one item
+      {{"a", "", "b"}, "a,,b"},
+      {{"受注情報", "工程"}, "受注情報,工程"},   // multi-byte text needs no quotes
+      {{}, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ToCommaText(c.items), c.text);
+    EXPECT_EQ(FromCommaText(c.text), c.items) << c.text;
+  }
+}
+
+TEST(CommaText, ReadsTheLooseForms) {
+  struct Case { std::string text; Items items; };
+  const Case cases[] = {
+      {"a b", {"a", "b"}},                   // an unquoted blank separates
+      {"  a ,  b  ", {"a", "b"}},            // blanks around items are skipped
+      {"a,", {"a", ""}},                     // a trailing comma adds an empty item
+      {",a", {"", "a"}},
+      {"\"x\"y", {"x", "y"}},                // text after a closing quote is a new item
+      {"\"open", {"open"}},                  // an unclosed quote runs to the end
+      {"\"a\"\"b\",c", {"a\"b", "c"}},
+      {"\t\r\n", {}},
+      {"MIRELO.QMX,10GUIDE.QMX", {"MIRELO.QMX", "10GUIDE.QMX"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FromCommaText(c.text), c.items) << c.text;
+}
