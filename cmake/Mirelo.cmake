@@ -42,6 +42,7 @@ endfunction()
 # A deliverable goes into the program folder and, as a copy, into the test
 # program folder, so that tests load the very same file names side by side.
 function(_mirelo_place target folder)
+  set_property(GLOBAL APPEND PROPERTY MIRELO_MODULES ${target})
   set_target_properties(${target} PROPERTIES
     LIBRARY_OUTPUT_DIRECTORY ${folder}
     RUNTIME_OUTPUT_DIRECTORY ${folder})
