@@ -83,3 +83,17 @@ TEST(DateTimeEx, OrdersByWholeMinuteLikeItsText) {
     for (TDateTimeEx y : samples)
       EXPECT_EQ(x < y, x.YYYYMMDDHHNN() < y.YYYYMMDDHHNN()) << Show(x) << " " << Show(y);
 }
+
+TEST(DateTimeEx, PatternFormsAndDayShifts) {
+  TDateTimeEx t = At(2006, 1, 31, 8, 30, 15);
+  EXPECT_EQ(t.FormatString("yyyy'/'mm'/'dd' 'hh':'nn':'ss"), "2006/01/31 08:30:15");
+  EXPECT_EQ(t.FormatStringOrEmpty("hh':'nn"), "08:30");
+  EXPECT_EQ(t.YYYYMMDDOrEmpty(), "20060131");
+  EXPECT_EQ(Show(t.AddDays(29)), "2006-03-01 08:30:15");
+  EXPECT_EQ(Show(t.AddDays(-31)), "2005-12-31 08:30:15");
+  TDateTimeEx none;
+  EXPECT_EQ(none.FormatString("yyyy'/'mm'/'dd hh:nn"), "1899/12/30 00:00");
+  EXPECT_EQ(none.FormatStringOrEmpty("hhnn"), "");
+  EXPECT_EQ(none.YYYYMMDDOrEmpty(), "");
+  EXPECT_EQ(TDateTimeEx::FromDays(0.75).FormatStringOrEmpty("hhnn"), "");  // 18:00 of the base day is no date
+}

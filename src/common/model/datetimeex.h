@@ -12,6 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "civildate.h"
+#include "datetimeformat.h"
+
 namespace mirelo {
 
 class TDateTimeEx {
@@ -45,6 +48,8 @@ class TDateTimeEx {
   int MinuteOfDay() const;
   // The instant n minutes later; seconds and milliseconds carry over.
   constexpr TDateTimeEx AddMinutes(int64_t n) const { return FromMs(ms_ + n * kMsPerMinute); }
+  // The instant n whole days later (earlier for a negative n); the time of day is kept.
+  constexpr TDateTimeEx AddDays(int64_t n) const { return FromMs(ms_ + n * kMsPerDay); }
   // Midnight of the value's day.
   TDateTimeEx DayStart() const { return FromDayNumber(DayNumber()); }
 
@@ -54,11 +59,18 @@ class TDateTimeEx {
   }
 
   void Decode(int& year, int& month, int& day, int& hour, int& minute, int& second, int& ms) const;
+  // The civil date and time of the value, for the date-pattern formatter.
+  DateTimeParts Parts() const;
 
   std::string YYYYMMDDHHNN() const;         // also for 0: "189912300000"
   std::string YYYYMMDD() const;             // also for 0: "18991230"
   std::string YYYYMMDDHHNNOrEmpty() const;  // "" when there is no date: the storage form
+  std::string YYYYMMDDOrEmpty() const;      // "" when there is no date
   std::string YYYYMMDDSep() const;          // "yyyy/mm/dd", "" when there is no date
+  // The value written with a date-time pattern (see datetimeformat.h), also for 0.
+  std::string FormatString(std::string_view pattern) const;
+  // "" when there is no date, else FormatString(pattern).
+  std::string FormatStringOrEmpty(std::string_view pattern) const;
 
   // Compared by whole minute, like the "yyyymmddhhnn" texts.
   friend constexpr bool operator==(TDateTimeEx a, TDateTimeEx b) { return a.MinuteKey() == b.MinuteKey(); }
@@ -72,10 +84,5 @@ class TDateTimeEx {
 
 // Whole minutes from a to b (b − a), by minute keys.
 inline int64_t MinutesBetween(TDateTimeEx a, TDateTimeEx b) { return b.MinuteKey() - a.MinuteKey(); }
-
-// Days since 1899-12-30 of a civil date (proleptic Gregorian), and back.
-int32_t DayNumberOf(int year, int month, int day);
-void CivilOf(int32_t dayNumber, int& year, int& month, int& day);
-bool IsValidDate(int year, int month, int day);
 
 }  // namespace mirelo

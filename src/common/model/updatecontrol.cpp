@@ -1,0 +1,43 @@
+#include "updatecontrol.h"
+
+#include <algorithm>
+
+namespace mirelo {
+
+const std::vector<std::string>& TUpdateControl::ModelKeys() {
+  static const std::vector<std::string> keys = {
+      "M_RESOURCE_CHANGED", "M_RESGROUP_CHANGED",  "M_CALENDAR_CHANGED", "M_RESCALENDAR_CHANGED",
+      "T_ORDER_CHANGED",    "T_ODRDETAIL_CHANGED", "T_MNFINFO_CHANGED",  "T_MNFDATA_CHANGED",
+  };
+  return keys;
+}
+
+TUpdateControl::TUpdateControl() : TUpdateControl(ModelKeys()) {}
+
+TUpdateControl::TUpdateControl(std::vector<std::string> keys)
+    : keys_(std::move(keys)), seen_(keys_.size(), std::string(kInitialStamp)) {}
+
+bool TUpdateControl::IsLatest(TValStoreCall& store) {
+  bool latest = true;
+  for (size_t i = 0; i < keys_.size(); ++i) {
+    std::string value = store.FindValue(keys_[i]);
+    if (value != seen_[i]) latest = false;
+    seen_[i] = std::move(value);
+  }
+  return latest;
+}
+
+std::string TUpdateControl::Publish(TValStoreCall& store, const std::string& key, TDateTimeEx now) {
+  std::string stamp = StampOf(now);
+  auto it = std::find(keys_.begin(), keys_.end(), key);
+  std::string* seen = it == keys_.end() ? nullptr : &seen_[static_cast<size_t>(it - keys_.begin())];
+  const bool unmoved = seen && store.FindValue(key) == *seen;
+  store.SetValue(key, stamp);
+  // What the store holds now (nothing without a value store) counts as seen.
+  if (unmoved) *seen = store.FindValue(key);
+  return stamp;
+}
+
+std::string TUpdateControl::StampOf(TDateTimeEx now) { return now.FormatString("yyyymmddhhnnss"); }
+
+}  // namespace mirelo

@@ -1,0 +1,99 @@
+// Change stamps between the modules of one process: the test program and the
+// test plug-in each keep their own watch and value-store client, and meet in
+// the one real value store.
+#include <gtest/gtest.h>
+
+#include "testplug.h"
+#include "updatecontrol.h"
+
+using mirelo::TDateTimeEx;
+using mirelo::TUpdateControl;
+using mirelo::TValStoreCall;
+using mirelo::test::TestPlug;
+
+namespace {
+
+TDateTimeEx At(int h, int mi, int s) { return TDateTimeEx::FromParts(2026, 12, 14, h, mi, s); }
+
+class Stamps : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(plug.Loaded());
+    store.ClearValue();
+    ASSERT_EQ(plug.Call("stamps.watch"), 1);  // a fresh watch of the model's eight keys
+  }
+  // The plug-in's IsLatest: 1 nothing moved, 0 something did.
+  int PlugIsLatest() { return plug.Call("stamps.islatest"); }
+  std::string PlugPublish(const std::string& key, TDateTimeEx now) {
+    plug.Call("stamps.clock", std::to_string(now.Ms()));
+    std::string stamp;
+    plug.Call("stamps.publish", key, "", &stamp);
+    return stamp;
+  }
+
+  TValStoreCall store;
+  TestPlug plug;
+};
+
+}  // namespace
+
+TEST_F(Stamps, SeenAcrossModulesAndOwnSaveIsNoChange) {
+  TUpdateControl mine;
+  EXPECT_FALSE(mine.IsLatest(store));  // the first look always reloads
+  EXPECT_TRUE(mine.IsLatest(store));
+  EXPECT_EQ(PlugIsLatest(), 0);
+  EXPECT_EQ(PlugIsLatest(), 1);
+
+  // Another screen saves orders: the plug-in reloads once.
+  EXPECT_EQ(mine.Publish(store, "T_ORDER_CHANGED", At(8, 30, 15)), "20261214083015");
+  EXPECT_EQ(PlugIsLatest(), 0);
+  EXPECT_EQ(PlugIsLatest(), 1);
+  EXPECT_TRUE(mine.IsLatest(store));  // its own stamp
+
+  // The board saves its plan: the others see it, the board does not reload.
+  EXPECT_EQ(PlugPublish("T_MNFINFO_CHANGED", At(9, 0, 1)), "20261214090001");
+  EXPECT_EQ(store.FindValue("T_MNFINFO_CHANGED"), "20261214090001");
+  EXPECT_EQ(PlugIsLatest(), 1);
+  EXPECT_FALSE(mine.IsLatest(store));
+
+  // Two stamps move, one of them back to an older time: one reload.
+  store.SetValue("M_CALENDAR_CHANGED", "20261214100000");
+  store.SetValue("T_ORDER_CHANGED", "20261201000000");
+  EXPECT_EQ(PlugIsLatest(), 0);
+  EXPECT_EQ(PlugIsLatest(), 1);
+}
+
+TEST_F(Stamps, OwnSaveDoesNotHideAForeignChange) {
+  EXPECT_EQ(PlugIsLatest(), 0);
+  TUpdateControl other;
+  other.Publish(store, "T_MNFINFO_CHANGED", At(10, 0, 0));
+  PlugPublish("T_MNFINFO_CHANGED", At(10, 5, 0));  // saved without looking first
+  EXPECT_EQ(PlugIsLatest(), 0);
+  EXPECT_EQ(PlugIsLatest(), 1);
+}
+
+TEST_F(Stamps, UnwatchedKeysAndOwnLists) {
+  TUpdateControl resources({"M_RESOURCE_CHANGED"});
+  EXPECT_FALSE(resources.IsLatest(store));
+  store.SetValue("T_ORDER_CHANGED", "20261214083015");
+  store.SetValue("M_MNFPATTERN_CHANGED", "20261214083015");
+  EXPECT_TRUE(resources.IsLatest(store));
+  EXPECT_EQ(PlugIsLatest(), 0);  // the model watch sees the order stamp, not the pattern one
+  store.SetValue("M_MNFPATTERN_CHANGED", "20261214090000");
+  EXPECT_EQ(PlugIsLatest(), 1);
+  // A watch that does not hold the key writes it without remembering it.
+  EXPECT_EQ(resources.Publish(store, "M_RESGROUP_CHANGED", At(11, 0, 0)), "20261214110000");
+  EXPECT_EQ(PlugIsLatest(), 0);
+  EXPECT_EQ(resources.Publish(store, "M_RESOURCE_CHANGED", At(11, 0, 0)), "20261214110000");
+  EXPECT_TRUE(resources.IsLatest(store));
+}
+
+TEST(StampsWithoutValueStore, EveryKeyReadsEmpty) {
+  TValStoreCall none;
+  none.CloseDll();
+  TUpdateControl watch;
+  EXPECT_FALSE(watch.IsLatest(none));  // "" differs from the initial stamp once
+  EXPECT_TRUE(watch.IsLatest(none));
+  watch.Publish(none, "T_MNFINFO_CHANGED", At(8, 0, 0));  // goes nowhere
+  EXPECT_TRUE(watch.IsLatest(none));
+}
