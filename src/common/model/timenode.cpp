@@ -51,17 +51,17 @@ TTimeNode* TTimeNode::FindBefore(TDateTimeEx t) const {
   return nullptr;
 }
 
-void TTimeNode::PushChain() const { chain_->Push(); }
-void TTimeNode::PopChain() const { chain_->Pop(); }
-void TTimeNode::CommitChain() const { chain_->Commit(); }
-void TTimeNode::RollbackChain() const { chain_->Rollback(); }
-void TTimeNode::RestoreChain() const { chain_->Restore(); }
+void TTimeNode::PushChain() { chain_->Push(); }
+void TTimeNode::PopChain() { chain_->Pop(); }
+void TTimeNode::CommitChain() { chain_->Commit(); }
+void TTimeNode::RollbackChain() { chain_->Rollback(); }
+void TTimeNode::RestoreChain() { chain_->Restore(); }
 
 bool TTimeNode::AllocateForward(int minutes, TDateTimeEx& earliest, TDateTimeEx& start, TDateTimeEx& end,
-                                std::vector<std::string>* log) const {
+                                std::vector<std::string>* log) {
   if (minutes < 0) return false;
   TTimeChain& chain = *chain_;
-  TTimeNode* f = const_cast<TTimeNode*>(this);
+  TTimeNode* f = this;
   bool first = true;
   int remaining = minutes;
   for (;;) {

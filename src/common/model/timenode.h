@@ -78,11 +78,11 @@ class TTimeNode {
   // saved). Pop, rollback and commit without an open level change nothing.
   // Each costs in proportion to the frames changed since the level it returns
   // to; a level over which nothing changed costs no memory.
-  void PushChain() const;
-  void PopChain() const;
-  void CommitChain() const;
-  void RollbackChain() const;
-  void RestoreChain() const;
+  void PushChain();
+  void PopChain();
+  void CommitChain();
+  void RollbackChain();
+  void RestoreChain();
 
   // Takes `minutes` out of the chain from this frame on, over breaks and days
   // but never around another job (TF_JOB_BEFORE / TF_JOB_AFTER): a blocked
@@ -102,7 +102,7 @@ class TTimeNode {
   // back. start, end and earliest are then meaningless. Negative minutes give
   // false at once and change nothing.
   bool AllocateForward(int minutes, TDateTimeEx& earliest, TDateTimeEx& start, TDateTimeEx& end,
-                       std::vector<std::string>* log) const;
+                       std::vector<std::string>* log);
 
   // The latest placement of `minutes` ending no later than latestEnd, taken
   // from the ends of the frames backward from this one; never around another
