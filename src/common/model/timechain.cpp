@@ -72,10 +72,7 @@ TTimeNode* TTimeChain::Add(TDateTimeEx start, int length) {
   while (!(start > at->start_) && at->prev_) at = at->prev_;
   // The head starts at 0 and a real date never lies before it.
   LinkAfter(node, const_cast<TTimeNode*>(at));
-  if (ordered_) {
-    IndexFirstOfDay(node);
-    nextDayStale_ = true;
-  }
+  if (ordered_) IndexFirstOfDay(node);
   return node;
 }
 
@@ -182,6 +179,7 @@ void TTimeChain::IndexFirstOfDay(TTimeNode* node) {
     dayFirst_.resize(size_t(day - dayBase_) + 1, nullptr);
   }
   TTimeNode*& first = dayFirst_[size_t(day - dayBase_)];
+  if (!first) nextDayStale_ = true;
   if (node->prev_->IsHead() || DayOf(node->prev_) < day) first = node;
 }
 

@@ -87,7 +87,10 @@ class TTimeNode {
   // Takes `minutes` out of the chain from this frame on, over breaks and days
   // but never around another job (TF_JOB_BEFORE / TF_JOB_AFTER): a blocked
   // continuation undoes the attempt and starts afresh further on. Start here
-  // with the frame FindAtOrAfter(earliest) gave, or any later one.
+  // with the frame FindAtOrAfter(earliest) gave, or any later one. (Started
+  // from a frame of a day before earliest's day, the minute offsets mix two
+  // days; the result is still the one the rules give, but the chain then
+  // walks frame by frame until RestoreChain.)
   //
   // true: `start` and `earliest` hold the job's first instant (written by the
   // frame where it begins), `end` its last (written by the frame where it
