@@ -20,6 +20,9 @@ bool IsOwnForm(const QObject* object);
 
 // Widgets and actions owned by the form (not the form itself), depth first
 // in creation order. Pop-up menus are entered: their actions are the form's.
+// Controls (buttons, labels, edits, views, ...) are not entered: their
+// children are their own parts. Qt's helper widgets named "qt_..." are
+// entered but not listed.
 std::vector<QObject*> FormComponents(QWidget* form);
 
 }  // namespace mirelo
