@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "noteboxapi.h"
 

@@ -207,7 +207,10 @@ class Parser {
     return true;
   }
 
+  // \u carries a signed 16-bit UTF-16 unit; surrogates and anything
+  // larger show as U+FFFD.
   static void AppendUtf8(std::string& out, unsigned cp) {
+    if (cp > 0xFFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
     if (cp < 0x80) {
       out += static_cast<char>(cp);
     } else if (cp < 0x800) {
