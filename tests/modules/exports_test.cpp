@@ -30,6 +30,9 @@ const std::map<std::string, Names> kLibraries = {
      {"ValStoreSetCallBackProc", "ValStoreFindValue", "ValStoreInsertValue", "ValStoreSetValue",
       "ValStoreDeleteValue", "ValStoreClearValue", "ValStoreSizeOfValue", "ValStoreCountOfValue",
       "ValStoreSaveToFile", "ValStoreLoadFromFile", "QmxResources"}},
+    {"notebox.so",
+     {"NoteboxInfoMessage", "NoteboxStopMessage", "NoteboxWarnMessage", "NoteboxSelMessage2",
+      "NoteboxSelMessage3", "NoteboxSetTestHook", "QmxResources"}},
 };
 const std::map<std::string, Names> kTestPlugins = {
     {"testplug.qmx", {"TestCall"}},

@@ -1,0 +1,68 @@
+#include "replacestrings.h"
+
+#include <algorithm>
+#include <set>
+
+#include "commatext.h"
+#include "cp932.h"
+#include "modulepath.h"
+#include "valstorecall.h"
+
+namespace mirelo {
+
+namespace {
+
+std::string AsciiUpper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+// Replace-all with ASCII letters compared without regard to case, left to
+// right, never rescanning what was put in. UTF-8 keeps multi-byte characters
+// whole: no byte of one is ever an ASCII letter.
+std::string ReplaceIgnoringCase(const std::string& text, const std::string& from, const std::string& to) {
+  if (from.empty()) return text;
+  std::string upperText = AsciiUpper(text), upperFrom = AsciiUpper(from);
+  std::string out;
+  size_t pos = 0;
+  for (size_t hit; (hit = upperText.find(upperFrom, pos)) != std::string::npos; pos = hit + from.size()) {
+    out.append(text, pos, hit - pos);
+    out += to;
+  }
+  out.append(text, pos, std::string::npos);
+  return out;
+}
+
+}  // namespace
+
+TReplaceStrings::TReplaceStrings(TValStoreCall* store) {
+  if (store == nullptr) return;
+  for (const std::string& item : FromCommaText(store->FindValue("REPLACE_STRINGS"))) {
+    std::vector<std::string> pair = FromCommaText(item);
+    if (pair.size() != 2) continue;
+    map_.emplace(ToCp932(pair[0]), std::make_pair(pair[0], pair[1]));
+  }
+}
+
+std::string TReplaceStrings::Replace(const std::string& text) const {
+  std::string result = text;
+  for (const auto& [key, pair] : map_) result = ReplaceIgnoringCase(result, pair.first, pair.second);
+  return result;
+}
+
+std::vector<std::pair<std::string, std::string>> TReplaceStrings::Pairs() const {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (const auto& [key, pair] : map_) pairs.push_back(pair);
+  return pairs;
+}
+
+void FilterPlugins(std::vector<std::string>& paths, TValStoreCall* store) {
+  std::set<std::string> allowed;
+  if (store != nullptr)
+    for (const std::string& name : FromCommaText(AsciiUpper(store->FindValue("USER_OPERATION"))))
+      allowed.insert(name);
+  std::erase_if(paths, [&](const std::string& path) { return !allowed.count(AsciiUpper(FileNameOf(path))); });
+}
+
+}  // namespace mirelo
