@@ -45,8 +45,22 @@ class TAccumManager {
   const TLaneList* GetDayJobs(std::string_view resId, TDateTimeEx date) const;
 
  private:
-  std::map<std::string, std::map<int32_t, TLaneList>, std::less<>> lanes_;
-  std::map<std::string, int, std::less<>> laneCounts_;
+  // One resource: a lane list per day of the range (an empty list is no
+  // list) and the days that hold one. Clear empties them but keeps their
+  // memory, so the refill after every Rebuild and move allocates nothing.
+  struct TResourceLanes {
+    std::vector<TLaneList> days;
+    std::vector<int32_t> used;
+    int lanes = 0;
+    bool counted = false;
+  };
+
+  TResourceLanes& LanesOf(std::string_view resId);
+
+  std::map<std::string, TResourceLanes, std::less<>> resources_;
+  // The resource of the last Add: the job set adds resource by resource.
+  TResourceLanes* last_ = nullptr;
+  std::string lastId_;
   int32_t firstDay_ = 1;
   int32_t lastDay_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "duplicatemanager.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "commatext.h"
 #include "linknode.h"
@@ -8,47 +9,51 @@
 
 namespace mirelo {
 
-namespace {
-
-bool ByCntId(const TLinkNode* a, const TLinkNode* b) { return a->CNT_ID < b->CNT_ID; }
-
-}  // namespace
-
-void TDuplicateManager::Clear() { steps_.clear(); }
+void TDuplicateManager::Clear() { steps_.Clear(); }
 
 std::string TDuplicateManager::MakeKey(const TLinkNode& job) {
   return ToCommaText({job.ODR_ID, job.DRW_ID, std::to_string(job.MNF_ID)});
 }
 
-void TDuplicateManager::Add(TLinkNode* job) { steps_[MakeKey(*job)].push_back(job); }
-
-const std::vector<TLinkNode*>* TDuplicateManager::Entries(const TLinkNode& job) const {
-  auto it = steps_.find(MakeKey(job));
-  return it == steps_.end() ? nullptr : &it->second;
+const std::string& TDuplicateManager::StepOf(const TLinkNode& job) const {
+  key_.assign(job.ODR_ID);
+  key_ += '\0';
+  key_ += job.DRW_ID;
+  key_ += '\0';
+  char digits[16];
+  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, job.MNF_ID);
+  key_.append(digits, end);
+  return key_;
 }
 
-int TDuplicateManager::Count(const TLinkNode* job) const {
-  const auto* entries = Entries(*job);
-  return entries ? static_cast<int>(entries->size()) : 0;
-}
+void TDuplicateManager::Add(TLinkNode* job) { steps_.Add(StepOf(*job), job); }
+
+int TDuplicateManager::Count(const TLinkNode* job) const { return steps_.Count(StepOf(*job)); }
 
 void TDuplicateManager::CollectLotHeads(TLinkNode* job, TLinkNodeList& list) const {
-  const auto* entries = Entries(*job->SequenceHead());
-  if (!entries) return;
-  for (TLinkNode* entry : *entries)
+  steps_.ForEach(StepOf(*job->SequenceHead()), [&list](TLinkNode* entry) {
     if (entry->DTL_ID == 0) list.Append(entry);
+  });
 }
 
 int TDuplicateManager::MaxCntId(TLinkNode* job) const {
-  const auto* entries = Entries(*job->SequenceHead());
-  if (!entries || entries->empty()) return 0;
-  return (*std::max_element(entries->begin(), entries->end(), ByCntId))->CNT_ID;
+  int result = 0;
+  bool any = false;
+  steps_.ForEach(StepOf(*job->SequenceHead()), [&](TLinkNode* entry) {
+    result = any ? std::max(result, entry->CNT_ID) : entry->CNT_ID;
+    any = true;
+  });
+  return result;
 }
 
 int TDuplicateManager::MinCntId(TLinkNode* job) const {
-  const auto* entries = Entries(*job->SequenceHead());
-  if (!entries || entries->empty()) return 9999;
-  return (*std::min_element(entries->begin(), entries->end(), ByCntId))->CNT_ID;
+  int result = 9999;
+  bool any = false;
+  steps_.ForEach(StepOf(*job->SequenceHead()), [&](TLinkNode* entry) {
+    result = any ? std::min(result, entry->CNT_ID) : entry->CNT_ID;
+    any = true;
+  });
+  return result;
 }
 
 }  // namespace mirelo

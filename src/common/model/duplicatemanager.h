@@ -3,8 +3,8 @@
 // the lot split and the merge look at.
 #pragma once
 #include <string>
-#include <unordered_map>
-#include <vector>
+
+#include "jobgroups.h"
 
 namespace mirelo {
 
@@ -16,9 +16,9 @@ class TDuplicateManager {
   void Clear();
   // Step key: comma text of ODR_ID, DRW_ID and MNF_ID as a plain decimal.
   static std::string MakeKey(const TLinkNode& job);
-  // Holds the job under its step key (Rebuild adds the active jobs only).
+  // Holds the job under its step (Rebuild adds the active jobs only).
   void Add(TLinkNode* job);
-  // Number of jobs held under the job's step key.
+  // Number of jobs held under the job's step.
   int Count(const TLinkNode* job) const;
   // For the step of the job's SequenceHead: appends every held job with
   // DTL_ID 0, in the order added, without a duplicate check.
@@ -29,9 +29,13 @@ class TDuplicateManager {
   int MinCntId(TLinkNode* job) const;
 
  private:
-  const std::vector<TLinkNode*>* Entries(const TLinkNode& job) const;
+  // The index's own key of a step: the three parts separated by zero bytes,
+  // which no identifier holds. It tells steps apart exactly as MakeKey does
+  // and is built in a reused buffer instead of a new text per job.
+  const std::string& StepOf(const TLinkNode& job) const;
 
-  std::unordered_map<std::string, std::vector<TLinkNode*>> steps_;
+  TJobGroups steps_;
+  mutable std::string key_;
 };
 
 }  // namespace mirelo

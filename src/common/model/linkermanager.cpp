@@ -1,6 +1,5 @@
 #include "linkermanager.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -25,7 +24,7 @@ int64_t MinutesOf(const TLinkNode* job) { return int64_t(job->MNF_TM) * job->MNF
 }  // namespace
 
 void TLinkerManager::Clear() {
-  groups_.clear();
+  groups_.Clear();
   loners_.clear();
 }
 
@@ -34,34 +33,19 @@ void TLinkerManager::Add(TLinkNode* job) {
   if (job->LNK_ID.empty())
     loners_.insert(job);
   else
-    groups_[job->LNK_ID].push_back(job);
+    groups_.Add(job->LNK_ID, job);
 }
 
 void TLinkerManager::Remove(TLinkNode* job) {
-  if (job->LNK_ID.empty()) {
+  if (job->LNK_ID.empty())
     loners_.erase(job);
-    return;
-  }
-  auto it = groups_.find(job->LNK_ID);
-  if (it == groups_.end()) return;
-  auto& members = it->second;
-  auto pos = std::find(members.begin(), members.end(), job);
-  if (pos != members.end()) members.erase(pos);
-  if (members.empty()) groups_.erase(it);
-}
-
-std::span<TLinkNode* const> TLinkerManager::Group(TLinkNode* job) const {
-  if (job->LNK_ID.empty()) {
-    auto it = loners_.find(job);
-    return it == loners_.end() ? std::span<TLinkNode* const>() : std::span<TLinkNode* const>(&*it, 1);
-  }
-  auto it = groups_.find(job->LNK_ID);
-  return it == groups_.end() ? std::span<TLinkNode* const>() : std::span<TLinkNode* const>(it->second);
+  else
+    groups_.Remove(job->LNK_ID, job);
 }
 
 void TLinkerManager::Propagate(TLinkNode* job) const {
-  for (TLinkNode* other : Group(job)) {
-    if (other == job) continue;
+  ForEachMember(job, [job](TLinkNode* other) {
+    if (other == job) return;
     other->PassFlags = job->PassFlags;
     other->RES_ID = job->RES_ID;
     other->ST_TM = job->ST_TM;
@@ -72,29 +56,29 @@ void TLinkerManager::Propagate(TLinkNode* job) const {
     other->BackST_TM = job->BackST_TM;
     other->BackED_TM = job->BackED_TM;
     other->BackRES_ID = job->BackRES_ID;
-  }
+  });
 }
 
 int TLinkerManager::RequiredMinutes(TLinkNode* job, double factor) const {
   double sum = 0;
-  for (TLinkNode* member : Group(job)) sum += static_cast<double>(MinutesOf(member));
+  ForEachMember(job, [&sum](TLinkNode* member) { sum += static_cast<double>(MinutesOf(member)); });
   return Saturated(std::trunc(sum * factor));
 }
 
 int TLinkerManager::TotalMinutes(TLinkNode* job) const {
   int64_t sum = 0;
-  for (TLinkNode* member : Group(job)) sum += MinutesOf(member);
+  ForEachMember(job, [&sum](TLinkNode* member) { sum += MinutesOf(member); });
   return Saturated(static_cast<double>(sum));
 }
 
 int TLinkerManager::TotalCount(TLinkNode* job) const {
   int64_t sum = 0;
-  for (TLinkNode* member : Group(job)) sum += member->MNF_CT;
+  ForEachMember(job, [&sum](TLinkNode* member) { sum += member->MNF_CT; });
   return Saturated(static_cast<double>(sum));
 }
 
 int TLinkerManager::Collect(TLinkNode* job, TLinkNodeList& list) const {
-  for (TLinkNode* member : Group(job)) list.AddUnique(member);
+  ForEachMember(job, [&list](TLinkNode* member) { list.AddUnique(member); });
   return static_cast<int>(list.Count());
 }
 

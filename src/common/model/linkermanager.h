@@ -2,15 +2,13 @@
 // together on one resource over one time span, found by LNK_ID. Only jobs
 // that are not finished are held, so a finished job counts in no group.
 #pragma once
-#include <span>
-#include <string>
-#include <unordered_map>
 #include <unordered_set>
-#include <vector>
+
+#include "jobgroups.h"
+#include "linknode.h"
 
 namespace mirelo {
 
-class TLinkNode;
 class TLinkNodeList;
 
 class TLinkerManager {
@@ -34,14 +32,24 @@ class TLinkerManager {
   // Appends the jobs of the group that are not listed yet; the list's count.
   int Collect(TLinkNode* job, TLinkNodeList& list) const;
 
-  // The jobs held under the job's LNK_ID, in the order they were added;
-  // empty when the job is held nowhere (a finished job of an empty LNK_ID).
-  std::span<TLinkNode* const> Group(TLinkNode* job) const;
+  // Calls f(member) for the jobs held under the job's LNK_ID, in the order
+  // they were added; none when the job's group holds nothing.
+  template <class F>
+  void ForEachMember(TLinkNode* job, F f) const;
 
  private:
-  std::unordered_map<std::string, std::vector<TLinkNode*>> groups_;
+  TJobGroups groups_;
   // Held jobs without a link id: each one its own group.
   std::unordered_set<TLinkNode*> loners_;
 };
+
+template <class F>
+void TLinkerManager::ForEachMember(TLinkNode* job, F f) const {
+  if (!job->LNK_ID.empty()) {
+    groups_.ForEach(job->LNK_ID, f);
+  } else if (loners_.count(job) != 0) {
+    f(job);
+  }
+}
 
 }  // namespace mirelo

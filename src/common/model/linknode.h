@@ -37,39 +37,8 @@ class TLinkNode {
   TLinkNode(const TLinkNode&) = delete;
   TLinkNode& operator=(const TLinkNode&) = delete;
 
-  // Pass marks of the automatic allocation (bit n: handled in pass n).
-  TBitFlag PassFlags;
-
-  // Stored columns.
-  std::string ODR_ID;
-  std::string DRW_ID;
-  int CNT_ID = 0;
-  int MNF_ID = 0;
-  int DTL_ID = 0;
-  std::string SPC_ID;
-  std::string LNK_ID;  // empty only in damaged rows: such a job is a group of its own
-  int MNF_CT = 0;
-  int MNF_TM = 0;
-  std::string RESGRP_ID;
-  std::string RES_ID;  // empty when not allocated
-  TDateTimeEx ST_TM;   // 0 when not allocated
-  TDateTimeEx ED_TM;
-  int DN_FG = 0;  // 0 day frames, 1 night frames
-  TBitFlag SC_FG;
-  int STS_FG = 0;
-  int ARV_FG = 0;
-  int MAN_CT = 1;
-  int ATT_FG = 0;
-  std::string ATT_RMK;
-  std::string REMARK;
-
-  // Results of the backward pass.
-  std::string BackRES_ID;
-  TDateTimeEx BackST_TM;
-  TDateTimeEx BackED_TM;
-
-  // 1 when the job had no resource when it was read: drawn as a new job.
-  int NewFlag = 0;
+  // The fields are laid out for the rebuild of the indexes, which reads the
+  // first ones of every job: links, numbers and times, key and chain texts.
 
   // Active sequence of the lot (STS_FG below 2), by MNF_ID then DTL_ID.
   TLinkNode* Prev = nullptr;
@@ -81,6 +50,41 @@ class TLinkNode {
   // behind a dummy head.
   TLinkNode* ResPrev = nullptr;
   TLinkNode* ResNext = nullptr;
+
+  // Stored columns (the Fetch order is ODR_ID ... DTL_ID, SPC_ID, LNK_ID,
+  // MNF_CT, MNF_TM, RESGRP_ID, RES_ID, ST_TM, ED_TM, DN_FG, SC_FG, STS_FG,
+  // ARV_FG, MAN_CT, ATT_FG, ATT_RMK, REMARK).
+  int CNT_ID = 0;
+  int MNF_ID = 0;
+  int DTL_ID = 0;
+  int STS_FG = 0;
+  int DN_FG = 0;  // 0 day frames, 1 night frames
+  TBitFlag SC_FG;
+  int MNF_CT = 0;
+  int MNF_TM = 0;
+  TDateTimeEx ST_TM;  // 0 when not allocated
+  TDateTimeEx ED_TM;
+  std::string ODR_ID;
+  std::string DRW_ID;
+  std::string LNK_ID;  // empty only in damaged rows: such a job is a group of its own
+  std::string RES_ID;  // empty when not allocated
+  std::string SPC_ID;
+  std::string RESGRP_ID;
+  int ARV_FG = 0;
+  int MAN_CT = 1;
+  int ATT_FG = 0;
+  std::string ATT_RMK;
+  std::string REMARK;
+
+  // 1 when the job had no resource when it was read: drawn as a new job.
+  int NewFlag = 0;
+
+  // Pass marks of the automatic allocation (bit n: handled in pass n).
+  TBitFlag PassFlags;
+  // Results of the backward pass.
+  std::string BackRES_ID;
+  TDateTimeEx BackST_TM;
+  TDateTimeEx BackED_TM;
 
   // ---- Loading and copying
 

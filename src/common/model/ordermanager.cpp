@@ -22,7 +22,7 @@ void TOrderManager::Add(const TLinkNode* job) {
     lastOdr_ = job->ODR_ID;
     lastDrw_ = job->DRW_ID;
     lastKey_ = MakeKey(*job);
-    lines_.try_emplace(lastKey_, job->ODR_ID, job->DRW_ID);
+    lines_.emplace_hint(lines_.end(), lastKey_, std::make_pair(job->ODR_ID, job->DRW_ID));
   }
   if (job->STS_FG > STS_IN_PROGRESS) finished_.insert(lastKey_);
 }

@@ -1,6 +1,7 @@
 #include "resourcenodemanager.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include "linknode.h"
@@ -13,11 +14,10 @@ TResourceNodeManager::~TResourceNodeManager() = default;
 
 void TResourceNodeManager::Clear() {
   chains_.clear();
-  placed_.clear();
+  placed_.Clear();
 }
 
-TLinkNode* TResourceNodeManager::ChainOf(const std::string& resId, int dnFg) {
-  auto& head = chains_[resId][dnFg];
+TLinkNode* TResourceNodeManager::HeadOf(std::unique_ptr<TLinkNode>& head) {
   if (!head) {
     head = std::make_unique<TLinkNode>();
     head->LNK_ID = kDummyLinkId;
@@ -25,10 +25,17 @@ TLinkNode* TResourceNodeManager::ChainOf(const std::string& resId, int dnFg) {
   return head.get();
 }
 
+TLinkNode* TResourceNodeManager::ChainOf(const std::string& resId, int dnFg) { return HeadOf(chains_[resId][dnFg]); }
+
+// Notes the job's link group as placed; false when it was placed before. An
+// empty LNK_ID is a damaged row's, not a group shared with others.
+bool TResourceNodeManager::Place(const TLinkNode* job) {
+  return job->LNK_ID.empty() || placed_.Insert(job->LNK_ID, 0).second;
+}
+
 bool TResourceNodeManager::Add(TLinkNode* job, bool force) {
   if (job->RES_ID.empty()) return false;
-  // An empty LNK_ID is a damaged row's, not a group shared with others.
-  if (!force && !job->LNK_ID.empty() && !placed_.insert(job->LNK_ID).second) return false;
+  if (!force && !Place(job)) return false;
   return ChainOf(job->RES_ID, job->DN_FG)->LinkResource(job);
 }
 
@@ -37,28 +44,34 @@ void TResourceNodeManager::AddInKeyOrder(const std::vector<TLinkNode*>& jobs) {
     for (TLinkNode* job : jobs) Add(job, false);
     return;
   }
-  // Jobs that pass the filters of Add, each with its place in the order of adding.
-  std::vector<std::pair<TLinkNode*, size_t>> taken;
+  struct Entry {
+    TLinkNode* head;
+    int64_t start;
+    size_t order;  // place in the order of adding
+    TLinkNode* job;
+  };
+  std::vector<Entry> taken;
   taken.reserve(jobs.size());
+  // Chains by resource, looked up once per resource rather than per job.
+  std::unordered_map<std::string_view, std::map<int, std::unique_ptr<TLinkNode>>*> byResource;
   for (TLinkNode* job : jobs) {
-    if (job->RES_ID.empty()) continue;
-    if (!job->LNK_ID.empty() && !placed_.insert(job->LNK_ID).second) continue;
-    taken.emplace_back(job, taken.size());
+    if (job->RES_ID.empty() || !Place(job)) continue;
+    auto& chainsOfResource = byResource[job->RES_ID];
+    if (!chainsOfResource) chainsOfResource = &chains_[job->RES_ID];
+    taken.push_back({HeadOf((*chainsOfResource)[job->DN_FG]), job->ST_TM.Ms(), taken.size(), job});
   }
   // Walking insertion puts a job in front of every job with an equal or later
   // start, so equal starts end up latest-added first. On a fresh chain no
-  // job can meet its own link group: placed_ lets one job per group through.
-  std::sort(taken.begin(), taken.end(), [](const auto& a, const auto& b) {
-    if (a.first->RES_ID != b.first->RES_ID) return a.first->RES_ID < b.first->RES_ID;
-    if (a.first->DN_FG != b.first->DN_FG) return a.first->DN_FG < b.first->DN_FG;
-    if (a.first->ST_TM.Ms() != b.first->ST_TM.Ms()) return a.first->ST_TM.Ms() < b.first->ST_TM.Ms();
-    return a.second > b.second;
+  // job can meet its own link group: Place lets one job per group through.
+  std::sort(taken.begin(), taken.end(), [](const Entry& a, const Entry& b) {
+    if (a.head != b.head) return a.head < b.head;
+    if (a.start != b.start) return a.start < b.start;
+    return a.order > b.order;
   });
   TLinkNode* tail = nullptr;
   for (size_t i = 0; i < taken.size(); ++i) {
-    TLinkNode* job = taken[i].first;
-    if (i == 0 || job->RES_ID != taken[i - 1].first->RES_ID || job->DN_FG != taken[i - 1].first->DN_FG)
-      tail = ChainOf(job->RES_ID, job->DN_FG);
+    if (i == 0 || taken[i].head != taken[i - 1].head) tail = taken[i].head;
+    TLinkNode* job = taken[i].job;
     job->ResPrev = tail;
     job->ResNext = nullptr;
     tail->ResNext = job;

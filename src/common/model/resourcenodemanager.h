@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "datetimeex.h"
+#include "textkeyindex.h"
 
 namespace mirelo {
 
@@ -48,12 +48,14 @@ class TResourceNodeManager {
   TLinkNode* FindAt(std::string_view resId, int dnFg, TDateTimeEx t) const;
 
  private:
+  static TLinkNode* HeadOf(std::unique_ptr<TLinkNode>& head);  // made when missing
   TLinkNode* ChainOf(const std::string& resId, int dnFg);
+  bool Place(const TLinkNode* job);
 
   // RES_ID -> DN_FG -> dummy head (owned).
   std::map<std::string, std::map<int, std::unique_ptr<TLinkNode>>, std::less<>> chains_;
   // Link groups that already have a job on a chain.
-  std::unordered_set<std::string> placed_;
+  TTextKeyIndex placed_;
 };
 
 }  // namespace mirelo

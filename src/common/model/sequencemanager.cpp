@@ -27,8 +27,8 @@ void TSequenceManager::Add(TLinkNode* job, bool full) {
     lastOdr_ = job->ODR_ID;
     lastDrw_ = job->DRW_ID;
     lastCnt_ = job->CNT_ID;
-    auto [it, inserted] = lots_.try_emplace(MakeKey(*job), job);
-    lastEntry_ = it->second;
+    // Rebuild hands the lots in key order: the hint makes each insert O(1).
+    lastEntry_ = lots_.emplace_hint(lots_.end(), MakeKey(*job), job)->second;
     return;
   }
   if (full)
