@@ -1,9 +1,12 @@
 // The job set at a shop's size and beyond: Rebuild (every index and the
 // lanes) and loading (Add under the job key), over a plan shaped like a real
-// one: orders of a few lines, lots of about ten steps, forty resources with
-// day and night work over a quarter year, link groups across lots.
+// one: orders of a few lines, lots of about ten steps, one resource per 500
+// jobs (40 at 20,000) with day and night work over a quarter year, each
+// in-house resource running one job at a time, outside resources taking
+// overlapping jobs, and link groups shared by neighbouring jobs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -17,11 +20,19 @@ using mirelo::TDateTimeEx;
 using mirelo::TLinkNode;
 using mirelo::TLinkNodeManager;
 
-constexpr int kResources = 40;
 constexpr int kDays = 92;
 const int32_t kFirstDay = mirelo::DayNumberOf(2026, 10, 1);
 
 std::string ResId(int r) { return "RES" + std::to_string(100 + r); }
+
+// A larger plan is a larger shop: more resources, the same load on each.
+int ResourcesFor(int jobs) { return std::max(10, jobs / 500); }
+
+std::vector<std::string> Resources(int jobs) {
+  std::vector<std::string> ids;
+  for (int r = 0; r < ResourcesFor(jobs); ++r) ids.push_back(ResId(r));
+  return ids;
+}
 
 // Jobs in a fixed pseudo-random plan; the same n always gives the same jobs.
 std::vector<std::unique_ptr<TLinkNode>> MakePlan(int n) {
@@ -29,6 +40,9 @@ std::vector<std::unique_ptr<TLinkNode>> MakePlan(int n) {
   auto pick = [&](int k) { return static_cast<int>(rng() % static_cast<unsigned>(k)); };
   std::vector<std::unique_ptr<TLinkNode>> jobs;
   jobs.reserve(static_cast<size_t>(n));
+  const int resources = ResourcesFor(n);
+  // When each resource is free again; every tenth resource is an outside one.
+  std::vector<TDateTimeEx> freeAt(static_cast<size_t>(resources), TDateTimeEx::FromDayNumber(kFirstDay));
   std::string lastLink;
   for (int order = 0; static_cast<int>(jobs.size()) < n; ++order) {
     const std::string odr = "26-" + std::to_string(10000 + order);
@@ -54,12 +68,15 @@ std::vector<std::unique_ptr<TLinkNode>> MakePlan(int n) {
           job->RESGRP_ID = "G" + std::to_string(pick(10));
           job->STS_FG = pick(10) == 0 ? 2 : pick(20) == 0 ? 1 : 0;
           if (pick(20) != 0) {
-            job->RES_ID = ResId(pick(kResources));
+            const int r = pick(resources);
+            job->RES_ID = ResId(r);
             job->DN_FG = pick(5) == 0 ? 1 : 0;
+            if (r % 10 != 0 && freeAt[static_cast<size_t>(r)] > t) t = freeAt[static_cast<size_t>(r)];
             job->ST_TM = t;
-            t = t.AddMinutes(30 + pick(600));
+            t = t.AddMinutes(30 + 5 * pick(40));
             job->ED_TM = t;
-            t = t.AddMinutes(pick(240));
+            freeAt[static_cast<size_t>(r)] = t;
+            t = t.AddMinutes(pick(120));
           }
           jobs.push_back(std::move(job));
         }
@@ -70,9 +87,7 @@ std::vector<std::unique_ptr<TLinkNode>> MakePlan(int n) {
 }
 
 void Load(TLinkNodeManager& set, int n) {
-  std::vector<std::string> resources;
-  for (int r = 0; r < kResources; ++r) resources.push_back(ResId(r));
-  set.SetLaneScope(std::move(resources), kFirstDay, kFirstDay + kDays - 1);
+  set.SetLaneScope(Resources(n), kFirstDay, kFirstDay + kDays - 1);
   for (auto& job : MakePlan(n)) {
     if (!set.Add(job)) std::abort();
   }
@@ -121,9 +136,7 @@ void BM_LoadAndRebuild(benchmark::State& state) {
     state.PauseTiming();
     auto plan = MakePlan(n);
     TLinkNodeManager set;
-    std::vector<std::string> resources;
-    for (int r = 0; r < kResources; ++r) resources.push_back(ResId(r));
-    set.SetLaneScope(std::move(resources), kFirstDay, kFirstDay + kDays - 1);
+    set.SetLaneScope(Resources(n), kFirstDay, kFirstDay + kDays - 1);
     state.ResumeTiming();
     for (auto& job : plan) {
       if (!set.Add(job)) std::abort();

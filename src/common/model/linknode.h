@@ -37,8 +37,9 @@ class TLinkNode {
   TLinkNode(const TLinkNode&) = delete;
   TLinkNode& operator=(const TLinkNode&) = delete;
 
-  // The fields are laid out for the rebuild of the indexes, which reads the
-  // first ones of every job: links, numbers and times, key and chain texts.
+  // The fields are laid out for the rebuild of the indexes: what the walks
+  // along the resource chains read (links, numbers, times, RES_ID, LNK_ID)
+  // shares the first cache lines of a job.
 
   // Active sequence of the lot (STS_FG below 2), by MNF_ID then DTL_ID.
   TLinkNode* Prev = nullptr;
@@ -64,10 +65,10 @@ class TLinkNode {
   int MNF_TM = 0;
   TDateTimeEx ST_TM;  // 0 when not allocated
   TDateTimeEx ED_TM;
+  std::string RES_ID;  // empty when not allocated
+  std::string LNK_ID;  // empty only in damaged rows: such a job is a group of its own
   std::string ODR_ID;
   std::string DRW_ID;
-  std::string LNK_ID;  // empty only in damaged rows: such a job is a group of its own
-  std::string RES_ID;  // empty when not allocated
   std::string SPC_ID;
   std::string RESGRP_ID;
   int ARV_FG = 0;

@@ -70,6 +70,8 @@ void TResourceNodeManager::AddInKeyOrder(const std::vector<TLinkNode*>& jobs) {
   });
   TLinkNode* tail = nullptr;
   for (size_t i = 0; i < taken.size(); ++i) {
+    // Chain order is not memory order: ask for the jobs a little ahead.
+    if (i + 8 < taken.size()) __builtin_prefetch(taken[i + 8].job, 1);
     if (i == 0 || taken[i].head != taken[i - 1].head) tail = taken[i].head;
     TLinkNode* job = taken[i].job;
     job->ResPrev = tail;

@@ -16,47 +16,46 @@ size_t TTextKeyIndex::SlotOf(std::string_view key, size_t hash) const {
   const auto tag = static_cast<uint32_t>(hash);
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
     const Slot& s = slots_[i];
-    if (s.value == kNone) return i;
-    if (s.hash == tag && s.length == key.size() && std::string_view(keys_).substr(s.offset, s.length) == key) return i;
+    if (s.entry < 0) return i;
+    if (s.tag == tag && KeyOf(entries_[static_cast<size_t>(s.entry)]) == key) return i;
   }
 }
 
 int TTextKeyIndex::Find(std::string_view key) const {
-  if (count_ == 0) return kNone;
-  return slots_[SlotOf(key, HashOf(key))].value;
+  if (entries_.empty()) return kNone;
+  const Slot& s = slots_[SlotOf(key, HashOf(key))];
+  return s.entry < 0 ? kNone : entries_[static_cast<size_t>(s.entry)].value;
 }
 
 std::pair<int, bool> TTextKeyIndex::Insert(std::string_view key, int value) {
-  if ((count_ + 1) * 2 > slots_.size()) Grow();
+  // At most three quarters full, so that probe runs stay short.
+  if ((entries_.size() + 1) * 4 > slots_.size() * 3) Grow();
   const size_t hash = HashOf(key);
   Slot& s = slots_[SlotOf(key, hash)];
-  if (s.value != kNone) return {s.value, false};
-  s.hash = static_cast<uint32_t>(hash);
-  s.offset = static_cast<uint32_t>(keys_.size());
-  s.length = static_cast<uint32_t>(key.size());
-  s.value = value;
+  if (s.entry >= 0) return {entries_[static_cast<size_t>(s.entry)].value, false};
+  s.tag = static_cast<uint32_t>(hash);
+  s.entry = static_cast<int32_t>(entries_.size());
+  entries_.push_back({static_cast<uint32_t>(keys_.size()), static_cast<uint32_t>(key.size()), value});
   keys_.append(key);
-  ++count_;
   return {value, true};
 }
 
 void TTextKeyIndex::Grow() {
-  std::vector<Slot> old = std::move(slots_);
-  slots_.assign(std::max<size_t>(16, old.size() * 2), Slot());
+  slots_.assign(std::max<size_t>(16, slots_.size() * 2), Slot());
   const size_t mask = slots_.size() - 1;
-  for (const Slot& s : old) {
-    if (s.value == kNone) continue;
-    size_t i = s.hash & mask;
-    while (slots_[i].value != kNone) i = (i + 1) & mask;
-    slots_[i] = s;
+  for (size_t e = 0; e < entries_.size(); ++e) {
+    const size_t hash = HashOf(KeyOf(entries_[e]));
+    size_t i = hash & mask;
+    while (slots_[i].entry >= 0) i = (i + 1) & mask;
+    slots_[i] = {static_cast<uint32_t>(hash), static_cast<int32_t>(e)};
   }
 }
 
 void TTextKeyIndex::Clear() {
-  if (count_ == 0) return;
+  if (entries_.empty()) return;
   std::fill(slots_.begin(), slots_.end(), Slot());
+  entries_.clear();
   keys_.clear();
-  count_ = 0;
 }
 
 }  // namespace mirelo
