@@ -19,14 +19,15 @@ class TAccumManager {
   // Lane list of one resource and day: index = lane, null = free lane.
   using TLaneList = std::vector<TLinkNode*>;
 
-  // Frees every lane list and forgets the lane counts; the day range stays.
+  // Empties every lane list and forgets the lane counts; the day range stays.
   void Clear();
 
   // The days (day numbers, both included) for which lanes are kept: the
   // range the operating time was built for. A job is laid out on the days
   // of its span inside this range only, so a wild end (year 9999) or a
   // missing start costs nothing. Until it is set the range is empty and no
-  // job gets a lane.
+  // job gets a lane. Each resource with jobs in the range keeps one list per
+  // day of it. A new range drops every list.
   void SetDayRange(int32_t firstDay, int32_t lastDay);
   int32_t FirstDay() const { return firstDay_; }
   int32_t LastDay() const { return lastDay_; }
@@ -41,7 +42,8 @@ class TAccumManager {
   int GetLanes(std::string_view resId) const;
   void SetLanes(std::string_view resId, int lanes);
   // The lane list of the resource on the day of the date; null when there is
-  // none. The list belongs to the manager and lives until the next Clear.
+  // none. The list belongs to the manager; it is valid until the next Clear,
+  // Add or SetDayRange.
   const TLaneList* GetDayJobs(std::string_view resId, TDateTimeEx date) const;
 
  private:
