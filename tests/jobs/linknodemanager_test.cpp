@@ -166,6 +166,22 @@ TEST_F(JobSet, LanesAfterRebuild) {
   EXPECT_EQ(Lanes("M2", 13), "none");
 }
 
+// A hand move relinks one job and lays the lanes out again without a Rebuild.
+TEST_F(JobSet, LanesFollowARelinkedChain) {
+  TLinkNode* d3 = J("d3");
+  d3->UnlinkResource();
+  d3->RES_ID = "M2";
+  d3->ST_TM = Dec(16, 12);
+  d3->ED_TM = Dec(16, 14);
+  ASSERT_TRUE(jobs.ResourceNodes.GetChain("M2", 0)->LinkResource(d3));
+  jobs.BuildLanes();
+  EXPECT_EQ(Chain("M1", 0), "a2 b1");
+  EXPECT_EQ(Chain("M2", 0), "c1 d2 a3 c3 c2 d3");
+  EXPECT_EQ(Lanes("M2", 16), "c1 c3 c2 d3");
+  EXPECT_EQ(Lanes("M1", 15), ". . d1");
+  EXPECT_EQ(jobs.Accum.GetLanes("M2"), 4);
+}
+
 TEST_F(JobSet, LinkGroupsAndRequiredMinutes) {
   EXPECT_EQ(jobs.Linker.RequiredMinutes(J("a2"), 1.5), 55) << "(10 x 3 + 7 x 1) x 1.5 = 55.5";
   EXPECT_EQ(jobs.Linker.RequiredMinutes(J("b2"), 1.5), 55);

@@ -103,11 +103,37 @@ void TLinkNodeManager::SetLaneScope(std::vector<std::string> resourcesInDisplayO
 
 void TLinkNodeManager::BuildLanes() {
   Accum.Clear();
+  std::vector<TLinkNode*> heads;
   for (const std::string& resId : laneResources_) {
     for (int dnFg : {0, 1}) {
-      TLinkNode* head = ResourceNodes.GetChain(resId, dnFg);
-      if (!head) continue;
-      for (TLinkNode* job = head->ResNext; job; job = job->ResNext) Accum.Add(job);
+      if (TLinkNode* head = ResourceNodes.GetChain(resId, dnFg)) heads.push_back(head);
+    }
+  }
+  // The jobs of a chain lie scattered in memory, and following one chain at
+  // a time waits for each job in turn; following all chains side by side
+  // lets those waits overlap. The lanes are then laid out chain by chain.
+  laneChains_.resize(heads.size());
+  std::vector<size_t> walking;
+  for (size_t i = 0; i < heads.size(); ++i) {
+    laneChains_[i].clear();
+    walking.push_back(i);
+  }
+  std::vector<TLinkNode*> at = heads;
+  while (!walking.empty()) {
+    size_t kept = 0;
+    for (size_t i : walking) {
+      at[i] = at[i]->ResNext;
+      if (!at[i]) continue;
+      laneChains_[i].push_back(at[i]);
+      walking[kept++] = i;
+    }
+    walking.resize(kept);
+  }
+  for (size_t i = 0; i < heads.size(); ++i) {
+    const std::vector<TLinkNode*>& chain = laneChains_[i];
+    for (size_t k = 0; k < chain.size(); ++k) {
+      if (k + 8 < chain.size()) __builtin_prefetch(chain[k + 8]);
+      Accum.Add(chain[k]);
     }
   }
 }

@@ -81,7 +81,6 @@ class TLinkNodeManager {
   // included) of the operating time; BuildLanes lays out exactly these. Kept
   // until set again; before the first call no lanes are built.
   void SetLaneScope(std::vector<std::string> resourcesInDisplayOrder, int32_t firstDay, int32_t lastDay);
-  const std::vector<std::string>& LaneResources() const { return laneResources_; }
   // Lays the lanes out again from the resource chains as they are: resource
   // by resource in display order, day chain before night chain, each chain
   // in its order.
@@ -103,6 +102,7 @@ class TLinkNodeManager {
  private:
   TKeyMap jobs_;
   std::vector<std::string> laneResources_;
+  std::vector<std::vector<TLinkNode*>> laneChains_;  // BuildLanes' scratch, kept for its memory
 };
 
 }  // namespace mirelo

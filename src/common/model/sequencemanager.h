@@ -41,8 +41,6 @@ class TSequenceManager {
   void CollectJobsByStatus(int status, TLinkNodeList& list) const;
   void CollectJobsByFlag(int bit, TLinkNodeList& list) const;
 
-  size_t Count() const { return lots_.size(); }
-
  private:
   void Add(TLinkNode* job, bool full);
 
