@@ -1,4 +1,4 @@
-// Makers and printers shared by the job tests: a job from a short spec, and
+// Makers and printers shared by the job tests: a job from one table row, and
 // chains, lanes and instants as readable texts ("a2 a3", "c1 . d1",
 // "2026-12-14 08:30"), so that a failure names the jobs.
 #pragma once
@@ -22,7 +22,7 @@ inline std::string Show(TDateTimeEx t) {
   return s.substr(0, 4) + "-" + s.substr(4, 2) + "-" + s.substr(6, 2) + " " + s.substr(8, 2) + ":" + s.substr(10, 2);
 }
 
-struct JobSpec {
+struct JobRow {
   const char* label;  // becomes SPC_ID
   const char* odr;
   const char* drw;
@@ -35,7 +35,7 @@ struct JobSpec {
   int tm, ct;
 };
 
-inline std::unique_ptr<TLinkNode> MakeJob(const JobSpec& s) {
+inline std::unique_ptr<TLinkNode> MakeJob(const JobRow& s) {
   auto job = std::make_unique<TLinkNode>();
   job->SPC_ID = s.label;
   job->ODR_ID = s.odr;

@@ -118,9 +118,9 @@ TEST(ResourceChains, SortedFillMatchesAddingOneByOne) {
     int lnk = pick(4000);
     std::string lnkId = lnk < 400 ? "" : "L" + std::to_string(lnk / 2);
     TDateTimeEx st = pick(10) == 0 ? TDateTimeEx() : Dec(14 + pick(3), 8 + pick(4), 15 * pick(2));
-    test::JobSpec spec{"", "O", "D", i, 10, 0, 0, resources[pick(4)], pick(2), st, st.AddMinutes(30), "", 1, 1};
+    test::JobRow row{"", "O", "D", i, 10, 0, 0, resources[pick(4)], pick(2), st, st.AddMinutes(30), "", 1, 1};
     for (auto* side : {&a, &b}) {
-      side->push_back(MakeJob(spec));
+      side->push_back(MakeJob(row));
       side->back()->SPC_ID = "j" + std::to_string(i);
       side->back()->LNK_ID = lnkId;
     }

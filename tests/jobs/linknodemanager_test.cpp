@@ -17,7 +17,7 @@ using test::MakeJob;
 using test::Walk;
 
 // label, ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID, STS_FG, RES_ID, DN_FG, ST_TM, ED_TM, LNK_ID, MNF_TM, MNF_CT
-const test::JobSpec kPlan[] = {
+const test::JobRow kPlan[] = {
     {"c3", "O2", "D1", 1, 20, 1, 0, "M2", 0, Dec(16, 10), Dec(16, 11), "", 10, 2},  // damaged: no link id
     {"a1", "O1", "D1", 1, 10, 0, 2, "M1", 0, Dec(14, 8), Dec(14, 10), "L1", 30, 4},
     {"a2", "O1", "D1", 1, 20, 0, 1, "M1", 0, Dec(14, 10), Dec(14, 12), "G20", 10, 3},
@@ -38,9 +38,9 @@ const test::JobSpec kPlan[] = {
 class JobSet : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const auto& spec : kPlan) {
-      auto job = MakeJob(spec);
-      ASSERT_TRUE(jobs.Add(job)) << spec.label;
+    for (const auto& row : kPlan) {
+      auto job = MakeJob(row);
+      ASSERT_TRUE(jobs.Add(job)) << row.label;
     }
     J("b1")->SC_FG.Set(SC_FIXED);
     J("d3")->SC_FG.Set(SC_FIXED);
@@ -385,14 +385,14 @@ TEST_F(JobSet, DeleteAllEmptiesEverything) {
 // only, and nothing is laid out before the range is known.
 TEST(JobSetLanes, AreBoundedByTheDayRange) {
   TLinkNodeManager jobs;
-  const test::JobSpec specs[] = {
+  const test::JobRow rows[] = {
       {"nostart", "O", "D", 1, 10, 0, 0, "M1", 0, {}, TDateTimeEx::FromParts(9999, 12, 31, 23, 59), "A", 1, 1},
       {"early", "O", "D", 2, 10, 0, 0, "M1", 0, Dec(10, 8), Dec(15, 9), "B", 1, 1},
       {"wild", "O", "D", 3, 10, 0, 0, "M1", 0, Dec(16, 8), TDateTimeEx::FromParts(9999, 12, 31), "C", 1, 1},
       {"outside", "O", "D", 4, 10, 0, 0, "M1", 0, Dec(20, 8), Dec(21, 9), "D", 1, 1},
   };
-  for (const auto& spec : specs) {
-    auto job = MakeJob(spec);
+  for (const auto& row : rows) {
+    auto job = MakeJob(row);
     ASSERT_TRUE(jobs.Add(job));
   }
   jobs.Rebuild();
