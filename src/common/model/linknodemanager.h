@@ -73,8 +73,9 @@ class TLinkNodeManager {
   // UnlinkSequence and UnlinkResource on every job.
   void UnlinkAll();
   // Derives every index from the key map: the jobs in key order enter the
-  // sequences, the link groups, the resource chains, the order lines and the
-  // steps, then BuildLanes.
+  // sequences, the link groups, the resource chains (filled by one sort per
+  // chain, in the order that adding them one by one gives), the order lines
+  // and the steps, then BuildLanes.
   void Rebuild();
 
   // The resources in display order and the day range (day numbers, both
@@ -91,9 +92,10 @@ class TLinkNodeManager {
   // For every job: PassFlags, BackST_TM, BackED_TM and BackRES_ID cleared.
   void ResetPasses();
 
-  // Appends the first active job of the job's lot, then the first active job
-  // of every lot that shares a link group with one of the lot's active jobs
-  // (one level, not transitively), each once. Nothing for a null job.
+  // Appends the first active job of the job's lot (a finished job stands for
+  // itself), then the first active job of every lot that shares a link group
+  // with one of the lot's active jobs (one level, not transitively), each
+  // once. Nothing for a null job.
   void CollectLinkedLots(TLinkNode* job, TLinkNodeList& list) const;
   // ClearAllocation / ClearBackward from the first job of each of those lots.
   void ClearLinkedAllocation(TLinkNode* job) const;
