@@ -1,0 +1,110 @@
+// TLinkNodeManager: the job set of a plug-in. It owns every job under its job
+// key and derives the indexes that the scheduling engine and the boards walk:
+// the active and full sequences of the lots, the link groups, the resource
+// chains, the Gantt lanes, the order lines held and each step across lots.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "accummanager.h"
+#include "duplicatemanager.h"
+#include "linkermanager.h"
+#include "linknode.h"
+#include "linknodelist.h"
+#include "ordermanager.h"
+#include "resourcenodemanager.h"
+#include "sequencemanager.h"
+
+namespace mirelo {
+
+// Add and Remove touch only the key map. After a change of membership,
+// ordering or status the caller runs Rebuild, which derives every index
+// again. Between rebuilds a caller may relink single resource chains and then
+// run BuildLanes. The indexes only point at jobs: a job taken out of the set
+// must be unlinked from its chains (and from Linker) before it is deleted,
+// and the other indexes may still name it until the next Rebuild.
+class TLinkNodeManager {
+ public:
+  using TKeyMap = std::map<std::string, std::unique_ptr<TLinkNode>, std::less<>>;
+
+  TLinkNodeManager();
+  ~TLinkNodeManager();  // DeleteAll
+  TLinkNodeManager(const TLinkNodeManager&) = delete;
+  TLinkNodeManager& operator=(const TLinkNodeManager&) = delete;
+
+  TSequenceManager ActiveSequences;  // lots of the jobs with STS_FG below 2 (Prev/Next)
+  TSequenceManager FullSequences;    // lots of all jobs (FullPrev/FullNext)
+  TLinkerManager Linker;             // link groups of the jobs with STS_FG up to 1
+  TResourceNodeManager ResourceNodes;
+  TAccumManager Accum;
+  TOrderManager Orders;
+  TDuplicateManager Duplicates;
+
+  // Job key: comma text of ODR_ID, DRW_ID and Format("%.4d") of CNT_ID,
+  // MNF_ID and DTL_ID. Compared byte by byte, so the set runs by order, order
+  // line, then lot, step and part numerically below 10000.
+  static std::string MakeKey(const TLinkNode& job);
+
+  // Stores the job under its key; the set owns it from then on and `job` is
+  // left empty. A key that is taken already is a refusal: false, the set is
+  // unchanged and `job` still holds the object (freed with it unless the
+  // caller keeps it).
+  [[nodiscard]] bool Add(std::unique_ptr<TLinkNode>& job);
+  // Takes the job out of the key map and hands it back; null when the set
+  // does not hold this very job under its current key (a different job that
+  // happens to sit under that key is left alone).
+  [[nodiscard]] std::unique_ptr<TLinkNode> Remove(TLinkNode* job);
+  // Gives a held job new lot, step and part numbers and stores it under its
+  // new key. False, with the job left as it was under its old key, when the
+  // set does not hold it or the new key is taken by another job. Indexes
+  // follow at the next Rebuild.
+  [[nodiscard]] bool Rekey(TLinkNode* job, int cntId, int mnfId, int dtlId);
+
+  // The first job in key order with that SPC_ID (a linear search); null if none.
+  TLinkNode* FindBySpcId(std::string_view spcId) const;
+  size_t Count() const { return jobs_.size(); }
+  // Every job in key order.
+  const TKeyMap& Jobs() const { return jobs_; }
+
+  // UnlinkSequence and UnlinkResource on every job.
+  void UnlinkAll();
+  // Derives every index from the key map: the jobs in key order enter the
+  // sequences, the link groups, the resource chains (filled by one sort per
+  // chain, in the order that adding them one by one gives), the order lines
+  // and the steps, then BuildLanes.
+  void Rebuild();
+
+  // The resources in display order and the day range (day numbers, both
+  // included) of the operating time; BuildLanes lays out exactly these. Kept
+  // until set again; before the first call no lanes are built.
+  void SetLaneScope(std::vector<std::string> resourcesInDisplayOrder, int32_t firstDay, int32_t lastDay);
+  // Lays the lanes out again from the resource chains as they are: resource
+  // by resource in display order, day chain before night chain, each chain
+  // in its order.
+  void BuildLanes();
+
+  // Clears every index, deletes every job, empties the key map.
+  void DeleteAll();
+  // For every job: PassFlags, BackST_TM, BackED_TM and BackRES_ID cleared.
+  void ResetPasses();
+
+  // Appends the first active job of the job's lot (a finished job stands for
+  // itself), then the first active job of every lot that shares a link group
+  // with one of the lot's active jobs (one level, not transitively), each
+  // once. Nothing for a null job.
+  void CollectLinkedLots(TLinkNode* job, TLinkNodeList& list) const;
+  // ClearAllocation / ClearBackward from the first job of each of those lots.
+  void ClearLinkedAllocation(TLinkNode* job) const;
+  void ClearLinkedBackward(TLinkNode* job) const;
+
+ private:
+  TKeyMap jobs_;
+  std::vector<std::string> laneResources_;
+  std::vector<std::vector<TLinkNode*>> laneChains_;  // BuildLanes' scratch, kept for its memory
+};
+
+}  // namespace mirelo
