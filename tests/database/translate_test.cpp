@@ -18,8 +18,8 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-// Orders A001 (two lines), A002 (one line), A003 (no line), B100 (one line,
-// no customer); jobs with and without times, one on a resource that no longer
+// Orders A001 (two lines), A002 (two lines, one without jobs), A003 (no
+// line), B100 (one line, no customer); jobs with and without times, one on a resource that no longer
 // exists; actuals with and without an end.
 const char kFixture[] = R"(
 INSERT INTO T_ORDER (ODR_ID, PR_NM, PAY_DT, BUD_CT, CST_NM, STS_FG, RLT_FG, REMARK, CR_DT) VALUES
@@ -31,6 +31,7 @@ INSERT INTO T_ODRDETAIL (ODR_ID, DRW_ID, PT_NM, PAY_DT, QTY_CT, STS_FG, IND_FG, 
   ('A001', 'D-1', '外輪', '200603300000', 10, 1, 1, 0),
   ('A001', 'D-2', '内輪', '200603310000', 5, 0, 0, 0),
   ('A002', 'G-1', 'ギア', '200604100000', 3, 0, 0, 0),
+  ('A002', 'G-2', 'ギア2', '200604100000', 1, 0, 0, 0),
   ('B100', 'S-1', 'シャフト', '200603250000', 1, 2, 1, 1);
 INSERT INTO M_RESOURCE (RES_ID, OUT_FG, DISP_ID, DISP_CL, REMARK) VALUES
   ('旋盤1', 0, 1, 255, NULL), ('外注', 1, 2, 0, '協力会社');
@@ -149,7 +150,7 @@ std::vector<Case> Cases() {
       {"order list: input date from", std::string(kOrderList) +
                                           " WHERE M.CR_DT >= CDate('2006/03/15 00:00:00') ORDER BY M.ODR_ID, D.DRW_ID",
        {"M_ODR_ID", "D_DRW_ID", "K_LAST_ED_TM", "K_NOT_PLAN"},
-       {"A002|G-1|200604020000|200604020000", "B100|S-1|200603221700|000000000000"}},
+       {"A002|G-1|200604020000|200604020000", "A002|G-2||", "B100|S-1|200603221700|000000000000"}},
       {"order list: input date span",
        std::string(kOrderList) + " WHERE M.CR_DT BETWEEN CDate('2006/03/14 00:00:00') AND CDate('2006/03/14 23:59:59')"
                                  " ORDER BY M.ODR_ID, D.DRW_ID",
@@ -164,7 +165,7 @@ std::vector<Case> Cases() {
       {"order list: by customer", std::string(kOrderList) + " ORDER BY M.CST_NM, M.ODR_ID, D.DRW_ID",
        {"M_CST_NM", "M_ODR_ID", "D_DRW_ID", "M_CR_DT"},
        {"|B100|S-1|2006/03/15 17:45:10", "A社東京|A001|D-1|2006/03/14 09:00:00", "A社東京|A001|D-2|2006/03/14 09:00:00",
-        "B社|A002|G-1|2006/03/15 08:30:00"}},
+        "B社|A002|G-1|2006/03/15 08:30:00", "B社|A002|G-2|2006/03/15 08:30:00"}},
       {"order list: latest input day", "SELECT FORMAT(MAX(CR_DT), 'YYYY/MM/DD') AS CR_DT FROM T_ORDER", {"CR_DT"},
        {"2006/03/15"}},
       {"order list: latest input day without orders",
@@ -183,7 +184,7 @@ std::vector<Case> Cases() {
                                          "AND ( (O.ODR_ID LIKE '%[_]%' ESCAPE '\\') OR (O.PR_NM LIKE '%[_]%' ESCAPE "
                                          "'\\') OR (D.DRW_ID LIKE '%[_]%' ESCAPE '\\') OR (D.PT_NM LIKE '%[_]%' "
                                          "ESCAPE '\\') ) ORDER BY O.ODR_ID ,D.DRW_ID",
-       {"ODR_ID", "DRW_ID", "PR_NM"}, {"A002|G-1|ギア_B"}},
+       {"ODR_ID", "DRW_ID", "PR_NM"}, {"A002|G-1|ギア_B", "A002|G-2|ギア_B"}},
       {"routing list: plain word in any case", routing +
                                                    "AND ( (O.ODR_ID LIKE '%d-%') OR (O.PR_NM LIKE '%d-%') OR "
                                                    "(D.DRW_ID LIKE '%d-%') OR (D.PT_NM LIKE '%d-%') ) ORDER BY "
