@@ -45,7 +45,7 @@ bool OpenKeyedFile(const std::string& file, const std::string& password, sqlite3
     error = "データファイル " + file + " が見つかりません。";
     return false;
   }
-  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_key(db, password.data(), static_cast<int>(password.size()));
   if (rc == SQLITE_OK) {
     sqlite3_busy_timeout(db, 5000);
@@ -170,6 +170,7 @@ bool TDatabaseCipher::OpenRecordSet(const std::string& sql, std::unique_ptr<TRec
           }
         }
       }
+      rs->EndRow();
     }
     if (rc == SQLITE_DONE) {
       rs->Finish();

@@ -1,37 +1,58 @@
 #include "recordset.h"
 
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
 namespace mirelo::bridge {
 
 namespace {
 
-bool SameName(const std::string& name, const char* column) {
-  size_t i = 0;
-  for (; i < name.size(); ++i) {
-    char a = name[i], b = column[i];
-    if (b == '\0') return false;
-    if (a >= 'a' && a <= 'z') a = static_cast<char>(a - 32);
-    if (b >= 'a' && b <= 'z') b = static_cast<char>(b - 32);
-    if (a != b) return false;
+// `key` is upper case already; ASCII letters of `column` are folded.
+bool SameKey(const std::string& key, const char* column) {
+  const char* k = key.c_str();
+  for (;; ++k, ++column) {
+    char c = *column;
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (c != *k) return false;
+    if (c == '\0') return true;
   }
-  return column[i] == '\0';
+}
+
+std::string Key(const std::string& name) {
+  std::string key = name;
+  for (char& c : key)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return key;
 }
 
 }  // namespace
 
 void TRecordSet::AddValue(const char* text, size_t size) {
-  if (offsets_.empty()) offsets_.push_back(0);
-  text_.append(text, size);
-  offsets_.push_back(text_.size());
+  rowText_.append(text, size);
+  if (rowText_.size() > std::numeric_limits<uint32_t>::max()) throw std::length_error("row too long");
+  rowEnds_.push_back(static_cast<uint32_t>(rowText_.size()));
+}
+
+void TRecordSet::EndRow() {
+  size_t header = rowEnds_.size() * sizeof(uint32_t);
+  char* row = store_.Allocate(header + rowText_.size());
+  std::memcpy(row, rowEnds_.data(), header);
+  std::memcpy(row + header, rowText_.data(), rowText_.size());
+  rows_.push_back(row);
+  rowText_.clear();
+  rowEnds_.clear();
 }
 
 void TRecordSet::Finish() {
-  size_t values = offsets_.empty() ? 0 : offsets_.size() - 1;
-  rows_ = names_.empty() ? 0 : values / names_.size();
+  rowCount_ = names_.empty() ? 0 : rows_.size();
   pos_ = 0;
-  firstOfName_.assign(names_.size(), true);
-  for (size_t i = 0; i < names_.size(); ++i)
-    for (size_t k = 0; k < i && firstOfName_[i]; ++k)
-      firstOfName_[i] = !SameName(names_[k], names_[i].c_str());
+  keys_.clear();
+  firstOfName_.assign(names_.size(), 1);
+  for (size_t i = 0; i < names_.size(); ++i) {
+    keys_.push_back(Key(names_[i]));
+    for (size_t k = 0; k < i && firstOfName_[i]; ++k) firstOfName_[i] = keys_[k] != keys_[i];
+  }
 }
 
 bool TRecordSet::MoveNext() {
@@ -47,26 +68,26 @@ bool TRecordSet::MovePrev() {
 }
 
 bool TRecordSet::MoveFirst() {
-  if (rows_ == 0) return false;
+  if (rowCount_ == 0) return false;
   pos_ = 0;
   return true;
 }
 
 bool TRecordSet::MoveLast() {
-  if (rows_ == 0) return false;
-  pos_ = static_cast<long>(rows_) - 1;
+  if (rowCount_ == 0) return false;
+  pos_ = static_cast<long>(rowCount_) - 1;
   return true;
 }
 
 int TRecordSet::ColumnIndex(const char* column) const {
-  int n = static_cast<int>(names_.size());
-  for (int guess : {lastColumn_, lastColumn_ + 1}) {
+  const int n = static_cast<int>(keys_.size());
+  for (int guess = lastColumn_; guess <= lastColumn_ + 1; ++guess) {
     if (guess >= 0 && guess < n && firstOfName_[static_cast<size_t>(guess)] &&
-        SameName(names_[static_cast<size_t>(guess)], column))
+        SameKey(keys_[static_cast<size_t>(guess)], column))
       return lastColumn_ = guess;
   }
   for (int i = 0; i < n; ++i)
-    if (SameName(names_[static_cast<size_t>(i)], column)) return lastColumn_ = i;
+    if (SameKey(keys_[static_cast<size_t>(i)], column)) return lastColumn_ = i;
   return -1;
 }
 
@@ -74,8 +95,11 @@ bool TRecordSet::Value(const char* column, std::string_view& value) const {
   if (IsEOF() || IsBOF() || column == nullptr) return false;
   int c = ColumnIndex(column);
   if (c < 0) return false;
-  size_t cell = static_cast<size_t>(pos_) * names_.size() + static_cast<size_t>(c);
-  value = std::string_view(text_).substr(offsets_[cell], offsets_[cell + 1] - offsets_[cell]);
+  const char* row = rows_[static_cast<size_t>(pos_)];
+  uint32_t begin = 0, end = 0;
+  if (c > 0) std::memcpy(&begin, row + (c - 1) * sizeof(uint32_t), sizeof begin);
+  std::memcpy(&end, row + c * sizeof(uint32_t), sizeof end);
+  value = std::string_view(row + names_.size() * sizeof(uint32_t) + begin, end - begin);
   return true;
 }
 

@@ -42,7 +42,8 @@ class TQuery {
 
   // The text of the column (letter case ignored) in the current row; "" alike
   // for an empty value, a NULL, an unknown column and a row past the end.
-  std::string Fetch(const std::string& column) const;
+  std::string Fetch(const char* column) const;
+  std::string Fetch(const std::string& column) const { return Fetch(column.c_str()); }
 
   // The library's answers; false without a handle or entry point. IsEOF is
   // true for a failed record set, so a reading loop ends at once.
