@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "dbtest.h"
+#include "qmxres.h"
 #include "testsupport.h"
 
 using mirelo::TDatabase;
@@ -203,6 +204,23 @@ TEST_F(DbTest, TransactionsNestAsSavepoints) {
   EXPECT_EQ(days(), (Strings{"20060101", "20060103"}));
 }
 
+TEST_F(DbTest, ACommitThatFailsLeavesNothingHalfDone) {
+  // A relation checked at the commit stands for any commit the engine refuses.
+  OpenOwnFile({"CREATE TABLE P (K TEXT PRIMARY KEY);"
+               "CREATE TABLE C (K TEXT REFERENCES P (K) DEFERRABLE INITIALLY DEFERRED);"});
+  ASSERT_TRUE(db.BeginTrans());
+  ASSERT_EQ(Exec(db, "INSERT INTO M_CALENDAR (REC_DT, HOL_FG) VALUES ('20060101', 1)"), "");
+  ASSERT_EQ(Exec(db, "INSERT INTO C (K) VALUES ('no parent')"), "");
+  EXPECT_FALSE(db.CommitTrans());
+  // The whole transaction is undone and the connection is out of it.
+  EXPECT_EQ(Value(db, "SELECT COUNT(*) AS V FROM M_CALENDAR"), "0");
+  EXPECT_FALSE(db.RollbackTrans());
+  ASSERT_TRUE(db.BeginTrans());
+  ASSERT_EQ(Exec(db, "INSERT INTO M_CALENDAR (REC_DT, HOL_FG) VALUES ('20060102', 1)"), "");
+  EXPECT_TRUE(db.CommitTrans());
+  EXPECT_EQ(Value(db, "SELECT COUNT(*) AS V FROM M_CALENDAR"), "1");
+}
+
 TEST_F(DbTest, DuplicateKeyIsWordedAsTheSystemExpects) {
   OpenOwnFile({"INSERT INTO T_ORDER (ODR_ID) VALUES ('A001');"});
   const std::string sql = "INSERT INTO T_ORDER (ODR_ID, PR_NM) VALUES ('a001', 'again')";
@@ -329,4 +347,15 @@ TEST(DbClient, AnswersDefaultsWithoutTheLibrary) {
   wrong.OpenDll(mirelo::test::TestBinDir() + "valstore.so");
   EXPECT_EQ(wrong.OpenDatabase("MIRELO.DAT", "MIRELO", "x"), "dbbridge.so 内に処理に必要な関数が見つかりません。");
   EXPECT_EQ(wrong.GetLastError(), "dbbridge.so 内に処理に必要な関数が見つかりません。");
+}
+
+TEST(DbClient, LibraryCarriesItsVersionRecord) {
+  for (const std::string& folder : {mirelo::test::TestBinDir(), mirelo::test::BinDir()}) {
+    auto block = mirelo::qmxres::ReadFromFile(folder + "dbbridge.so");
+    ASSERT_TRUE(block) << folder;
+    EXPECT_EQ(block->Version("FileDescription"), "DLL for mdb");
+    EXPECT_EQ(block->Version("FileVersion"), "1.06.11.02");
+    EXPECT_EQ(block->Version("InternalName"), "dbbridge");
+    EXPECT_EQ(block->Version("OriginalFilename"), "dbbridge.so");
+  }
 }
