@@ -84,10 +84,12 @@ struct Fixture {
     password = settings.password;
     error = db.OpenDatabase(file);
     if (!error.empty()) Fail(error);
+    // The direct connection is opened as the library opens its own.
     std::string path = mirelo::test::TestBinDir() + file;
-    if (sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+    if (sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
         sqlite3_key(raw, password.data(), static_cast<int>(password.size())) != SQLITE_OK)
       Fail("cannot open " + path);
+    RawExec("PRAGMA foreign_keys=ON");
     mirelo::TAuditInfo audit{"!QUORNSYS!", "mirelo::sclasses", "TLinkNodeManager::Save", "2006/01/05 08:30:00",
                              "2006/01/05 08:30:00"};
     const std::string format = mirelo::ReplaceAuditPlaceholders(kInsert, audit);
