@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <new>
+#include <stdexcept>
 
 #include "sqlfunctions.h"
 #include "sqltranslator.h"
@@ -17,6 +18,7 @@ const char kNotOpen[] = "データベースが開かれていません。";
 const char kNoStatement[] = "実行する SQL 文がありません。";
 const char kTwoStatements[] = "SQL 文は 1 つずつ実行してください。";
 const char kNoMemory[] = "メモリが不足しています。";
+const char kRowTooLong[] = "1 行のデータが大きすぎます。";
 
 // Only blanks, comments and semicolons may follow the statement.
 bool OnlyTrailer(std::string_view rest) {
@@ -181,6 +183,9 @@ bool TDatabaseCipher::OpenRecordSet(const std::string& sql, std::unique_ptr<TRec
   } catch (const std::bad_alloc&) {
     error = MakeSqlErrorText(kNoMemory, sql);
     rc = SQLITE_NOMEM;
+  } catch (const std::length_error&) {
+    error = MakeSqlErrorText(kRowTooLong, sql);
+    rc = SQLITE_TOOBIG;
   }
   sqlite3_finalize(stmt);
   SyncDepth();

@@ -29,7 +29,7 @@ std::string Key(const std::string& name) {
 }  // namespace
 
 void TRecordSet::AddValue(const char* text, size_t size) {
-  rowText_.append(text, size);
+  if (size > 0) rowText_.append(text, size);
   if (rowText_.size() > std::numeric_limits<uint32_t>::max()) throw std::length_error("row too long");
   rowEnds_.push_back(static_cast<uint32_t>(rowText_.size()));
 }
