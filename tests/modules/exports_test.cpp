@@ -9,7 +9,10 @@
 #include <map>
 #include <set>
 
+#include "database.h"
+#include "datafile.h"
 #include "dynlib.h"
+#include "query.h"
 #include "testsupport.h"
 
 using Names = std::set<std::string>;
@@ -33,6 +36,15 @@ const std::map<std::string, Names> kLibraries = {
     {"notebox.so",
      {"NoteboxInfoMessage", "NoteboxStopMessage", "NoteboxWarnMessage", "NoteboxSelMessage2",
       "NoteboxSelMessage3", "NoteboxSetTestHook", "QmxResources"}},
+    {"dbbridge.so",
+     {"dlinkGetDatabaseErrLength", "dlinkGetDatabaseErr", "dlinkClearDatabaseErr", "dlinkOpenDatabase",
+      "dlinkCloseDatabase", "dlinkCompactDatabase", "dlinkBeginTrans", "dlinkCommitTrans", "dlinkRollbackTrans",
+      "dlinkOpenRecordSet", "dlinkExecuteSQL", "dlinkClose", "dlinkIsErr", "dlinkGetErrLength", "dlinkGetErr",
+      "dlinkGetValueLength", "dlinkGetValue", "dlinkMoveNext", "dlinkMovePrev", "dlinkMoveFirst", "dlinkMoveLast",
+      "dlinkIsEOF", "dlinkIsBOF", "dlinkGetCount", "dlinkGetErrCode", "dlinkSetFileToBlob", "dlinkGetFileFromBlob",
+      "dlinkStrParamAppend", "dlinkNumParamAppend", "dlinkParamRemove", "dlinkParamGetStrRemove",
+      "dlinkParamGetNumRemove", "dlinkParamIsErr", "dlinkParamGetErrLength", "dlinkParamGetErr",
+      "dlinkParamGetValueLength", "dlinkParamGetValue", "QmxResources"}},
 };
 const std::map<std::string, Names> kTestPlugins = {
     {"testplug.qmx", {"TestCall"}},
@@ -115,6 +127,8 @@ TEST(Modules, ProgramFolderHoldsDeliverablesOnly) {
   for (const auto& [name, extra] : kTestPlugins) EXPECT_FALSE(IsDeliverablePlugin(name));
 }
 
+// SQLCipher exports the names of the system's SQLite: after every library has
+// been loaded and the data file really used, only SQLCipher may be mapped.
 TEST(Modules, NoSystemSqliteIsMapped) {
   std::vector<std::unique_ptr<mirelo::DynLib>> libs;
   for (const std::string& name : ListFolder(TestBinDir())) {
@@ -122,7 +136,22 @@ TEST(Modules, NoSystemSqliteIsMapped) {
     libs.push_back(std::make_unique<mirelo::DynLib>());
     EXPECT_TRUE(libs.back()->Open(TestBinDir() + name)) << name << ": " << libs.back()->Error();
   }
+  std::string error;
+  std::string file = mirelo::test::MakeDataFile("modules-sqlite", {}, &error);
+  ASSERT_FALSE(file.empty()) << error;
+  mirelo::TDatabase db;
+  ASSERT_EQ(db.OpenDatabase(file), "");
+  mirelo::TQuery q(&db);
+  ASSERT_TRUE(q.OpenRecordSet("SELECT USR_ID FROM M_USER WHERE USR_ID LIKE '!quorn%'"));
+  EXPECT_EQ(q.Fetch("USR_ID"), "!QUORNSYS!");
+  EXPECT_TRUE(mirelo::test::IsMapped("/dbbridge.so"));
+  db.ForceCloseDatabase();
   std::ifstream maps("/proc/self/maps");
   std::string line;
-  while (std::getline(maps, line)) EXPECT_EQ(line.find("libsqlite3"), std::string::npos) << line;
+  bool cipher = false;
+  while (std::getline(maps, line)) {
+    EXPECT_EQ(line.find("libsqlite3"), std::string::npos) << line;
+    cipher = cipher || line.find("libsqlcipher") != std::string::npos;
+  }
+  EXPECT_TRUE(cipher);
 }

@@ -1,0 +1,25 @@
+#include "bridgedatabase.h"
+
+namespace mirelo::bridge {
+
+bool TDatabase::SetFileToBlob(TRecordSet*, const std::string&, const std::string&, std::string& error) {
+  return GetNotImplementedText(error);
+}
+
+bool TDatabase::GetFileFromBlob(TRecordSet*, const std::string&, const std::string&, std::string& error) {
+  return GetNotImplementedText(error);
+}
+
+bool TDatabase::GetNotImplementedText(std::string& error) const {
+  std::string name = ClassName();
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  error = "THIS METHOD IS NOT IMPLEMENTED IN " + name + " CLASS";
+  return false;
+}
+
+std::string TDatabase::MakeSqlErrorText(const std::string& message, const std::string& sql) {
+  return sql.empty() ? message : message + "\r\n\r\n" + sql;
+}
+
+}  // namespace mirelo::bridge

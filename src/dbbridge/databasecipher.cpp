@@ -1,0 +1,245 @@
+#include "databasecipher.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <new>
+#include <stdexcept>
+
+#include "sqlfunctions.h"
+#include "sqltranslator.h"
+#include "valuetext.h"
+
+namespace mirelo::bridge {
+
+namespace {
+
+const char kNotOpen[] = "データベースが開かれていません。";
+const char kNoStatement[] = "実行する SQL 文がありません。";
+const char kTwoStatements[] = "SQL 文は 1 つずつ実行してください。";
+const char kNoMemory[] = "メモリが不足しています。";
+const char kRowTooLong[] = "1 行のデータが大きすぎます。";
+
+// Only blanks, comments and semicolons may follow the statement.
+bool OnlyTrailer(std::string_view rest) {
+  for (const Token& t : Tokenize(rest)) {
+    if (t.kind == TokenKind::Space || t.kind == TokenKind::Comment) continue;
+    if (t.kind == TokenKind::Symbol && t.text == ";") continue;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string EngineMessage(sqlite3* db) {
+  std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+  int code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
+  if (code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE)
+    return "インデックスまたは主キーで値が重複しているため、変更できませんでした。(" + message + ")";
+  return message;
+}
+
+bool OpenKeyedFile(const std::string& file, const std::string& password, sqlite3*& db, std::string& error) {
+  db = nullptr;
+  struct stat st{};
+  if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = "データファイル " + file + " が見つかりません。";
+    return false;
+  }
+  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_key(db, password.data(), static_cast<int>(password.size()));
+  if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 5000);
+    // The key is only tried by the first read: a wrong one fails here.
+    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  }
+  if (rc != SQLITE_OK) {
+    error = EngineMessage(db);
+    sqlite3_close(db);
+    db = nullptr;
+    return false;
+  }
+  return true;
+}
+
+TDatabaseCipher::~TDatabaseCipher() { Close(); }
+
+bool TDatabaseCipher::Open(const std::string& file, const std::string& user, const std::string& password,
+                           std::string& error) {
+  if (open_) return true;
+  file_ = file;
+  user_ = user;
+  sqlite3* db = nullptr;
+  if (!OpenKeyedFile(file, password, db, error)) return false;
+  if (sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr) != SQLITE_OK ||
+      RegisterSqlFunctions(db) != SQLITE_OK) {
+    error = EngineMessage(db);
+    sqlite3_close(db);
+    return false;
+  }
+  db_ = db;
+  open_ = true;
+  depth_ = 0;
+  return true;
+}
+
+void TDatabaseCipher::Close() {
+  if (db_ != nullptr) sqlite3_close(db_);
+  db_ = nullptr;
+  open_ = false;
+  depth_ = 0;
+}
+
+bool TDatabaseCipher::Prepare(const std::string& sql, sqlite3_stmt*& stmt, std::string& error) {
+  stmt = nullptr;
+  std::string translated = TranslateSql(sql);
+  const char* tail = nullptr;
+  if (sqlite3_prepare_v2(db_, translated.c_str(), static_cast<int>(translated.size()), &stmt, &tail) !=
+      SQLITE_OK) {
+    error = MakeSqlErrorText(EngineMessage(db_), sql);
+    sqlite3_finalize(stmt);
+    stmt = nullptr;
+    return false;
+  }
+  if (stmt == nullptr) {
+    error = MakeSqlErrorText(kNoStatement, sql);
+    return false;
+  }
+  size_t used = tail ? static_cast<size_t>(tail - translated.c_str()) : translated.size();
+  if (!OnlyTrailer(std::string_view(translated).substr(used))) {
+    error = MakeSqlErrorText(kTwoStatements, sql);
+    sqlite3_finalize(stmt);
+    stmt = nullptr;
+    return false;
+  }
+  return true;
+}
+
+bool TDatabaseCipher::Execute(const std::string& sql, int32_t& count, std::string& error) {
+  count = 0;
+  if (!open_) {
+    error = MakeSqlErrorText(kNotOpen, sql);
+    return false;
+  }
+  sqlite3_stmt* stmt = nullptr;
+  if (!Prepare(sql, stmt, error)) return false;
+  int before = sqlite3_total_changes(db_);
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+  }
+  bool ok = rc == SQLITE_DONE;
+  if (!ok) error = MakeSqlErrorText(EngineMessage(db_), sql);
+  // Statements that change nothing leave the engine's count of the last change as it was.
+  else if (sqlite3_total_changes(db_) != before) count = sqlite3_changes(db_);
+  sqlite3_finalize(stmt);
+  SyncDepth();
+  return ok;
+}
+
+bool TDatabaseCipher::OpenRecordSet(const std::string& sql, std::unique_ptr<TRecordSet>& records,
+                                    std::string& error) {
+  records.reset();
+  if (!open_) {
+    error = MakeSqlErrorText(kNotOpen, sql);
+    return false;
+  }
+  sqlite3_stmt* stmt = nullptr;
+  if (!Prepare(sql, stmt, error)) return false;
+  int rc = SQLITE_OK;
+  try {
+    auto rs = std::make_unique<TRecordSet>();
+    int columns = sqlite3_column_count(stmt);
+    for (int c = 0; c < columns; ++c) {
+      const char* name = sqlite3_column_name(stmt, c);
+      rs->AddColumn(name ? name : "");
+    }
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      for (int c = 0; c < columns; ++c) {
+        switch (sqlite3_column_type(stmt, c)) {
+          case SQLITE_NULL:
+          case SQLITE_BLOB:  // binary data has no text: the reader gets ""
+            rs->AddValue("", 0);
+            break;
+          case SQLITE_FLOAT: {
+            std::string text = FloatText(sqlite3_column_double(stmt, c));
+            rs->AddValue(text.data(), text.size());
+            break;
+          }
+          default: {
+            const unsigned char* text = sqlite3_column_text(stmt, c);
+            rs->AddValue(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(stmt, c)));
+          }
+        }
+      }
+      rs->EndRow();
+    }
+    if (rc == SQLITE_DONE) {
+      rs->Finish();
+      records = std::move(rs);
+    } else {
+      error = MakeSqlErrorText(EngineMessage(db_), sql);
+    }
+  } catch (const std::bad_alloc&) {
+    error = MakeSqlErrorText(kNoMemory, sql);
+    rc = SQLITE_NOMEM;
+  } catch (const std::length_error&) {
+    error = MakeSqlErrorText(kRowTooLong, sql);
+    rc = SQLITE_TOOBIG;
+  }
+  sqlite3_finalize(stmt);
+  SyncDepth();
+  return rc == SQLITE_DONE;
+}
+
+bool TDatabaseCipher::Run(const std::string& sql) {
+  return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void TDatabaseCipher::SyncDepth() {
+  if (depth_ > 0 && sqlite3_get_autocommit(db_)) depth_ = 0;
+}
+
+bool TDatabaseCipher::BeginTrans() {
+  if (!open_) return false;
+  SyncDepth();
+  if (!Run(depth_ == 0 ? std::string("BEGIN IMMEDIATE") : "SAVEPOINT mrl_sp" + std::to_string(depth_))) return false;
+  ++depth_;
+  return true;
+}
+
+bool TDatabaseCipher::CommitTrans() {
+  if (!open_) return false;
+  SyncDepth();
+  if (depth_ == 0) return false;
+  if (depth_ == 1) {
+    depth_ = 0;
+    if (Run("COMMIT")) return true;
+    // A commit that fails leaves nothing half-done behind: all is undone.
+    Run("ROLLBACK");
+    return false;
+  }
+  if (!Run("RELEASE mrl_sp" + std::to_string(depth_ - 1))) return false;
+  --depth_;
+  return true;
+}
+
+bool TDatabaseCipher::RollbackTrans() {
+  if (!open_) return false;
+  if (depth_ > 0 && sqlite3_get_autocommit(db_)) {  // the engine has undone it already
+    depth_ = 0;
+    return true;
+  }
+  if (depth_ == 0) return false;
+  if (depth_ == 1) {
+    if (!Run("ROLLBACK")) return false;
+    depth_ = 0;
+    return true;
+  }
+  std::string name = "mrl_sp" + std::to_string(depth_ - 1);
+  if (!Run("ROLLBACK TO " + name) || !Run("RELEASE " + name)) return false;
+  --depth_;
+  return true;
+}
+
+}  // namespace mirelo::bridge

@@ -1,0 +1,49 @@
+// TDatabaseCipher: the connection to the data file, an SQLCipher database
+// (SQLite encrypted with the settings' password). Opened without creating,
+// keyed, proven by a read, foreign keys on, the dialect's functions added.
+// Statements go through the translator; record sets are read whole.
+#pragma once
+#include <string>
+
+#include "bridgedatabase.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace mirelo::bridge {
+
+class TDatabaseCipher : public TDatabase {
+ public:
+  ~TDatabaseCipher() override;
+
+  bool Open(const std::string& file, const std::string& user, const std::string& password,
+            std::string& error) override;
+  void Close() override;
+  bool Execute(const std::string& sql, int32_t& count, std::string& error) override;
+  bool BeginTrans() override;
+  bool CommitTrans() override;
+  bool RollbackTrans() override;
+  bool OpenRecordSet(const std::string& sql, std::unique_ptr<TRecordSet>& records, std::string& error) override;
+  const char* ClassName() const override { return "TDatabaseCipher"; }
+
+ private:
+  // The one statement of `sql`, translated; false with the error text for a
+  // syntax error, an empty text or a second statement after the first.
+  bool Prepare(const std::string& sql, sqlite3_stmt*& stmt, std::string& error);
+  bool Run(const std::string& sql);
+  // After an error the engine may have undone the whole transaction itself.
+  void SyncDepth();
+
+  sqlite3* db_ = nullptr;
+};
+
+// Opens an existing data file read-write (never creating it), keys it and
+// proves the key by a read. False with the reason (the engine's message, or
+// a text naming a missing file); `db` is then null.
+bool OpenKeyedFile(const std::string& file, const std::string& password, sqlite3*& db, std::string& error);
+
+// The engine's last message; a duplicate key is worded as the original
+// engine worded it ("...値が重複している...") with the engine's text after it.
+std::string EngineMessage(sqlite3* db);
+
+}  // namespace mirelo::bridge

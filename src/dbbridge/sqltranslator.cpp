@@ -1,0 +1,175 @@
+#include "sqltranslator.h"
+
+#include <cstring>
+
+namespace mirelo::bridge {
+
+namespace {
+
+// The rewrite table. Everything else of the original dialect that the
+// system's texts use is valid here as it stands; what differs is solved in
+// the engine instead of the text:
+//   - LIKE with "%", "_" and "[...]" classes, letter case ignored: the
+//     engine's like() is replaced by ours (sqlfunctions.cpp);
+//   - text comparison ignoring letter case: COLLATE NOCASE in the schema.
+//
+//   token          becomes            why
+//   &              ||                 text concatenation (the system joins key
+//                                     columns only, never NULLs)
+//   ISNULL(        MRL_ISNULL(        ISNULL is a postfix operator here
+//   IIF(           MRL_IIF(           not a function of this engine
+//   CDATE(         MRL_CDATE(         dates are "yyyy/mm/dd hh:nn:ss" texts
+//   FORMAT(        MRL_FORMAT(        later engines have a FORMAT of their own
+// A name is renamed only as a function call (followed by "("), so a column
+// of that name stays as it is.
+struct Rename {
+  const char* from;
+  const char* to;
+};
+constexpr Rename kRenames[] = {
+    {"ISNULL", "MRL_ISNULL"},
+    {"IIF", "MRL_IIF"},
+    {"CDATE", "MRL_CDATE"},
+    {"FORMAT", "MRL_FORMAT"},
+};
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsWordStart(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || static_cast<unsigned char>(c) >= 0x80;
+}
+bool IsWordChar(char c) { return IsWordStart(c) || IsDigit(c) || c == '$'; }
+
+// End of a literal opened by `quote` at `start`; a doubled quote stays inside.
+size_t QuotedEnd(std::string_view s, size_t start, char quote) {
+  size_t i = start + 1;
+  while (i < s.size()) {
+    if (s[i] == quote) {
+      if (i + 1 < s.size() && s[i + 1] == quote) {
+        i += 2;
+        continue;
+      }
+      return i + 1;
+    }
+    ++i;
+  }
+  return s.size();
+}
+
+size_t NumberEnd(std::string_view s, size_t i) {
+  while (i < s.size() && (IsDigit(s[i]) || s[i] == '.')) ++i;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    size_t k = i + 1;
+    if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
+    if (k < s.size() && IsDigit(s[k])) {
+      i = k;
+      while (i < s.size() && IsDigit(s[i])) ++i;
+    }
+  }
+  return i;
+}
+
+size_t SymbolEnd(std::string_view s, size_t i) {
+  static const char* const kTwo[] = {"<=", ">=", "<>", "!=", "==", "||", "<<", ">>"};
+  for (const char* op : kTwo)
+    if (s.substr(i, 2) == op) return i + 2;
+  return i + 1;
+}
+
+bool SameWord(std::string_view word, const char* upper) {
+  size_t n = std::strlen(upper);
+  if (word.size() != n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    char c = word[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (c != upper[i]) return false;
+  }
+  return true;
+}
+
+bool IsBlank(const Token& t) { return t.kind == TokenKind::Space || t.kind == TokenKind::Comment; }
+
+bool IsSymbol(const Token* t, char c) {
+  return t != nullptr && t->kind == TokenKind::Symbol && t->text.size() == 1 && t->text[0] == c;
+}
+
+const Token* NextSolid(const std::vector<Token>& tokens, size_t i) {
+  for (size_t k = i + 1; k < tokens.size(); ++k)
+    if (!IsBlank(tokens[k])) return &tokens[k];
+  return nullptr;
+}
+
+const char* Replacement(const std::vector<Token>& tokens, size_t i) {
+  const Token& t = tokens[i];
+  if (t.kind == TokenKind::Symbol && t.text == "&") return "||";
+  if (t.kind != TokenKind::Word) return nullptr;
+  for (const Rename& r : kRenames) {
+    if (!SameWord(t.text, r.from)) continue;
+    return IsSymbol(NextSolid(tokens, i), '(') ? r.to : nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::vector<Token> Tokenize(std::string_view s) {
+  std::vector<Token> tokens;
+  size_t i = 0;
+  while (i < s.size()) {
+    char c = s[i];
+    TokenKind kind;
+    size_t end;
+    if (IsSpace(c)) {
+      kind = TokenKind::Space;
+      end = i;
+      while (end < s.size() && IsSpace(s[end])) ++end;
+    } else if (c == '-' && i + 1 < s.size() && s[i + 1] == '-') {
+      kind = TokenKind::Comment;
+      end = s.find('\n', i);
+      end = end == std::string_view::npos ? s.size() : end + 1;
+    } else if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
+      kind = TokenKind::Comment;
+      end = s.find("*/", i + 2);
+      end = end == std::string_view::npos ? s.size() : end + 2;
+    } else if (c == '\'') {
+      kind = TokenKind::String;
+      end = QuotedEnd(s, i, '\'');
+    } else if (c == '"' || c == '`') {
+      kind = TokenKind::Quoted;
+      end = QuotedEnd(s, i, c);
+    } else if (c == '[') {
+      kind = TokenKind::Bracketed;
+      end = s.find(']', i + 1);
+      end = end == std::string_view::npos ? s.size() : end + 1;
+    } else if (IsDigit(c) || (c == '.' && i + 1 < s.size() && IsDigit(s[i + 1]))) {
+      kind = TokenKind::Number;
+      end = NumberEnd(s, i);
+    } else if (IsWordStart(c)) {
+      kind = TokenKind::Word;
+      end = i + 1;
+      while (end < s.size() && IsWordChar(s[end])) ++end;
+    } else {
+      kind = TokenKind::Symbol;
+      end = SymbolEnd(s, i);
+    }
+    tokens.push_back({kind, s.substr(i, end - i)});
+    i = end;
+  }
+  return tokens;
+}
+
+std::string TranslateSql(std::string_view sql) {
+  std::vector<Token> tokens = Tokenize(sql);
+  std::string out;
+  out.reserve(sql.size() + 16);
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const char* to = Replacement(tokens, i);
+    if (to != nullptr)
+      out += to;
+    else
+      out += tokens[i].text;
+  }
+  return out;
+}
+
+}  // namespace mirelo::bridge

@@ -1,0 +1,113 @@
+// Compaction of the data file through the real library: the backup and the
+// data file end up alike and smaller, and a compaction that fails on the way
+// (a full disk, an impossible destination) leaves the data file as it was.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "dbsettings.h"
+#include "dbtest.h"
+#include "testsupport.h"
+
+using mirelo::test::DbTest;
+using mirelo::test::Exec;
+using mirelo::test::ReadFileBytes;
+using mirelo::test::TestBinDir;
+using mirelo::test::Value;
+
+namespace {
+
+// 3000 calendar days with 200-character remarks: about 700 KB.
+const char kFill[] =
+    "INSERT INTO M_CALENDAR (REC_DT, HOL_FG, REMARK) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+    "WHERE i < 3000) SELECT printf('%08d', i), 1, hex(randomblob(100)) FROM n;";
+
+class Compaction : public DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    OpenOwnFile({kFill});
+    std::string error;
+    ASSERT_TRUE(settings.Read(TestBinDir(), error)) << error;
+    folder = TestBinDir() + "t/" + FolderName() + "/";
+    source = TestBinDir() + file;
+  }
+
+  // The data file is closed, as the host closes it before compacting.
+  std::string CloseAndRead() {
+    db.ForceCloseDatabase();
+    return ReadFileBytes(source);
+  }
+
+  void ExpectReadable(const std::string& days) {
+    ASSERT_EQ(db.OpenDatabase(file), "");
+    EXPECT_EQ(Value(db, "SELECT COUNT(*) AS V FROM M_CALENDAR"), days);
+  }
+
+  // Only the expected files remain: no temporary file is left behind.
+  void ExpectFiles(const std::vector<std::string>& names) {
+    EXPECT_EQ(mirelo::test::ListFolder(folder), names);
+  }
+
+  mirelo::TDbSettings settings;
+  std::string folder, source;
+};
+
+}  // namespace
+
+TEST_F(Compaction, BackupAndDataFileHoldTheSameSmallerData) {
+  ASSERT_EQ(Exec(db, "DELETE FROM M_CALENDAR WHERE REC_DT > '00000100'"), "");
+  off_t before = static_cast<off_t>(CloseAndRead().size());
+  ASSERT_EQ(mkdir((folder + "backup").c_str(), 0755), 0);
+  const std::string backup = folder + "backup/200601051230.dat";
+  mirelo::test::WriteFileBytes(backup, "left over from an earlier run");
+
+  ASSERT_TRUE(db.CompactDatabase(source, backup, settings.password));
+  std::string data = ReadFileBytes(source);
+  EXPECT_EQ(ReadFileBytes(backup), data);
+  EXPECT_LT(static_cast<off_t>(data.size()), before / 4);
+  ExpectFiles({"MIRELO.DAT", "backup", "extra1.sql"});
+  EXPECT_EQ(mirelo::test::ListFolder(folder + "backup"), (std::vector<std::string>{"200601051230.dat"}));
+  ExpectReadable("100");
+  db.ForceCloseDatabase();
+  ASSERT_EQ(db.OpenDatabase("t/" + FolderName() + "/backup/200601051230.dat"), "");  // the backup opens too
+  EXPECT_EQ(Value(db, "SELECT USR_ID AS V FROM M_USER"), "!QUORNSYS!");
+}
+
+TEST_F(Compaction, FailingOnAFullDiskLeavesTheDataFile) {
+  const std::string before = CloseAndRead();
+  const std::string backup = folder + "backup.dat";
+  // A child process whose files may not grow past 64 KB: the compacted copy
+  // cannot be written. Works for root as well.
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    rlimit limit{64 * 1024, 64 * 1024};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, SIG_IGN);
+    _exit(db.CompactDatabase(source, backup, settings.password) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(ReadFileBytes(source), before);
+  ExpectFiles({"MIRELO.DAT", "extra1.sql"});
+  ExpectReadable("3000");
+}
+
+TEST_F(Compaction, ImpossibleDestinationsLeaveTheDataFile) {
+  const std::string before = CloseAndRead();
+  mirelo::test::WriteFileBytes(folder + "plain", "a file, not a folder");
+  EXPECT_FALSE(db.CompactDatabase(source, folder + "plain/backup.dat", settings.password));
+  EXPECT_FALSE(db.CompactDatabase(source, source, settings.password));
+  EXPECT_FALSE(db.CompactDatabase(source, folder + "./MIRELO.DAT", settings.password));
+  EXPECT_FALSE(db.CompactDatabase(source, folder + "backup.dat", "not the key"));
+  EXPECT_FALSE(db.CompactDatabase(folder + "missing.dat", folder + "backup.dat", settings.password));
+  EXPECT_EQ(ReadFileBytes(source), before);
+  ExpectFiles({"MIRELO.DAT", "extra1.sql", "plain"});
+  ExpectReadable("3000");
+}

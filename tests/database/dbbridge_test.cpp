@@ -1,0 +1,361 @@
+// The database library and its client, through the real dbbridge.so and a
+// real data file: handles, errors as texts, opening, transactions, record
+// sets and the texts of their values.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "dbtest.h"
+#include "qmxres.h"
+#include "testsupport.h"
+
+using mirelo::TDatabase;
+using mirelo::TQuery;
+using mirelo::test::DbTest;
+using mirelo::test::Exec;
+using mirelo::test::Rows;
+using mirelo::test::Value;
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// The engine's syntax message in front of the SQL it refers to.
+std::string SqlError(const std::string& message, const std::string& sql) { return message + "\r\n\r\n" + sql; }
+
+}  // namespace
+
+TEST_F(DbTest, HandleSlotsAreReused) {
+  OpenOwnFile();
+  TQuery a(&db), b(&db), c(&db), d(&db), e(&db);
+  ASSERT_TRUE(a.OpenRecordSet("SELECT 1 AS V"));
+  EXPECT_EQ(a.Handle(), 0);
+  a.CheckIndex();
+  ASSERT_TRUE(a.OpenRecordSet("SELECT 2 AS V"));  // closing, then opening again: slot 0 once more
+  EXPECT_EQ(a.Handle(), 0);
+  ASSERT_TRUE(b.OpenRecordSet("SELECT 1 AS V"));
+  ASSERT_TRUE(c.ExecuteSQL("UPDATE M_USER SET USR_TP = 0 WHERE USR_ID = 'nobody'"));
+  EXPECT_EQ(b.Handle(), 1);
+  EXPECT_EQ(c.Handle(), 2);
+  b.CheckIndex();
+  EXPECT_EQ(b.Handle(), -1);
+  EXPECT_FALSE(d.OpenRecordSet("SELECT FROM"));  // a failed statement takes a slot too
+  EXPECT_EQ(d.Handle(), 1);
+  ASSERT_TRUE(e.OpenRecordSet("SELECT 1 AS V"));
+  EXPECT_EQ(e.Handle(), 3);
+  EXPECT_EQ(a.Fetch("V"), "2");  // the other handles are untouched
+}
+
+TEST_F(DbTest, InvalidHandlesGiveTheDefaults) {
+  OpenOwnFile();
+  const auto& lib = db.Library();
+  auto isEOF = lib.Bind<TdlinkIsEOF>("dlinkIsEOF");
+  auto isBOF = lib.Bind<TdlinkIsBOF>("dlinkIsBOF");
+  auto isErr = lib.Bind<TdlinkIsErr>("dlinkIsErr");
+  auto errLength = lib.Bind<TdlinkGetErrLength>("dlinkGetErrLength");
+  auto getErr = lib.Bind<TdlinkGetErr>("dlinkGetErr");
+  auto valueLength = lib.Bind<TdlinkGetValueLength>("dlinkGetValueLength");
+  auto getValue = lib.Bind<TdlinkGetValue>("dlinkGetValue");
+  auto moveNext = lib.Bind<TdlinkMoveNext>("dlinkMoveNext");
+  auto getCount = lib.Bind<TdlinkGetCount>("dlinkGetCount");
+  auto close = lib.Bind<TdlinkClose>("dlinkClose");
+  auto open = lib.Bind<TdlinkOpenRecordSet>("dlinkOpenRecordSet");
+  int32_t closed = open("SELECT 1 AS V");
+  ASSERT_EQ(closed, 0);
+  close(closed);
+  close(closed);  // closing twice does no harm
+  for (int32_t h : {-1, closed, 7, 0x7FFFFFFF}) {
+    SCOPED_TRACE(h);
+    EXPECT_EQ(isEOF(h), 1);  // a reading loop over it ends at once
+    EXPECT_EQ(isBOF(h), 1);
+    EXPECT_EQ(isErr(h), 0);  // "no error" is 1, so an invalid handle counts as failed
+    EXPECT_EQ(errLength(h), 0);
+    EXPECT_EQ(valueLength(h, "V"), 0);
+    EXPECT_EQ(moveNext(h), 0);
+    EXPECT_EQ(getCount(h), 0);
+    char buf[4] = "xyz";
+    getErr(h, buf);
+    EXPECT_STREQ(buf, "");
+    std::strcpy(buf, "xyz");
+    getValue(h, "V", buf);
+    EXPECT_STREQ(buf, "");
+  }
+}
+
+TEST_F(DbTest, FailuresAreTextsOfTheirHandle) {
+  OpenOwnFile();
+  TQuery q(&db);
+  const std::string bad = "SELECT * FORM M_USER";
+  EXPECT_FALSE(q.OpenRecordSet(bad));
+  EXPECT_NE(q.Handle(), -1);
+  EXPECT_EQ(q.GetLastError(), SqlError("near \"FORM\": syntax error", bad));
+  EXPECT_TRUE(q.IsEOF());
+  EXPECT_FALSE(q.MoveNext());
+
+  const std::string missing = "DELETE FROM T_NOTHING WHERE X = 1";
+  EXPECT_FALSE(q.ExecuteSQL(missing));
+  EXPECT_EQ(q.GetLastError(), SqlError("no such table: T_NOTHING", missing));
+
+  // An empty text has no SQL to append; only blanks still names what was sent.
+  EXPECT_FALSE(q.ExecuteSQL(""));
+  EXPECT_EQ(q.GetLastError(), "実行する SQL 文がありません。");
+  EXPECT_FALSE(q.ExecuteSQL("  "));
+  EXPECT_EQ(q.GetLastError(), SqlError("実行する SQL 文がありません。", "  "));
+
+  // One text, one statement: a second one is refused and nothing of it runs.
+  const std::string two = "UPDATE M_USER SET USR_TP = 5; DELETE FROM M_USER";
+  EXPECT_FALSE(q.ExecuteSQL(two));
+  EXPECT_EQ(q.GetLastError(), SqlError("SQL 文は 1 つずつ実行してください。", two));
+  EXPECT_EQ(Value(db, "SELECT COUNT(*) AS V FROM M_USER WHERE USR_TP = 0"), "1");
+  EXPECT_TRUE(q.ExecuteSQL("UPDATE M_USER SET USR_TP = 0; "));  // a closing semicolon is fine
+
+  std::string error;
+  int32_t count = -1;
+  EXPECT_FALSE(q.ExecuteSQLEx(missing, count, error));
+  EXPECT_EQ(error, SqlError("no such table: T_NOTHING", missing));
+  EXPECT_EQ(count, 0);
+}
+
+TEST_F(DbTest, WrongPasswordIsRefusedWithTheEnginesMessage) {
+  std::string error;
+  file = mirelo::test::MakeDataFile(FolderName(), {}, &error);
+  ASSERT_FALSE(file.empty()) << error;
+  auto open = db.Library().Bind<TdlinkOpenDatabase>("dlinkOpenDatabase");
+  auto errLength = db.Library().Bind<TdlinkGetDatabaseErrLength>("dlinkGetDatabaseErrLength");
+  auto clear = db.Library().Bind<TdlinkClearDatabaseErr>("dlinkClearDatabaseErr");
+  std::string path = mirelo::test::TestBinDir() + file;
+  EXPECT_EQ(open(path.c_str(), "MIRELO", "not the key"), 0);
+  EXPECT_GT(errLength(), 0);
+  EXPECT_EQ(db.GetLastError(), "file is encrypted or is not a database");
+  EXPECT_EQ(db.GetLastError(), "");  // read once, then cleared
+
+  // A later open that succeeds leaves an earlier text in place.
+  EXPECT_EQ(open(path.c_str(), "MIRELO", "wrong again"), 0);
+  EXPECT_EQ(db.OpenDatabase(file), "");
+  EXPECT_GT(errLength(), 0);
+  clear();
+  EXPECT_EQ(errLength(), 0);
+  EXPECT_EQ(Value(db, "SELECT USR_ID AS V FROM M_USER"), "!QUORNSYS!");
+}
+
+TEST_F(DbTest, SecondOpenReturnsAtOnceWithoutWork) {
+  OpenOwnFile();
+  TDatabase plugin;  // a second module of the process
+  EXPECT_EQ(plugin.OpenDatabase("t/nowhere/OTHER.DAT", "someone", "any key"), "");
+  struct stat st{};
+  EXPECT_NE(stat((mirelo::test::TestBinDir() + "t/nowhere/OTHER.DAT").c_str(), &st), 0);
+  EXPECT_EQ(Value(plugin, "SELECT COUNT(*) AS V FROM M_USRDETAIL"), "1");  // still the first file
+}
+
+TEST_F(DbTest, MissingDataFileIsNeverCreated) {
+  std::string folder = mirelo::test::FreshFolder(FolderName());
+  std::string name = "t/" + FolderName() + "/MIRELO.DAT";
+  std::string error = db.OpenDatabase(name);
+  EXPECT_EQ(error, "データファイル " + folder + "MIRELO.DAT が見つかりません。");
+  EXPECT_TRUE(mirelo::test::ListFolder(folder).empty());
+  // Nothing is open: statements fail with their own text.
+  TQuery q(&db);
+  EXPECT_FALSE(q.OpenRecordSet("SELECT 1 AS V"));
+  EXPECT_EQ(q.GetLastError(), SqlError("データベースが開かれていません。", "SELECT 1 AS V"));
+  EXPECT_TRUE(q.IsEOF());
+  EXPECT_FALSE(db.BeginTrans());
+  // The connection object stays and takes the next open.
+  file = mirelo::test::MakeDataFile(FolderName(), {}, &error);
+  ASSERT_FALSE(file.empty()) << error;
+  EXPECT_EQ(db.OpenDatabase(file), "");
+}
+
+TEST_F(DbTest, TransactionsNestAsSavepoints) {
+  OpenOwnFile();
+  auto insert = [&](const char* day) {
+    return Exec(db, std::string("INSERT INTO M_CALENDAR (REC_DT, HOL_FG) VALUES ('") + day + "', 1)");
+  };
+  auto days = [&] { return Rows(db, "SELECT REC_DT FROM M_CALENDAR ORDER BY REC_DT", {"REC_DT"}); };
+
+  EXPECT_FALSE(db.CommitTrans());  // nothing to commit or roll back
+  EXPECT_FALSE(db.RollbackTrans());
+
+  ASSERT_TRUE(db.BeginTrans());
+  EXPECT_EQ(insert("20060101"), "");
+  ASSERT_TRUE(db.BeginTrans());
+  EXPECT_EQ(insert("20060102"), "");
+  EXPECT_TRUE(db.RollbackTrans());  // only the inner work goes
+  EXPECT_EQ(days(), (Strings{"20060101"}));
+  ASSERT_TRUE(db.BeginTrans());
+  EXPECT_EQ(insert("20060103"), "");
+  EXPECT_TRUE(db.CommitTrans());
+  EXPECT_NE(insert("20060101"), "");  // a failing statement undoes itself alone
+  EXPECT_TRUE(db.CommitTrans());
+  EXPECT_FALSE(db.CommitTrans());
+  EXPECT_EQ(days(), (Strings{"20060101", "20060103"}));
+
+  ASSERT_TRUE(db.BeginTrans());
+  EXPECT_EQ(insert("20060104"), "");
+  ASSERT_TRUE(db.BeginTrans());
+  EXPECT_EQ(insert("20060105"), "");
+  EXPECT_TRUE(db.CommitTrans());
+  EXPECT_TRUE(db.RollbackTrans());  // the outer rollback takes the committed inner work too
+  EXPECT_EQ(days(), (Strings{"20060101", "20060103"}));
+
+  // What was committed is in the file.
+  db.ForceCloseDatabase();
+  ASSERT_EQ(db.OpenDatabase(file), "");
+  EXPECT_EQ(days(), (Strings{"20060101", "20060103"}));
+}
+
+TEST_F(DbTest, ACommitThatFailsLeavesNothingHalfDone) {
+  // A relation checked at the commit stands for any commit the engine refuses.
+  OpenOwnFile({"CREATE TABLE P (K TEXT PRIMARY KEY);"
+               "CREATE TABLE C (K TEXT REFERENCES P (K) DEFERRABLE INITIALLY DEFERRED);"});
+  ASSERT_TRUE(db.BeginTrans());
+  ASSERT_EQ(Exec(db, "INSERT INTO M_CALENDAR (REC_DT, HOL_FG) VALUES ('20060101', 1)"), "");
+  ASSERT_EQ(Exec(db, "INSERT INTO C (K) VALUES ('no parent')"), "");
+  EXPECT_FALSE(db.CommitTrans());
+  // The whole transaction is undone and the connection is out of it.
+  EXPECT_EQ(Value(db, "SELECT COUNT(*) AS V FROM M_CALENDAR"), "0");
+  EXPECT_FALSE(db.RollbackTrans());
+  ASSERT_TRUE(db.BeginTrans());
+  ASSERT_EQ(Exec(db, "INSERT INTO M_CALENDAR (REC_DT, HOL_FG) VALUES ('20060102', 1)"), "");
+  EXPECT_TRUE(db.CommitTrans());
+  EXPECT_EQ(Value(db, "SELECT COUNT(*) AS V FROM M_CALENDAR"), "1");
+}
+
+TEST_F(DbTest, DuplicateKeyIsWordedAsTheSystemExpects) {
+  OpenOwnFile({"INSERT INTO T_ORDER (ODR_ID) VALUES ('A001');"});
+  const std::string sql = "INSERT INTO T_ORDER (ODR_ID, PR_NM) VALUES ('a001', 'again')";
+  TQuery q(&db);
+  int32_t count = 0;
+  std::string error;
+  EXPECT_FALSE(q.ExecuteSQLEx(sql, count, error));
+  EXPECT_NE(error.find("値が重複している"), std::string::npos) << error;
+  EXPECT_NE(error.find("UNIQUE constraint failed: T_ORDER.ODR_ID"), std::string::npos) << error;
+  EXPECT_EQ(error.substr(error.size() - sql.size() - 4), "\r\n\r\n" + sql);
+  // Another constraint keeps the engine's words.
+  EXPECT_EQ(Exec(db, "INSERT INTO T_ODRDETAIL (ODR_ID, DRW_ID) VALUES ('NONE', 'D')").find("値が重複"),
+            std::string::npos);
+}
+
+TEST_F(DbTest, CountIsTheNumberOfRowsAStatementChanged) {
+  OpenOwnFile({"INSERT INTO T_ORDER (ODR_ID) VALUES ('A001');"
+               "INSERT INTO T_ODRDETAIL (ODR_ID, DRW_ID) VALUES ('A001', 'D-1'), ('A001', 'D-2');"});
+  TQuery q(&db);
+  int32_t count = -1;
+  std::string error;
+  // The password change must tell an update of no row from success.
+  ASSERT_TRUE(q.ExecuteSQLEx("UPDATE M_USER SET PASS_WD = 'x' WHERE USR_ID = 'nobody'", count, error));
+  EXPECT_EQ(count, 0);
+  ASSERT_TRUE(q.ExecuteSQLEx("UPDATE M_SYSTEM SET REMARK = 'x' WHERE SYS_ID LIKE 'MRL_GANTT_COLOR%'", count, error));
+  EXPECT_EQ(count, 13);
+  EXPECT_EQ(q.ExecuteCount(), 13);
+  ASSERT_TRUE(q.ExecuteSQLEx("SELECT * FROM M_SYSTEM", count, error));
+  EXPECT_EQ(count, 0);
+  ASSERT_TRUE(q.ExecuteSQLEx("DELETE FROM T_ORDER WHERE ODR_ID = 'A001'", count, error));
+  EXPECT_EQ(count, 1);  // the lines that went with it are not counted
+  ASSERT_TRUE(q.OpenRecordSet("SELECT COUNT(*) AS V FROM T_ODRDETAIL"));
+  EXPECT_EQ(q.Fetch("V"), "0");
+  EXPECT_EQ(q.ExecuteCount(), 0);
+}
+
+TEST_F(DbTest, RecordSetsAreReadWholeAndMoveBothWays) {
+  OpenOwnFile({"INSERT INTO M_CALENDAR (REC_DT, HOL_FG, REMARK) VALUES"
+               " ('20060101', 1, '元日'), ('20060102', 0, NULL), ('20060103', 1, '');"});
+  TQuery q(&db);
+  ASSERT_TRUE(q.OpenRecordSet("SELECT REC_DT, HOL_FG, REMARK FROM M_CALENDAR ORDER BY REC_DT"));
+  EXPECT_FALSE(q.IsBOF());
+  EXPECT_EQ(q.Fetch("rec_dt"), "20060101");  // column names ignore letter case
+  EXPECT_EQ(q.Fetch("Remark"), "元日");
+  EXPECT_EQ(q.Fetch("NO_SUCH_COLUMN"), "");
+
+  // The rows were read when the set was opened: later changes do not reach it.
+  ASSERT_EQ(Exec(db, "DELETE FROM M_CALENDAR"), "");
+  ASSERT_TRUE(q.MoveLast());
+  EXPECT_EQ(q.Fetch("REC_DT"), "20060103");
+  EXPECT_EQ(q.Fetch("REMARK"), "");
+  EXPECT_TRUE(q.MoveNext());
+  EXPECT_TRUE(q.IsEOF());
+  EXPECT_EQ(q.Fetch("REC_DT"), "");  // past the end
+  EXPECT_FALSE(q.MoveNext());
+  EXPECT_TRUE(q.MovePrev());
+  EXPECT_TRUE(q.MovePrev());
+  EXPECT_EQ(q.Fetch("HOL_FG"), "0");
+  EXPECT_EQ(q.Fetch("REMARK"), "");  // NULL
+  EXPECT_TRUE(q.MovePrev());
+  EXPECT_TRUE(q.MovePrev());
+  EXPECT_TRUE(q.IsBOF());
+  EXPECT_FALSE(q.MovePrev());
+  EXPECT_TRUE(q.MoveFirst());
+  EXPECT_EQ(q.Fetch("REC_DT"), "20060101");
+
+  // The set also outlives the connection it was read from.
+  db.ForceCloseDatabase();
+  EXPECT_EQ(q.Fetch("HOL_FG"), "1");
+
+  ASSERT_EQ(db.OpenDatabase(file), "");
+  ASSERT_TRUE(q.OpenRecordSet("SELECT REC_DT FROM M_CALENDAR"));
+  EXPECT_TRUE(q.IsEOF());
+  EXPECT_TRUE(q.IsBOF());
+  EXPECT_FALSE(q.MoveFirst());
+  EXPECT_FALSE(q.MoveLast());
+}
+
+TEST_F(DbTest, ValuesReadAsTextWithAPointForDecimals) {
+  OpenOwnFile();
+  const Strings columns = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N"};
+  EXPECT_EQ(Rows(db,
+                 "SELECT '0' AS A, NULL AS B, 12.5 AS C, 1e21 AS D, 1.5e-6 AS E, -3 AS F, 0.1 AS G, 1.0 AS H,"
+                 " 123456789012345.0 AS I, 1234567890123456.0 AS J, 0.00001 AS K, -0.000001 AS L,"
+                 " X'4142' AS M, 2.0/3 AS N",
+                 columns),
+            (Strings{"0||12.5|1E21|1.5E-6|-3|0.1|1|123456789012345|1.23456789012346E15|0.00001|-1E-6||"
+                     "0.666666666666667"}));
+  // Of two columns of one name the first is read.
+  EXPECT_EQ(Value(db, "SELECT 1 AS X, 2 AS x", "X"), "1");
+}
+
+TEST_F(DbTest, BlobsAndParametersAreNotImplemented) {
+  OpenOwnFile();
+  TQuery q(&db);
+  EXPECT_FALSE(q.SetFileToBlob("SELECT * FROM M_USER", "PASS_WD", "x.bin"));
+  EXPECT_EQ(q.GetLastError(), "THIS METHOD IS NOT IMPLEMENTED IN TDATABASECIPHER CLASS");
+  EXPECT_FALSE(q.GetFileFromBlob("SELECT * FORM nothing", "F", "x.bin"));
+  EXPECT_EQ(q.GetLastError(), "THIS METHOD IS NOT IMPLEMENTED IN TDATABASECIPHER CLASS");
+  std::string error = "x", value;
+  EXPECT_FALSE(q.ParamAppend("P", mirelo::PARAM_IN, mirelo::TYPE_VARCHAR2, "v", error));
+  EXPECT_EQ(error, "");
+  EXPECT_FALSE(q.ParamGetRemove("P", mirelo::TYPE_NUMBER, value, error));
+  EXPECT_TRUE(q.ParamRemove());
+  EXPECT_EQ(db.Library().Bind<TdlinkParamIsErr>("dlinkParamIsErr")(-1), 0);
+}
+
+TEST(DbClient, AnswersDefaultsWithoutTheLibrary) {
+  TDatabase missing;
+  missing.OpenDll(mirelo::test::TestBinDir() + "no-such-dbbridge.so");
+  EXPECT_EQ(missing.OpenDatabase("MIRELO.DAT", "MIRELO", "x"), "初期化に必要なファイル dbbridge.so が見つかりません。");
+  EXPECT_EQ(missing.OpenDatabase("MIRELO.DAT"), "初期化に必要なファイル dbbridge.so が見つかりません。");
+  EXPECT_FALSE(missing.BeginTrans());
+  EXPECT_FALSE(missing.CompactDatabase("a", "b", "c"));
+  TQuery q(&missing);
+  EXPECT_FALSE(q.OpenRecordSet("SELECT 1 AS V"));
+  EXPECT_FALSE(q.IsEOF());  // no loop would start: OpenRecordSet said false
+  EXPECT_EQ(q.Fetch("V"), "");
+  EXPECT_EQ(q.GetLastError(), "");
+  TQuery none(nullptr);
+  EXPECT_FALSE(none.ExecuteSQL("SELECT 1"));
+
+  TDatabase wrong;  // a library without the entry points
+  wrong.OpenDll(mirelo::test::TestBinDir() + "valstore.so");
+  EXPECT_EQ(wrong.OpenDatabase("MIRELO.DAT", "MIRELO", "x"), "dbbridge.so 内に処理に必要な関数が見つかりません。");
+  EXPECT_EQ(wrong.GetLastError(), "dbbridge.so 内に処理に必要な関数が見つかりません。");
+}
+
+TEST(DbClient, LibraryCarriesItsVersionRecord) {
+  for (const std::string& folder : {mirelo::test::TestBinDir(), mirelo::test::BinDir()}) {
+    auto block = mirelo::qmxres::ReadFromFile(folder + "dbbridge.so");
+    ASSERT_TRUE(block) << folder;
+    EXPECT_EQ(block->Version("FileDescription"), "DLL for mdb");
+    EXPECT_EQ(block->Version("FileVersion"), "1.06.11.02");
+    EXPECT_EQ(block->Version("InternalName"), "dbbridge");
+    EXPECT_EQ(block->Version("OriginalFilename"), "dbbridge.so");
+  }
+}
