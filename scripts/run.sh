@@ -7,6 +7,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELO_SANITIZE
 cmake --build build -j "$(nproc)"
 if [ -x build/bin/mirelo ]; then
   cd build/bin
+  ./mkdata   # makes MIRELO.DAT on the first run, leaves an existing one alone
   exec ./mirelo
 fi
 echo "The host program is not built yet; the program folder build/bin/ holds:"
