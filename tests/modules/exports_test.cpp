@@ -30,6 +30,7 @@ const std::map<std::string, Names> kLibraries = {
      {"ValStoreSetCallBackProc", "ValStoreFindValue", "ValStoreInsertValue", "ValStoreSetValue",
       "ValStoreDeleteValue", "ValStoreClearValue", "ValStoreSizeOfValue", "ValStoreCountOfValue",
       "ValStoreSaveToFile", "ValStoreLoadFromFile", "QmxResources"}},
+    {"glyphpack.so", {"GetGlyphModule", "QmxResources"}},
 };
 const std::map<std::string, Names> kTestPlugins = {
     {"testplug.qmx", {"TestCall"}},
