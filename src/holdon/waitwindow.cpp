@@ -30,7 +30,6 @@ TWaitWindow::TWaitWindow(int readyFd)
                            Qt::WindowDoesNotAcceptFocus),
       readyFd_(readyFd) {
   setAttribute(Qt::WA_ShowWithoutActivating);
-  setAttribute(Qt::WA_TranslucentBackground);
   setWindowTitle(QStringLiteral("処理中"));
   setFixedSize(kWidth, kHeight);
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -67,10 +66,12 @@ void TWaitWindow::SendReady() {
 void TWaitWindow::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+  // Square corners: without a compositing window manager, transparent
+  // corners would show black.
+  p.fillRect(rect(), kFace);
   p.setPen(QPen(kFrame, 2));
-  p.setBrush(kFace);
-  p.drawRoundedRect(box, 8, 8);
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 
   QFont font = p.font();
   font.setPixelSize(14);
