@@ -12,7 +12,7 @@ constexpr int kSize = 10;
 
 TGlyph PinMark(const char* name, QColor color) {
   return {name, TKind::Bitmap, QSize(kSize, kSize),
-          [color](QPainter& p) { Pin(p, QPointF(6.2, 3.6), 2.7, QPointF(1.6, 8.6), color); }};
+          [color](QPainter& p) { Pin(p, QPointF(6.2, 3.6), 2.7, QPointF(2.2, 8.0), color); }};
 }
 
 TGlyph Direction(const char* name, QColor color, bool forward) {
