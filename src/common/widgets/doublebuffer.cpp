@@ -5,7 +5,6 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <cstdlib>
 
 namespace mirelo {
 
@@ -22,17 +21,16 @@ int WorkAreaHeight() {
   return screen ? screen->availableGeometry().height() : 768;
 }
 
-// A line that stops one pixel short of its end point, as the original's
-// polyline did.
+// A line that stops short of its end point, as the original's polyline did:
+// a flat-capped line already leaves the end point out.
 void DrawUpTo(QPainter& p, QPoint a, QPoint b) {
-  int dx = b.x() - a.x(), dy = b.y() - a.y();
-  int n = std::max(std::abs(dx), std::abs(dy));
-  if (n == 0) return;
-  if (n == 1) {
-    p.drawPoint(a);
-    return;
+  if (a == b) return;
+  QPen pen = p.pen();
+  if (pen.capStyle() != Qt::FlatCap) {
+    pen.setCapStyle(Qt::FlatCap);
+    p.setPen(pen);
   }
-  p.drawLine(a, QPoint(a.x() + dx * (n - 1) / n, a.y() + dy * (n - 1) / n));
+  p.drawLine(a, b);
 }
 
 }  // namespace
