@@ -66,6 +66,13 @@ int TGridAxis::Start(int i) const {
   return pos;
 }
 
+int TGridAxis::VisibleStart(int i) const {
+  if (i < 0 || i >= Count() || Extent(i) == 0 || (i >= fixed_ && i < first_)) return -1;
+  int pos = i < fixed_ ? 0 : FixedLength();
+  for (int k = i < fixed_ ? 0 : first_; k < i && pos < client_; ++k) pos += Extent(k) + Gap(k);
+  return pos < client_ ? pos : -1;
+}
+
 std::vector<TAxisCell> TGridAxis::Visible() const {
   std::vector<TAxisCell> cells;
   int pos = 0;

@@ -48,6 +48,9 @@ class TGridAxis {
   // Start of cell i: -1 for a scrolled cell before First(); may lie at or
   // past the client end (then it is not visible).
   int Start(int i) const;
+  // Start of cell i when it begins inside the client and is not hidden, else
+  // -1. Costs no more than the visible cells, however far the cell lies.
+  int VisibleStart(int i) const;
   // The visible cells in painting order: the fixed ones, then from First()
   // until the client end; hidden cells are left out.
   std::vector<TAxisCell> Visible() const;

@@ -335,7 +335,7 @@ void TStringGrid::InvalidateCell(int col, int row) {
 }
 
 void TStringGrid::InvalidateRow(int row) {
-  int y = layout_.Rows().Start(row);
+  int y = layout_.Rows().VisibleStart(row);
   if (y >= 0) viewport()->update(QRect(0, y, viewport()->width(), RowHeight(row)));
 }
 
@@ -388,7 +388,7 @@ void TStringGrid::PaintMoveMark(QPainter& p) {
   if ((drag_ != Drag::ColMoving && drag_ != Drag::RowMoving) || moveTo_ == moveFrom_) return;
   const bool cols = drag_ == Drag::ColMoving;
   const TGridAxis& axis = cols ? layout_.Cols() : layout_.Rows();
-  int start = axis.Start(moveTo_);
+  int start = axis.VisibleStart(moveTo_);
   if (start < 0) return;
   int at = moveTo_ < moveFrom_ ? start : start + axis.Extent(moveTo_);
   QRect mark = cols ? QRect(at - kMoveMarkWidth / 2, 0, kMoveMarkWidth, viewport()->height())

@@ -36,9 +36,12 @@ TEST(GridAxis, StartsAndVisibleCells) {
   EXPECT_EQ(shown, (std::vector<int>{0, 1, 3, 4})) << "hidden cell 2 left out, 5 past the end";
   EXPECT_EQ(axis.FixedLength(), 31);
   EXPECT_EQ(axis.FullyVisibleCount(), 2) << "4 is cut at the end";
+  const int visibleStarts[] = {0, 31, -1, 72, 123, -1};  // hidden, past the end
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(axis.VisibleStart(i), visibleStarts[i]) << i;
 
   axis.SetFirst(3);
   EXPECT_EQ(axis.Start(1), -1) << "scrolled out";
+  EXPECT_EQ(axis.VisibleStart(1), -1);
   EXPECT_EQ(axis.Start(3), 31);
   EXPECT_EQ(axis.Start(0), 0) << "fixed cells never scroll";
 }
