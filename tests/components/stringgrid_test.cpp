@@ -148,6 +148,18 @@ TEST_F(GridTest, RowSelectByMouseAndKeyboard) {
   EXPECT_EQ(clicks, before) << "no change, no click";
   grid->SetRow(0);
   EXPECT_EQ(grid->Row(), 9) << "code cannot make a fixed row current either";
+
+  int doubles = 0;
+  grid->OnDblClick = [&](TStringGrid& g) {
+    ++doubles;
+    EXPECT_EQ(g.Row(), 10) << "the first click of the two selected the row";
+  };
+  // A real double click: press and release, then the second press as a
+  // double click.
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, Centre(2, 10));
+  QTest::mouseDClick(Client(), Qt::LeftButton, {}, Centre(2, 10));
+  EXPECT_EQ(doubles, 1);
+  EXPECT_EQ(grid->Row(), 10);
 }
 
 TEST_F(GridTest, DraggedColumnMovesWithItsContents) {
