@@ -9,7 +9,7 @@ namespace mirelo {
 class TActiveEdit : public QLineEdit {
   Q_OBJECT
  public:
-  // Active colours: the hint background (the original's clInfoBk) and black.
+  // Active colours: the palette's hint background (clInfoBk) and black.
   explicit TActiveEdit(QWidget* parent = nullptr);
 
   QColor ActiveColor() const { return activeColor_; }

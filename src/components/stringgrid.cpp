@@ -471,7 +471,7 @@ void TStringGrid::mousePressEvent(QMouseEvent* event) {
 }
 
 void TStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
-  // As the original: the double click first, then the press it also is.
+  // The double click first, then the press it also is, as screens expect.
   if (event->button() == Qt::LeftButton && OnDblClick) OnDblClick(*this);
   mousePressEvent(event);
 }

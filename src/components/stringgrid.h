@@ -227,9 +227,8 @@ void GridClear(TStringGrid& grid);
 
 // Row 0 gets the titles of the comma text from column 0; the columns get the
 // widths of the comma text of whole numbers, in order. Items past the last
-// column are ignored. False at the first width that is not a whole number,
-// the widths before it applied (where the original raised its conversion
-// error).
+// column are ignored; cells of row 0 past the titles become empty. False at
+// the first width that is not a whole number, the widths before it applied.
 bool SetGridWidth(TStringGrid& grid, const std::string& titles, const std::string& widths);
 
 }  // namespace mirelo

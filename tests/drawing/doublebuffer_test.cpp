@@ -1,5 +1,5 @@
 // The off-screen buffer: translated drawing, copies to a target, edges and
-// texts as the original drew them.
+// one-line texts.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>

@@ -11,8 +11,8 @@ typedef void* (*TGetGlyphModule)();
 namespace mirelo {
 
 // The glyph module for TResourceBitmap::SetModule; nullptr when glyphpack.so
-// or its entry point is missing, in which case a screen must not start (the
-// original refused to load without the library).
+// or its entry point is missing, in which case a screen must not start: its
+// pictures would be missing.
 void* GetGlyphModule();
 
 }  // namespace mirelo

@@ -27,8 +27,8 @@ class TKickAndKill {
   static constexpr std::chrono::milliseconds kTermGrace{1000};
 
   TKickAndKill() = default;
-  // Ends a program still held (unlike the original, which left it running:
-  // a starter must never leave its wait program behind).
+  // Ends a program still held: a starter never leaves its wait program
+  // behind.
   ~TKickAndKill();
   TKickAndKill(const TKickAndKill&) = delete;
   TKickAndKill& operator=(const TKickAndKill&) = delete;

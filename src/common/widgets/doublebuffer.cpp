@@ -12,7 +12,8 @@ namespace {
 
 constexpr int kBufferWidth = 1600;
 
-// The original's rectangles end before right and bottom.
+// Edges as the drawing calls count them: right and bottom lie just past the
+// rectangle.
 int Right(const QRect& r) { return r.x() + r.width(); }
 int Bottom(const QRect& r) { return r.y() + r.height(); }
 
@@ -21,8 +22,8 @@ int WorkAreaHeight() {
   return screen ? screen->availableGeometry().height() : 768;
 }
 
-// A line that stops short of its end point, as the original's polyline did:
-// a flat-capped line already leaves the end point out.
+// A line that leaves its end point out, so that lines joined end to start
+// draw no pixel twice; a flat-capped line already does.
 void DrawUpTo(QPainter& p, QPoint a, QPoint b) {
   if (a == b) return;
   QPen pen = p.pen();
@@ -146,8 +147,7 @@ void TDoubleBuffer::CheckBox(QRect rect, bool checked, bool enabled) {
 void TDoubleBuffer::DrawText(QRect rect, const std::string& text, Qt::Alignment align) {
   ConvertRect(rect);
   QString shown = QFontMetrics(canvas_.font()).elidedText(QString::fromStdString(text), Qt::ElideRight, rect.width());
-  // The original filled behind the text with the brush colour unless the
-  // background mode was transparent.
+  // An opaque background mode fills behind the text with the brush colour.
   canvas_.setBackground(canvas_.brush().color());
   canvas_.drawText(rect, static_cast<int>(align) | Qt::TextSingleLine, shown);
 }

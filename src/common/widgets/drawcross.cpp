@@ -37,8 +37,8 @@ class TCrossOverlay : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    // One region, filled once: the original's exclusive-or left a hole where
-    // its two lines crossed.
+    // One region, filled once, so that the point where the lines cross is
+    // inverted too (inverting each line on its own would restore it).
     const int w = std::max(cross_.width, 1);
     QRegion lines;
     if (cross_.horz) lines += QRect(0, cross_.at.y() - (w - 1) / 2, cross_.box.width(), w);

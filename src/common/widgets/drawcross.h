@@ -1,7 +1,7 @@
 // TDrawCross: a cross-hair that follows the mouse over a paint box. It is
 // drawn by an overlay widget laid over the box's parent (in the parent's
-// coordinates, as the original drew on the parent's window), inverting what
-// lies under its lines. Being a widget of its own, it never leaves a stale
+// coordinates, so that the lines may reach over the parent's other
+// children), inverting what lies under its lines. Being a widget of its own, it never leaves a stale
 // line behind when the box repaints or scrolls.
 #pragma once
 #include <QObject>

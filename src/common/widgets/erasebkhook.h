@@ -1,7 +1,7 @@
-// TEraseBKKiller: kept for the interface only. The original stopped one
-// control from erasing its background before painting, against flicker; Qt
-// widgets paint double-buffered and never flicker that way, so there is
-// nothing left to stop. (The form-wide TERASEBKKillers is a different class.)
+// TEraseBKKiller: the interface of a hook that stopped one control from
+// erasing its background before painting, against flicker. Qt widgets paint
+// double-buffered and never flicker that way, so it does nothing. (The
+// form-wide TERASEBKKillers is a different class.)
 #pragma once
 
 class QWidget;

@@ -10,7 +10,8 @@ namespace {
 
 bool HasGuiApplication() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
 
-// The original set the one screen cursor; an override cursor stands for it.
+// The busy cursor is the application's override cursor; Stop clears every
+// override, so that the default cursor shows afterwards.
 void SetBusyCursor() {
   if (!HasGuiApplication()) return;
   if (QGuiApplication::overrideCursor())

@@ -1,5 +1,5 @@
 // TPropBackup: the font, brush and pen of a painter saved around temporary
-// changes and put back afterwards (the original's canvas properties).
+// changes and put back afterwards.
 #pragma once
 #include <QBrush>
 #include <QFont>

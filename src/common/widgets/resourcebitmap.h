@@ -21,7 +21,8 @@ class TResourceBitmap {
 
   // Loads the picture of type BITMAP and that name into `bitmap`, replacing
   // its picture. False, with `bitmap` unchanged, when the module has no such
-  // picture (where the original raised its resource error).
+  // picture: a resource error for the caller (the plug-in loader skips a
+  // module without its ICON).
   bool Get(QPixmap& bitmap, std::string_view name) const;
   // Adds the picture to the list, masked with the colour of its bottom-left
   // pixel; a missing picture adds nothing and is not reported.
