@@ -91,3 +91,16 @@ function(mirelo_program name)
   endif()
   _mirelo_place(${name} ${MIRELO_${A_FOLDER}_DIR})
 endfunction()
+
+# mirelo_moc_follows_glob(target sources...): a globbed library with AUTOMOC
+# must moc a header that the glob newly finds. CMake 3.25 reruns moc only for
+# the headers it scanned before, so an existing build folder would link
+# without the new moc output; when the list of sources changes, the moc step's
+# stamp is removed at configure time, which makes it run again.
+function(mirelo_moc_follows_glob target)
+  string(SHA1 hash "${ARGN}")
+  if(NOT hash STREQUAL "${MIRELO_MOC_SOURCES_${target}}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+    set(MIRELO_MOC_SOURCES_${target} ${hash} CACHE INTERNAL "")
+  endif()
+endfunction()

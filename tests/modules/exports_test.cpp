@@ -45,6 +45,7 @@ const std::map<std::string, Names> kLibraries = {
       "dlinkStrParamAppend", "dlinkNumParamAppend", "dlinkParamRemove", "dlinkParamGetStrRemove",
       "dlinkParamGetNumRemove", "dlinkParamIsErr", "dlinkParamGetErrLength", "dlinkParamGetErr",
       "dlinkParamGetValueLength", "dlinkParamGetValue", "QmxResources"}},
+    {"glyphpack.so", {"GetGlyphModule", "QmxResources"}},
 };
 const std::map<std::string, Names> kTestPlugins = {
     {"testplug.qmx", {"TestCall"}},

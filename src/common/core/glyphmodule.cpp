@@ -1,0 +1,17 @@
+#include "glyphmodule.h"
+
+#include "dynlib.h"
+#include "modulepath.h"
+
+namespace mirelo {
+
+void* GetGlyphModule() {
+  // Static, so that the library stays loaded as long as this module is.
+  static DynLib lib;
+  static TGetGlyphModule entry = [] {
+    return lib.Open(OwnModuleFolder() + "glyphpack.so") ? lib.Bind<TGetGlyphModule>("GetGlyphModule") : nullptr;
+  }();
+  return entry ? entry() : nullptr;
+}
+
+}  // namespace mirelo

@@ -1,0 +1,180 @@
+#include "kickandkill.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace mirelo {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// The pipe's write end as the started program sees it.
+constexpr int kChildReadyFd = 3;
+// A ready line longer than this is not ours.
+constexpr size_t kMaxLine = 64;
+
+bool IsExecutableFile(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+// True once the child is reaped (or is no child of ours any more, so that
+// nothing is left to reap); false when it is still there after `limit`.
+bool ReapWithin(pid_t pid, milliseconds limit) {
+  const auto deadline = Clock::now() + limit;
+  for (;;) {
+    pid_t r = waitpid(pid, nullptr, WNOHANG);
+    if (r == pid || (r < 0 && errno != EINTR)) return true;
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(milliseconds(5));
+  }
+}
+
+void EndProcess(pid_t pid) {
+  kill(pid, SIGTERM);
+  if (ReapWithin(pid, TKickAndKill::kTermGrace)) return;
+  kill(pid, SIGKILL);
+  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
+
+// Reads from the pipe up to the first line break; true when that line is the
+// ready line and it came within the limit.
+bool WaitReady(int fd, milliseconds limit) {
+  const auto deadline = Clock::now() + limit;
+  std::string line;
+  for (;;) {
+    auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count();
+    pollfd p{fd, POLLIN, 0};
+    int n = poll(&p, 1, static_cast<int>(std::max<long long>(left, 0)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    char c = 0;
+    ssize_t k = read(fd, &c, 1);
+    if (k < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (k <= 0) return false;  // closed without a line: the program ended or gave up
+    line += c;
+    if (c == '\n') return line == TKickAndKill::kReadyLine;
+    if (line.size() > kMaxLine) return false;
+  }
+}
+
+std::vector<std::string> ChildEnvironment() {
+  std::vector<std::string> env;
+  const std::string fdKey = std::string(TKickAndKill::kReadyFdVariable) + "=";
+  const std::string pidKey = std::string(TKickAndKill::kStarterPidVariable) + "=";
+  for (char** e = environ; e && *e; ++e) {
+    std::string_view v(*e);
+    if (v.substr(0, fdKey.size()) == fdKey || v.substr(0, pidKey.size()) == pidKey) continue;
+    env.emplace_back(v);
+  }
+  env.push_back(fdKey + std::to_string(kChildReadyFd));
+  env.push_back(pidKey + std::to_string(getpid()));
+  return env;
+}
+
+// Starts the program with the pipe's write end as its fd 3 and nothing else
+// inherited beyond the standard three; 0 when it could not be started.
+pid_t Spawn(const std::string& program, const std::string& argument, int writeFd) {
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attr;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawnattr_init(&attr);
+  posix_spawn_file_actions_adddup2(&actions, writeFd, kChildReadyFd);
+  posix_spawn_file_actions_addclosefrom_np(&actions, kChildReadyFd + 1);
+  // A signal the caller ignores or blocks must not make the program immune to
+  // being ended.
+  sigset_t none, defaults;
+  sigemptyset(&none);
+  sigemptyset(&defaults);
+  for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGCHLD}) sigaddset(&defaults, sig);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+  std::vector<std::string> env = ChildEnvironment();
+  std::vector<char*> envp;
+  for (std::string& s : env) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  std::string prog = program, arg = argument;
+  char* argv[] = {prog.data(), arg.data(), nullptr};
+
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, prog.c_str(), &actions, &attr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  return rc == 0 ? pid : 0;
+}
+
+}  // namespace
+
+TKickAndKill::~TKickAndKill() { Kill(); }
+
+bool TKickAndKill::Kick(const std::string& program, const std::string& argument, milliseconds limit) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (pid_ != 0) return true;
+  if (!IsExecutableFile(program)) return false;
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return false;
+  // dup2 onto the same number would keep close-on-exec, so the write end must
+  // not already be the child's fd 3.
+  if (fds[1] == kChildReadyFd) {
+    int moved = fcntl(fds[1], F_DUPFD_CLOEXEC, kChildReadyFd + 1);
+    close(fds[1]);
+    if (moved < 0) {
+      close(fds[0]);
+      return false;
+    }
+    fds[1] = moved;
+  }
+  pid_t pid = Spawn(program, argument, fds[1]);
+  close(fds[1]);  // from now on only the child holds the write end
+  bool ready = pid != 0 && WaitReady(fds[0], std::max(limit, milliseconds(0)));
+  close(fds[0]);
+  if (pid == 0) return false;
+  if (!ready) {
+    EndProcess(pid);
+    return false;
+  }
+  pid_ = pid;
+  return true;
+}
+
+void TKickAndKill::Kill() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  EndLocked();
+}
+
+void TKickAndKill::EndLocked() {
+  if (pid_ == 0) return;
+  EndProcess(pid_);
+  pid_ = 0;
+}
+
+bool TKickAndKill::Held() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return pid_ != 0;
+}
+
+pid_t TKickAndKill::Pid() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return pid_;
+}
+
+}  // namespace mirelo

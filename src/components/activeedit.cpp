@@ -1,0 +1,57 @@
+#include "activeedit.h"
+
+#include <QApplication>
+#include <QEvent>
+
+namespace mirelo {
+
+TActiveEdit::TActiveEdit(QWidget* parent)
+    : QLineEdit(parent),
+      activeColor_(QApplication::palette().color(QPalette::ToolTipBase)),
+      activeFontColor_(Qt::black) {}
+
+QColor TActiveEdit::Color() const { return palette().color(QPalette::Active, QPalette::Base); }
+
+void TActiveEdit::SetColor(const QColor& color) {
+  QPalette pal = palette();
+  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) pal.setColor(group, QPalette::Base, color);
+  setPalette(pal);
+}
+
+QColor TActiveEdit::FontColor() const { return palette().color(QPalette::Active, QPalette::Text); }
+
+void TActiveEdit::SetFontColor(const QColor& color) {
+  QPalette pal = palette();
+  for (auto group : {QPalette::Active, QPalette::Inactive}) pal.setColor(group, QPalette::Text, color);
+  setPalette(pal);
+}
+
+QColor TActiveEdit::WindowColor() const { return QApplication::palette(this).color(QPalette::Active, QPalette::Base); }
+
+QColor TActiveEdit::ButtonFaceColor() const {
+  return QApplication::palette(this).color(QPalette::Active, QPalette::Button);
+}
+
+void TActiveEdit::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  savedColor_ = Color();
+  savedFontColor_ = FontColor();
+  entered_ = true;
+  SetColor(activeColor_);
+  SetFontColor(activeFontColor_);
+}
+
+void TActiveEdit::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  if (!entered_) return;
+  entered_ = false;
+  SetColor(savedColor_);
+  SetFontColor(savedFontColor_);
+}
+
+void TActiveEdit::changeEvent(QEvent* event) {
+  QLineEdit::changeEvent(event);
+  if (event->type() == QEvent::EnabledChange) SetColor(isEnabled() ? WindowColor() : ButtonFaceColor());
+}
+
+}  // namespace mirelo

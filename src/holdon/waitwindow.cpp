@@ -1,0 +1,93 @@
+#include "waitwindow.h"
+
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <cstring>
+
+#include "kickandkill.h"
+
+namespace holdon {
+
+namespace {
+
+constexpr int kWidth = 300;
+constexpr int kHeight = 86;
+constexpr int kBlocks = 12;
+constexpr int kTickMs = 90;
+const QColor kFrame(0x3b, 0x5b, 0x85);
+const QColor kFace(0xf4, 0xf7, 0xfb);
+const QColor kBlock(0x3d, 0x7e, 0xd8);
+const QColor kBlockDim(0xd3, 0xdf, 0xee);
+
+}  // namespace
+
+TWaitWindow::TWaitWindow(int readyFd)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                           Qt::WindowDoesNotAcceptFocus),
+      readyFd_(readyFd) {
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  setWindowTitle(QStringLiteral("処理中"));
+  setFixedSize(kWidth, kHeight);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect area = screen->availableGeometry();
+    move(area.center() - rect().center());
+  }
+  connect(&timer_, &QTimer::timeout, this, [this] {
+    phase_ = (phase_ + 1) % (kBlocks + 4);
+    update();
+  });
+  timer_.start(kTickMs);
+}
+
+void TWaitWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // After the event loop has put the window on screen.
+  QTimer::singleShot(0, this, &TWaitWindow::SendReady);
+}
+
+void TWaitWindow::SendReady() {
+  if (readyFd_ < 0) return;
+  const char* line = mirelo::TKickAndKill::kReadyLine;
+  ssize_t left = static_cast<ssize_t>(std::strlen(line));
+  while (left > 0) {
+    ssize_t n = write(readyFd_, line, static_cast<size_t>(left));
+    if (n <= 0) break;
+    line += n;
+    left -= n;
+  }
+  ::close(readyFd_);
+  readyFd_ = -1;
+}
+
+void TWaitWindow::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  // Square corners: without a compositing window manager, transparent
+  // corners would show black.
+  p.fillRect(rect(), kFace);
+  p.setPen(QPen(kFrame, 2));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+
+  QFont font = p.font();
+  font.setPixelSize(14);
+  p.setFont(font);
+  p.setPen(QColor(0x22, 0x2b, 0x36));
+  p.drawText(QRect(0, 14, width(), 24), Qt::AlignCenter, QStringLiteral("処理中です。しばらくお待ちください。"));
+
+  // A row of blocks with a lit group of three running along it.
+  const int blockW = 16, gap = 4;
+  int x = (width() - (kBlocks * blockW + (kBlocks - 1) * gap)) / 2;
+  p.setPen(Qt::NoPen);
+  for (int i = 0; i < kBlocks; ++i, x += blockW + gap) {
+    int d = phase_ - 2 - i;
+    p.setBrush(d >= 0 && d < 3 ? kBlock : kBlockDim);
+    p.drawRoundedRect(QRectF(x, 52, blockW, 14), 3, 3);
+  }
+}
+
+}  // namespace holdon

@@ -1,0 +1,172 @@
+// The wait indicator end to end: the real wait program started, found ready
+// through its pipe, ended and reaped; stand-ins that never get ready; and a
+// wait program whose starter is killed.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "holdon.h"
+#include "kickandkill.h"
+#include "testsupport.h"
+
+using mirelo::THoldon;
+using mirelo::TKickAndKill;
+using mirelo::test::FreshFolder;
+using mirelo::test::TestBinDir;
+using namespace std::chrono_literals;
+
+extern char** environ;
+
+namespace {
+
+// Ended and reaped: a zombie would still answer kill(pid, 0).
+bool Gone(pid_t pid) { return kill(pid, 0) == -1 && errno == ESRCH; }
+
+bool Alive(pid_t pid) { return kill(pid, 0) == 0; }
+
+// The process id a helper wrote to a file, once the file is there; 0 when it
+// did not appear within the wait.
+pid_t PidFromFile(const std::string& file, std::chrono::milliseconds wait = 10s) {
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    std::ifstream in(file);
+    int pid = 0;
+    if (in >> pid) return pid;
+    if (std::chrono::steady_clock::now() >= deadline) return 0;
+    std::this_thread::sleep_for(10ms);
+  }
+}
+
+bool ReapedWithin(pid_t pid, std::chrono::milliseconds wait) {
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return true;
+    std::this_thread::sleep_for(10ms);
+  }
+  return false;
+}
+
+std::string Holdon() { return TestBinDir() + "holdon"; }
+
+}  // namespace
+
+TEST(KickAndKill, StartsOnceEndsAndReaps) {
+  pid_t first = 0;
+  {
+    TKickAndKill starter;
+    starter.Kill();  // nothing held: nothing happens
+    ASSERT_TRUE(starter.Kick(Holdon(), THoldon::kArgument));
+    first = starter.Pid();
+    ASSERT_GT(first, 0);
+    EXPECT_TRUE(Alive(first));
+
+    EXPECT_TRUE(starter.Kick(Holdon(), THoldon::kArgument));  // held already: starts nothing
+    EXPECT_EQ(starter.Pid(), first);
+
+    starter.Kill();
+    EXPECT_FALSE(starter.Held());
+    EXPECT_TRUE(Gone(first));
+
+    ASSERT_TRUE(starter.Kick(Holdon(), THoldon::kArgument));  // again after Kill
+    pid_t second = starter.Pid();
+    EXPECT_NE(second, first);
+    first = second;
+  }
+  EXPECT_TRUE(Gone(first)) << "the destructor leaves no wait program behind";
+}
+
+TEST(KickAndKill, ProgramThatNeverGetsReadyIsEndedAfterTheLimit) {
+  const std::string pidFile = FreshFolder("neverready") + "pid";
+  setenv("NEVERREADY_PIDFILE", pidFile.c_str(), 1);
+  TKickAndKill starter;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(starter.Kick(TestBinDir() + "neverready", THoldon::kArgument, 400ms));
+  const auto waited = std::chrono::steady_clock::now() - start;
+  unsetenv("NEVERREADY_PIDFILE");
+  EXPECT_FALSE(starter.Held());
+  EXPECT_GE(waited, 400ms) << "gave up before its limit";
+  pid_t pid = PidFromFile(pidFile, 0s);
+  ASSERT_GT(pid, 0) << "the stand-in never ran";
+  EXPECT_TRUE(Gone(pid)) << "a stand-in that ignores SIGTERM is still ended and reaped";
+}
+
+TEST(KickAndKill, StartsNothingItCannotWaitFor) {
+  struct Case {
+    const char* what;
+    std::string program;
+  } cases[] = {
+      {"missing file", TestBinDir() + "no-such-program"},
+      {"a folder", TestBinDir()},
+      {"not executable", TestBinDir() + "valstore.so"},
+      {"ends without a ready line", "/bin/false"},
+  };
+  for (const Case& c : cases) {
+    TKickAndKill starter;
+    EXPECT_FALSE(starter.Kick(c.program, THoldon::kArgument)) << c.what;
+    EXPECT_FALSE(starter.Held()) << c.what;
+    EXPECT_EQ(starter.Pid(), 0) << c.what;
+  }
+}
+
+TEST(Holdon, StartShowsTheWaitProgramAndStopEndsIt) {
+  QGuiApplication::setOverrideCursor(QCursor(Qt::CrossCursor));  // something other than the default
+  THoldon holdon;
+  holdon.Start();
+  pid_t pid = holdon.Launcher().Pid();
+  ASSERT_GT(pid, 0) << "no ready line from " << THoldon::ProgramPath();
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  EXPECT_TRUE(Alive(pid));
+
+  holdon.Start();  // running already: nothing new
+  EXPECT_EQ(holdon.Launcher().Pid(), pid);
+
+  holdon.Stop();
+  EXPECT_TRUE(Gone(pid));
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the default cursor after Stop";
+  holdon.Stop();  // idle: harmless
+}
+
+TEST(Holdon, NestedIndicatorsEachStartTheirOwnProgram) {
+  THoldon outer, inner;
+  outer.Start();
+  inner.Start();
+  pid_t a = outer.Launcher().Pid(), b = inner.Launcher().Pid();
+  ASSERT_GT(a, 0);
+  ASSERT_GT(b, 0);
+  EXPECT_NE(a, b);
+  inner.Stop();
+  EXPECT_TRUE(Gone(b));
+  EXPECT_TRUE(Alive(a));
+  outer.Stop();
+  EXPECT_TRUE(Gone(a));
+}
+
+TEST(Holdon, WaitProgramEndsWhenItsStarterIsKilled) {
+  // Orphans come to this process, so that the wait program can be reaped here.
+  ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  const std::string pidFile = FreshFolder("kickstarter") + "pid";
+  std::string program = TestBinDir() + "kickstarter", holdonPath = Holdon(), file = pidFile;
+  char* argv[] = {program.data(), holdonPath.data(), file.data(), nullptr};
+  pid_t starter = 0;
+  ASSERT_EQ(posix_spawn(&starter, program.c_str(), nullptr, nullptr, argv, environ), 0);
+  pid_t waitProgram = PidFromFile(pidFile);
+  ASSERT_GT(waitProgram, 0) << "the starter did not get the wait program ready";
+  EXPECT_TRUE(Alive(waitProgram));
+
+  kill(starter, SIGKILL);
+  ASSERT_EQ(waitpid(starter, nullptr, 0), starter);
+  EXPECT_TRUE(ReapedWithin(waitProgram, 10s)) << "the wait program outlived its starter";
+  prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
