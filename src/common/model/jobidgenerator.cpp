@@ -1,0 +1,97 @@
+#include "jobidgenerator.h"
+
+#include "query.h"
+#include "sqlhelpers.h"
+
+namespace mirelo {
+
+namespace {
+
+const char kFunction[] = "TJobIDGenerator::GetID";
+const char kSourceUnit[] = "pclasses";
+
+const char kSelectSeed[] = "SELECT REC_CT, REMARK FROM M_SYSTEM WHERE (SYS_ID = %s)";
+const char kInsertSeed[] =
+    "INSERT INTO M_SYSTEM (SYS_ID, REC_TP, REC_CT, REMARK, CR_DT, CR_USR, UD_DT, UD_MOD, UD_FNC, UD_USR) "
+    "VALUES (%s, 'SYSTEM', %s, 'ZZZ', <CR_DT>, <CR_USR>, <UD_DT>, <UD_MOD>, <UD_FNC>, <UD_USR>) ";
+const char kUpdateSeed[] =
+    "UPDATE M_SYSTEM SET REC_CT = %s, REMARK = %s, UD_DT = <UD_DT>, UD_MOD = <UD_MOD>, UD_FNC = <UD_FNC>, "
+    "UD_USR = <UD_USR> WHERE SYS_ID = %s";
+
+const char kCannotDraw[] = "作業番号を採番できません。";
+const char kNoTransaction[] = "トランザクションを開始できませんでした。";
+const char kNoSeedRow[] = "採番行 MRL_NUMBER_SEED がなく、作成もできませんでした。";
+const char kNoCommit[] = "採番を確定できませんでした。";
+
+// The counter after `counter`: the last letter steps on, a Z turns to A and
+// carries to the letter before it, and a carry past the first letter puts
+// an A in front ("ZZZ" -> "AAAA", "" -> "A").
+std::string NextCounter(std::string counter) {
+  for (size_t i = counter.size(); i-- > 0;) {
+    if (counter[i] != 'Z') {
+      ++counter[i];
+      return counter;
+    }
+    counter[i] = 'A';
+  }
+  counter.insert(counter.begin(), 'A');
+  return counter;
+}
+
+TJobIDResult Failure(std::string_view reason, std::string_view detail) {
+  std::string error = kCannotDraw;
+  for (std::string_view part : {reason, detail})
+    if (!part.empty()) (error += "\n\n") += part;
+  return {std::string(), std::move(error)};
+}
+
+// The failure of a draw whose transaction is open: it is undone first.
+TJobIDResult Abandon(TDatabase& database, std::string_view reason, std::string_view detail) {
+  database.RollbackTrans();
+  return Failure(reason, detail);
+}
+
+}  // namespace
+
+TJobIDResult TJobIDGenerator::GetID(TDatabase& database) const {
+  // Without a transaction of its own, two writers could read the same
+  // counter: no statement runs then.
+  if (!database.BeginTrans()) return Failure(kNoTransaction, database.GetLastError());
+
+  const TDateTimeEx now = clock_.Now();
+  const std::string key = QuoteSql(kSeedKey);
+  const std::string select = Format(kSelectSeed, {key});
+  TQuery q(&database);
+  if (!q.OpenRecordSet(select)) return Abandon(database, "", q.GetLastError());
+  const std::string yy = now.FormatString("yy");
+  const TAuditInfo audit = TAuditInfo::Make(kFunction, kSourceUnit, now);
+
+  if (q.IsEOF()) {
+    TQuery insert(&database);
+    std::string insertError;
+    // Its failure tells only when the row is still missing afterwards.
+    if (!insert.ExecuteSQL(FormatAuditSql(kInsertSeed, audit, {key, QuoteSql(yy)})))
+      insertError = insert.GetLastError();
+    if (!q.OpenRecordSet(select)) return Abandon(database, "", q.GetLastError());
+    if (q.IsEOF()) return Abandon(database, kNoSeedRow, insertError);
+  }
+
+  std::string year = q.Fetch("REC_CT");
+  std::string counter;
+  if (year < yy) {  // a new year; byte-wise, as the two-digit texts order
+    year = yy;
+    counter = "AAAA";
+  } else {
+    counter = NextCounter(q.Fetch("REMARK"));
+  }
+  q.CheckIndex();
+
+  TQuery update(&database);
+  if (!update.ExecuteSQL(FormatAuditSql(kUpdateSeed, audit, {QuoteSql(year), QuoteSql(counter), key})))
+    return Abandon(database, "", update.GetLastError());
+  // A number whose row was not committed would be handed out again.
+  if (!database.CommitTrans()) return Abandon(database, kNoCommit, database.GetLastError());
+  return {year + "-" + counter, std::string()};
+}
+
+}  // namespace mirelo

@@ -1,0 +1,42 @@
+// TJobIDGenerator: new job numbers (SPC_ID) from the seed row MRL_NUMBER_SEED
+// of M_SYSTEM. Apart from the job set because every module that makes jobs
+// (board, routing, actuals) draws numbers, each through its own client.
+#pragma once
+#include <string>
+
+#include "clock.h"
+#include "database.h"
+
+namespace mirelo {
+
+// What one draw gave: a number, or why there is none.
+struct TJobIDResult {
+  std::string id;     // "yy-AAAA" and so on; "" exactly when none was drawn
+  std::string error;  // the reason (database text or a fixed text); "" with a number
+  bool Ok() const { return !id.empty(); }
+};
+
+class TJobIDGenerator {
+ public:
+  static constexpr const char* kSeedKey = "MRL_NUMBER_SEED";
+
+  // The year of new numbers and the audit times come from `clock`, which
+  // must outlive the generator.
+  explicit TJobIDGenerator(const TClock& clock = SystemClock()) : clock_(clock) {}
+
+  // Draws the next number, in a transaction of its own on `database`: the
+  // seed's two-digit year, "-", and its letter counter after one step
+  // (AAAZ -> AABA, ZZZZ -> AAAAA). The row is created on first use; a stored
+  // year below this year's restarts the counter at AAAA, any other keeps
+  // counting under the stored year. The number is handed out only once its
+  // row is committed; on any failure the row is left as it was and the
+  // result has no number. Must not be called while a transaction is open:
+  // the draw would be part of it, and that transaction's rollback would hand
+  // the number out again.
+  [[nodiscard]] TJobIDResult GetID(TDatabase& database) const;
+
+ private:
+  const TClock& clock_;
+};
+
+}  // namespace mirelo
