@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <exception>
 #include <limits>
+#include <map>
+#include <vector>
 #include <new>
 
 #include "cp932less.h"
@@ -58,7 +60,31 @@ void AddFrame(TTimeManager& time, const TFrameOwner& owner, int DN_FG, TDateTime
 // reads a non-digit part as 0, which would turn a damaged start into a
 // frame at midnight.
 bool IsStartText(std::string_view text) {
-  return text.size() == 12 && text.find_first_not_of("0123456789") == std::string_view::npos;
+  if (text.size() != 12) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// A basic frame as the build lays it on each day.
+struct TBasicFrame {
+  bool nextDay;  // starts on the day after: the date part of ST_TM is not APP_DT
+  int minute;    // of the day, from the hour and minute of ST_TM
+  int DN_FG;
+  int OPE_LN;
+};
+
+// The basic frames of an entry in ST_TM order that start at a real time;
+// for an outside resource without night frames, which it never works.
+void PlanBasicFrames(const TM_RESDETAIL_DATA& entry, bool outside, std::vector<TBasicFrame>& plan) {
+  plan.clear();
+  for (const auto& [start, frame] : entry.Frames()) {
+    if ((outside && frame.DN_FG == 1) || !IsStartText(frame.ST_TM)) continue;
+    const int hour = (frame.ST_TM[8] - '0') * 10 + (frame.ST_TM[9] - '0');
+    const int minute = (frame.ST_TM[10] - '0') * 10 + (frame.ST_TM[11] - '0');
+    if (hour > 23 || minute > 59) continue;
+    plan.push_back({frame.ST_TM.compare(0, 8, entry.APP_DT) != 0, hour * 60 + minute, frame.DN_FG, frame.OPE_LN});
+  }
 }
 
 }  // namespace
@@ -208,37 +234,56 @@ void TDatabaseData::FillDayResDetails(const std::vector<std::string>& days) {
 void TDatabaseData::BuildFrames(const std::vector<std::string>& days) {
   std::vector<bool> working(days.size());
   for (size_t i = 0; i < days.size(); ++i) working[i] = IsWorkingDay(days[i]);
+  // The per-date frames of each resource by day of the range: what a lookup
+  // under RES_ID followed by the day finds, without a lookup per day.
+  std::map<std::string, std::vector<const TDetailMasters<TM_RESCALDETAIL_DATA>::TDetails*>, std::less<>> dated;
+  for (const auto& [key, frames] : resCalDetails_) {
+    if (frames.IsEmpty()) continue;
+    const TM_RESCALDETAIL_DATA& first = frames.begin()->second;
+    const int32_t index = TDateTimeEx::Parse(first.HOL_DT).DayNumber() - firstDay_;
+    if (index < 0 || index >= static_cast<int32_t>(days.size()) || days[static_cast<size_t>(index)] != first.HOL_DT)
+      continue;
+    auto& perDay = dated[first.RES_ID];
+    perDay.resize(days.size());
+    perDay[static_cast<size_t>(index)] = &frames;
+  }
   constexpr int32_t kNoLimit = std::numeric_limits<int32_t>::max();
+  std::vector<TBasicFrame> basic;
+  const TM_RESDETAIL_DATA::TFrames* planned = nullptr;
   for (const auto& [res, entries] : dayResDetails_) {
     const TM_RESOURCE_DATA* resource = resources_.Find(res);
     if (!resource) continue;
     const bool outside = resource->OUT_FG == 1;
-    for (size_t i = 0; i < days.size(); ++i) {
-      const std::string& day = days[i];
-      const TM_RESDETAIL_DATA* entry = entries.Find(day);
-      if (!entry) continue;  // not even per-date frames before the first entry
+    auto datedOfRes = dated.find(res);
+    planned = nullptr;
+    // The entries of a resource are days of the range in ascending order.
+    auto next = entries.begin();
+    for (size_t i = 0; i < days.size() && next != entries.end(); ++i) {
+      if (next->first != days[i]) continue;  // not even per-date frames before the first entry
+      const TM_RESDETAIL_DATA& entry = (next++)->second;
       const int32_t dayNumber = firstDay_ + static_cast<int32_t>(i);
-      if (const auto* dateFrames = resCalDetails_.Find(res + day); dateFrames && !dateFrames->IsEmpty()) {
+      const TDateTimeEx day = TDateTimeEx::FromDayNumber(dayNumber);
+      if (datedOfRes != dated.end() && datedOfRes->second[i]) {
         // Per-date frames replace the basic ones, on holidays too; length 0
         // closes the day.
-        for (const auto& [start, frame] : *dateFrames) {
+        for (const auto& [start, frame] : *datedOfRes->second[i]) {
           if (frame.OPE_LN == 0 || !IsStartText(frame.ST_TM)) continue;
           const TDateTimeEx at = TDateTimeEx::Parse(frame.ST_TM);
           const int32_t base = at.DayNumber() - (frame.ST_TM.compare(0, 8, frame.HOL_DT) != 0 ? 1 : 0);
-          AddFrame(TimeManager, {res, TDateTimeEx::FromDayNumber(base), *entry}, frame.DN_FG, at, frame.OPE_LN,
+          AddFrame(TimeManager, {res, TDateTimeEx::FromDayNumber(base), entry}, frame.DN_FG, at, frame.OPE_LN,
                    kNoLimit);
         }
         continue;
       }
       if (!outside && !working[i]) continue;
-      for (const auto& [start, frame] : entry->Frames()) {
-        // Outside resources work no basic night frames.
-        if ((outside && frame.DN_FG == 1) || !IsStartText(frame.ST_TM)) continue;
-        const bool nextDay = frame.ST_TM.compare(0, 8, entry->APP_DT) != 0;
-        const std::string startDay = nextDay ? TDateTimeEx::FromDayNumber(dayNumber + 1).YYYYMMDD() : day;
-        const TDateTimeEx at = TDateTimeEx::Parse(startDay + frame.ST_TM.substr(8, 4));
-        AddFrame(TimeManager, {res, TDateTimeEx::FromDayNumber(dayNumber), *entry}, frame.DN_FG, at, frame.OPE_LN,
-                 lastDay_);
+      // Copies of one entry share its frames: they are worked out once.
+      if (&entry.Frames() != planned) {
+        planned = &entry.Frames();
+        PlanBasicFrames(entry, outside, basic);
+      }
+      for (const TBasicFrame& frame : basic) {
+        const TDateTimeEx at = TDateTimeEx::FromDayNumber(dayNumber + (frame.nextDay ? 1 : 0)).AddMinutes(frame.minute);
+        AddFrame(TimeManager, {res, day, entry}, frame.DN_FG, at, frame.OPE_LN, lastDay_);
       }
     }
   }
