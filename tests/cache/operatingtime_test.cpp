@@ -43,6 +43,7 @@ INSERT INTO M_RESFRAME (RES_ID, APP_DT, ST_TM, DN_FG, OPE_LN) VALUES
   ('S1', '20240201', '202402010900', 0, 300),
   ('S1', '20240201', '202402012100', 1, 120),
   ('M3', '20240402', '202404020800', 0, 60),
+  ('m3', '20240402', '202404021200', 0, 30),   -- the data file matches keys in either case
   ('M4', '20240410', '202404100800', 0, 60),
   ('M5', '20240101', '202401010700', 0, -30),  -- negative length
   ('M5', '20240101', '202401011200', 0, 0),
@@ -163,9 +164,9 @@ TEST_F(OperatingTime, FramesPerResourceAndDay) {
       {"S1 04-03", "D 09:00+300 500/OUT"},
       {"S1 04-04", "D 09:00+60 500/OUT, N 22:00+60 500/OUT"},
       {"S1 04-05", "D 09:00+300 500/OUT"},
-      {"M3 04-02", "D 08:00+60 900/T3"},
-      {"M3 04-04", "D 08:00+60 900/T3"},
-      {"M3 04-05", "D 08:00+60 900/T3"},
+      {"M3 04-02", "D 08:00+60 900/T3, D 12:00+30 900/T3"},
+      {"M3 04-04", "D 08:00+60 900/T3, D 12:00+30 900/T3"},
+      {"M3 04-05", "D 08:00+60 900/T3, D 12:00+30 900/T3"},
       // Damaged frames: a negative length or a start without a time adds
       // nothing, length 0 is a frame, a frame across midnight comes as two.
       {"M5 04-01", "D 12:00+0 100/T5, N 23:00+60 100/T5, N 04-02 00:00+60 100/T5"},

@@ -5,8 +5,8 @@
 #include <exception>
 #include <limits>
 #include <map>
-#include <vector>
 #include <new>
+#include <vector>
 
 #include "cp932less.h"
 #include "database.h"
