@@ -1,0 +1,25 @@
+#include "cp932less.h"
+
+#include "cp932.h"
+
+namespace mirelo {
+
+int Cp932KeyCompare(std::string_view a, std::string_view b) {
+  const size_t n = a.size() < b.size() ? a.size() : b.size();
+  size_t i = 0;
+  while (i < n && a[i] == b[i]) ++i;
+  auto ascii = [](std::string_view s, size_t at) { return at == s.size() || static_cast<unsigned char>(s[at]) < 0x80; };
+  // Up to the first difference the texts agree. When neither differs by a
+  // non-ASCII byte, the difference begins a character in both, and ASCII is
+  // the same byte in both code pages: the UTF-8 bytes decide.
+  if (ascii(a, i) && ascii(b, i)) {
+    if (i == a.size()) return i == b.size() ? 0 : -1;
+    if (i == b.size()) return 1;
+    return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+  }
+  int c = ToCp932(a).compare(ToCp932(b));
+  if (c == 0) c = a.compare(b);
+  return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+}  // namespace mirelo

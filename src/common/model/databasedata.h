@@ -1,0 +1,139 @@
+// TDatabaseData: the in-memory copy of what a plug-in plans, reports or draws
+// from: resources and resource groups, orders and order lines, the company
+// and per-resource calendars with the resource history, the operating-time
+// chains built from them, and the job set. Loaded as a whole, then read.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "datetimeex.h"
+#include "detailmasters.h"
+#include "linknodemanager.h"
+#include "masterrecords.h"
+#include "masters.h"
+#include "timemanager.h"
+
+namespace mirelo {
+
+class TDatabase;
+
+// Every loader opens its statements through a query of its own on the given
+// database, replaces its tables completely and returns 1, or 0 with its
+// tables empty and LastError() telling why. No loader throws. The tables are
+// changed by the loaders only; the engine and the screens read them through
+// the const accessors and change only the chains and the jobs.
+class TDatabaseData {
+ public:
+  TDatabaseData();
+  ~TDatabaseData();
+  TDatabaseData(const TDatabaseData&) = delete;
+  TDatabaseData& operator=(const TDatabaseData&) = delete;
+
+  // Free operating time of every resource (built by BuildTime).
+  TTimeManager TimeManager;
+  // The jobs of the plan. Its lanes are laid out for the resources in
+  // display order (ReadResource) and the days of the last BuildTime: both
+  // loaders hand them over, and the next Rebuild or BuildLanes uses them.
+  TLinkNodeManager LinkNodeManager;
+
+  // Resources by RES_ID, in display order ("SELECT ... ORDER BY DISP_ID,
+  // RES_ID"), and the in-house ones (OUT_FG 0) only.
+  int ReadResource(TDatabase& database);
+  // Resource groups, and their members both by RES_ID and by priority. An
+  // empty or non-numeric RES_AV makes it fail with a text naming the group
+  // and the resource.
+  int ReadResGroup(TDatabase& database);
+  // Orders and order lines from two SELECT statements that give the columns
+  // of TT_ORDER_DATA and TT_ODRDETAIL_DATA; without them, the unfinished ones
+  // (STS_FG below 2).
+  int ReadOrder(TDatabase& database, const std::string& orderSql, const std::string& lineSql);
+  int ReadOrder(TDatabase& database);
+
+  // Empties the list and adds the RES_ID of every resource in display
+  // order, outside resources included.
+  void GetResourceList(std::vector<std::string>& list) const;
+
+  // Replaces the calendars, the per-date frames, the resource history and
+  // the operating time with those of the days from..to (only their days are
+  // used; both included). 1 on success; 0 when a statement cannot be opened
+  // or a bound has no date, with those tables and the chains empty. The
+  // chains are built for the resources ReadResource loaded; a resource that
+  // is not among them gets none.
+  int BuildTime(TDatabase& database, TDateTimeEx from, TDateTimeEx to);
+  // True when the "yyyymmdd" day is not a company holiday of the built range
+  // (a day missing from the calendar is a working day).
+  bool IsWorkingDay(std::string_view day) const;
+  // Day numbers of the range BuildTime was last asked for; empty (first
+  // above last) before that.
+  int32_t FirstDay() const { return firstDay_; }
+  int32_t LastDay() const { return lastDay_; }
+
+  // Why the last loader returned 0; "" after a success, except when
+  // BuildTime could not read the basic frames: it then builds on without
+  // them, as the history entries read, and keeps that text here.
+  const std::string& LastError() const { return lastError_; }
+
+  // The tables, in key order.
+  using TResources = TMasters<std::string, TM_RESOURCE_DATA>;
+  const TResources& Resources() const { return resources_; }  // by RES_ID
+  // By load position "%.4d" (0000, 0001, ...): every resource, and the
+  // in-house ones under their own position (with gaps at outside ones).
+  const TResources& DispResources() const { return dispResources_; }
+  const TResources& InHouseResources() const { return inHouseResources_; }
+  const TMasters<std::string, TM_RESGROUP_DATA>& ResGroups() const { return resGroups_; }
+  // Group members by (RESGRP_ID, RES_ID), and by (RESGRP_ID, "%.4d" of
+  // RES_PR) with the row read last for a priority shared by two rows.
+  const TDetailMasters<TM_RESGRPDETAIL_DATA>& ResGrpDetails() const { return resGrpDetails_; }
+  const TDetailMasters<TM_RESGRPDETAIL_DATA>& ResGrpPriorities() const { return resGrpPriorities_; }
+  const TMasters<std::string, TT_ORDER_DATA>& Orders() const { return orders_; }                // by ODR_ID
+  const TDetailMasters<TT_ODRDETAIL_DATA>& OdrDetails() const { return odrDetails_; }           // ODR_ID; DRW_ID
+  const TMasters<std::string, TM_CALENDAR_DATA>& Calendars() const { return calendars_; }       // by REC_DT
+  const TMasters<std::string, TM_CALENDAR_DATA>& Holidays() const { return holidays_; }         // HOL_FG not 0
+  const TMasters<std::string, TM_RESCALENDAR_DATA>& ResCalendars() const { return resCalendars_; }  // by HOL_DT
+  // History entries with APP_DT up to the last day, with their basic frames,
+  // by (RES_ID, APP_DT); and the entry in force by (RES_ID, "yyyymmdd") for
+  // every day of the range on or after the resource's first APP_DT.
+  const TDetailMasters<TM_RESDETAIL_DATA>& ResDetails() const { return resDetails_; }
+  const TDetailMasters<TM_RESDETAIL_DATA>& DayResDetails() const { return dayResDetails_; }
+  // Per-date frames by (RES_ID immediately followed by HOL_DT, ST_TM).
+  const TDetailMasters<TM_RESCALDETAIL_DATA>& ResCalDetails() const { return resCalDetails_; }
+
+ private:
+  int ReadResourceRows(TDatabase& database);
+  int ReadResGroupRows(TDatabase& database);
+  int ReadOrderRows(TDatabase& database, const std::string& orderSql, const std::string& lineSql);
+  int BuildTimeRows(TDatabase& database, TDateTimeEx from, TDateTimeEx to);
+  int ReadCalendar(TDatabase& database, const std::string& from, const std::string& to);
+  int ReadResCalendar(TDatabase& database, const std::string& from, const std::string& to);
+  int ReadResDetail(TDatabase& database, const std::string& to);
+  void FillDayResDetails(const std::vector<std::string>& days);
+  void BuildFrames(const std::vector<std::string>& days);
+  void ClearResources();
+  void ClearResGroups();
+  void ClearOrders();
+  void ClearTime();
+  void UpdateLaneScope();
+
+  TResources resources_;
+  TResources dispResources_;
+  TResources inHouseResources_;
+  TMasters<std::string, TM_RESGROUP_DATA> resGroups_;
+  TDetailMasters<TM_RESGRPDETAIL_DATA> resGrpDetails_;
+  TDetailMasters<TM_RESGRPDETAIL_DATA> resGrpPriorities_;
+  TMasters<std::string, TT_ORDER_DATA> orders_;
+  TDetailMasters<TT_ODRDETAIL_DATA> odrDetails_;
+  TMasters<std::string, TM_CALENDAR_DATA> calendars_;
+  TMasters<std::string, TM_CALENDAR_DATA> holidays_;
+  TMasters<std::string, TM_RESCALENDAR_DATA> resCalendars_;
+  TDetailMasters<TM_RESDETAIL_DATA> resDetails_;
+  TDetailMasters<TM_RESDETAIL_DATA> dayResDetails_;
+  TDetailMasters<TM_RESCALDETAIL_DATA> resCalDetails_;
+
+  int32_t firstDay_ = 1;
+  int32_t lastDay_ = 0;
+  std::string lastError_;
+};
+
+}  // namespace mirelo

@@ -1,0 +1,261 @@
+// The operating time built from a data file of its own, read through the
+// real dbbridge.so: every frame of every resource and base day against a
+// table written by hand, and the loaders' failures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "database.h"
+#include "databasedata.h"
+#include "datafile.h"
+#include "query.h"
+
+namespace mirelo {
+namespace {
+
+// 2024-04-01 (Mon) .. 2024-04-05 (Fri). The 3rd is a company holiday, the
+// 4th is missing from the calendar (a working day), the 5th is the last day.
+const char kFixture[] = R"(
+INSERT INTO M_RESOURCE (RES_ID, OUT_FG, DISP_ID, REMARK) VALUES
+  ('M1', 0, 1, 'two entries'), ('M2', 0, 2, 'per-date frames'), ('S1', 1, 3, 'outside'),
+  ('M3', 0, 4, 'starts in the range'), ('M4', 0, 5, 'starts after the range'), ('M5', 0, 6, 'damaged frames');
+
+INSERT INTO M_RESDETAIL (RES_ID, APP_DT, RES_CG, TTL_ID) VALUES
+  ('M1', '20240101', 1000, 'T1'), ('M1', '20240404', 1200, 'T2'), ('M2', '20240301', 800, 'T1'),
+  ('S1', '20240201', 500, 'OUT'), ('M3', '20240402', 900, 'T3'), ('M4', '20240410', 700, 'T1'),
+  ('M5', '20240101', 100, 'T5');
+
+INSERT INTO M_RESFRAME (RES_ID, APP_DT, ST_TM, DN_FG, OPE_LN) VALUES
+  ('M1', '20240101', '202401010800', 0, 240),
+  ('M1', '20240101', '202401011300', 0, 240),
+  ('M1', '20240101', '202401011700', 0, 60),
+  ('M1', '20240101', '202401011700', 1, 90),   -- same start as a day frame
+  ('M1', '20240101', '202401012200', 1, 120),
+  ('M1', '20240101', '202401020000', 1, 300),  -- second row of a night across midnight
+  ('M1', '20240404', '202404040900', 0, 480),
+  ('M2', '20240301', '202403010800', 0, 480),
+  ('M2', '20240301', '202403012000', 1, 240),  -- ends at midnight
+  ('M2', '20240301', '202403020100', 1, 180),  -- starts on the next day
+  ('S1', '20240201', '202402010900', 0, 300),
+  ('S1', '20240201', '202402012100', 1, 120),
+  ('M3', '20240402', '202404020800', 0, 60),
+  ('m3', '20240402', '202404021200', 0, 30),   -- the data file matches keys in either case
+  ('M4', '20240410', '202404100800', 0, 60),
+  ('M5', '20240101', '202401010700', 0, -30),  -- negative length
+  ('M5', '20240101', '202401011200', 0, 0),
+  ('M5', '20240101', '202401012300', 1, 120),  -- across midnight in one row
+  ('M5', '20240101', '20240101xx00', 0, 60);   -- no time
+
+INSERT INTO M_CALENDAR (REC_DT, HOL_FG) VALUES
+  ('20240331', 1), ('20240401', 0), ('20240402', 0), ('20240403', 1), ('20240405', 0), ('20240406', 1);
+
+INSERT INTO M_RESCALENDAR (HOL_DT) VALUES ('20240401'), ('20240402'), ('20240403'), ('20240404'), ('20240405');
+
+INSERT INTO M_RESCALDETAIL (RES_ID, HOL_DT, ST_TM, DN_FG, OPE_LN) VALUES
+  ('M1', '20240405', '202404051000', 0, 120),
+  ('M1', '20240405', '202404060100', 1, 180),  -- after midnight, past the last day
+  ('M2', '20240401', '202404010800', 0, 0),    -- closes the day
+  ('M2', '20240402', '202404020800', 0, 0),
+  ('M2', '20240402', '202404021300', 0, 120),
+  ('M2', '20240402', '202404022000', 1, 60),
+  ('M2', '20240403', '202404030900', 0, 180),  -- on the holiday
+  ('S1', '20240404', '202404040900', 1, 45),   -- same start as the next row
+  ('S1', '20240404', '202404040900', 0, 60),
+  ('S1', '20240404', '202404042200', 1, 60),
+  ('M3', '20240401', '202404011000', 0, 60),   -- before the first entry
+  ('M4', '20240402', '202404021000', 0, 60),   -- the only entry lies after the range
+  ('M5', '20240403', '202404030600', 0, -15),
+  ('M5', '20240403', '20240403ab00', 0, 60),
+  ('M5', '20240403', '202404032200', 0, 180);  -- across midnight
+)";
+
+TDateTimeEx Apr(int day) { return TDateTimeEx::FromParts(2024, 4, day); }
+
+// Every built frame keyed by resource and base day ("M1 04-01"), the frames
+// of a key in start order as "D 08:00+240 1000/T1": D day or N night frame;
+// the start's day is shown when it is not the base day.
+std::map<std::string, std::string> BuiltFrames(TDatabaseData& data, const std::vector<std::string>& resources) {
+  std::map<std::string, std::vector<std::tuple<int64_t, int, std::string>>> found;
+  for (const std::string& res : resources) {
+    for (int dn : {0, 1}) {
+      TTimeNode* head = data.TimeManager.GetChain(res, dn);
+      for (TTimeNode* n = head ? head->Next() : nullptr; n; n = n->Next()) {
+        std::string day = n->Day.YYYYMMDD();
+        std::string start = n->Start().YYYYMMDDHHNN();
+        std::string text = std::string(dn ? "N " : "D ");
+        if (start.compare(0, 8, day) != 0) text += start.substr(4, 2) + "-" + start.substr(6, 2) + " ";
+        text += start.substr(8, 2) + ":" + start.substr(10, 2) + "+" + std::to_string(n->Length()) + " " +
+                std::to_string(n->RES_CG) + "/" + n->TTL_ID;
+        found[res + " " + day.substr(4, 2) + "-" + day.substr(6, 2)].emplace_back(n->Start().MinuteKey(), dn, text);
+      }
+    }
+  }
+  std::map<std::string, std::string> out;
+  for (auto& [key, frames] : found) {
+    std::sort(frames.begin(), frames.end());
+    for (const auto& f : frames) out[key] += (out[key].empty() ? "" : ", ") + std::get<2>(f);
+  }
+  return out;
+}
+
+class OperatingTime : public ::testing::Test {
+ protected:
+  void Open(const std::string& name) {
+    std::string error;
+    file = test::MakeDataFile(name, {kFixture}, &error);
+    ASSERT_FALSE(file.empty()) << error;
+    ASSERT_EQ(db.OpenDatabase(file), "");
+    ASSERT_EQ(data.ReadResource(db), 1) << data.LastError();
+  }
+  void TearDown() override { db.ForceCloseDatabase(); }
+  std::string Exec(const std::string& sql) {
+    TQuery q(&db);
+    return q.ExecuteSQL(sql) ? "" : q.GetLastError();
+  }
+
+  TDatabase db;
+  std::string file;
+  TDatabaseData data;
+  const std::vector<std::string> resources = {"M1", "M2", "S1", "M3", "M4", "M5", "X9"};
+};
+
+TEST_F(OperatingTime, FramesPerResourceAndDay) {
+  Open("cache-frames");
+  // A resource registered after the resources were read gets no frames.
+  ASSERT_EQ(Exec("INSERT INTO M_RESOURCE (RES_ID, DISP_ID) VALUES ('X9', 9)"), "");
+  ASSERT_EQ(Exec("INSERT INTO M_RESDETAIL (RES_ID, APP_DT, RES_CG) VALUES ('X9', '20240101', 1)"), "");
+  ASSERT_EQ(Exec("INSERT INTO M_RESFRAME (RES_ID, APP_DT, ST_TM, OPE_LN) VALUES ('X9', '20240101', "
+                 "'202401010800', 60)"),
+            "");
+  ASSERT_EQ(data.BuildTime(db, Apr(1), Apr(5)), 1) << data.LastError();
+  EXPECT_EQ(data.LastError(), "");
+
+  // Keys missing here have no frames: M1 on the holiday; M2 on the 1st,
+  // closed by a per-date frame of length 0; M3 before its first entry (its
+  // per-date frame is unused) and on the holiday; M4, whose only entry lies
+  // after the range, and X9 at all.
+  const std::map<std::string, std::string> expected = {
+      // Basic frames; of the two frames at 17:00 the day frame; the second row
+      // of the night frame starts on the next day, where the holiday is no matter.
+      {"M1 04-01", "D 08:00+240 1000/T1, D 13:00+240 1000/T1, D 17:00+60 1000/T1, N 22:00+120 1000/T1, "
+                   "N 04-02 00:00+300 1000/T1"},
+      {"M1 04-02", "D 08:00+240 1000/T1, D 13:00+240 1000/T1, D 17:00+60 1000/T1, N 22:00+120 1000/T1, "
+                   "N 04-03 00:00+300 1000/T1"},
+      // The second entry from its day on, on a day missing from the calendar.
+      {"M1 04-04", "D 09:00+480 1200/T2"},
+      // Per-date frames in place of the basic ones, charged as the entry in
+      // force; one starting after the last day is kept.
+      {"M1 04-05", "D 10:00+120 1200/T2, N 04-06 01:00+180 1200/T2"},
+      // Per-date frames of length 0 add nothing.
+      {"M2 04-02", "D 13:00+120 800/T1, N 20:00+60 800/T1"},
+      {"M2 04-03", "D 09:00+180 800/T1"},
+      {"M2 04-04", "D 08:00+480 800/T1, N 20:00+240 800/T1, N 04-05 01:00+180 800/T1"},
+      // On the last day the frame of the next day is dropped.
+      {"M2 04-05", "D 08:00+480 800/T1, N 20:00+240 800/T1"},
+      // Outside: basic day frames every day, the holiday too, no basic night
+      // frames; per-date night frames are used, and of two per-date frames
+      // with one start the day frame.
+      {"S1 04-01", "D 09:00+300 500/OUT"},
+      {"S1 04-02", "D 09:00+300 500/OUT"},
+      {"S1 04-03", "D 09:00+300 500/OUT"},
+      {"S1 04-04", "D 09:00+60 500/OUT, N 22:00+60 500/OUT"},
+      {"S1 04-05", "D 09:00+300 500/OUT"},
+      {"M3 04-02", "D 08:00+60 900/T3, D 12:00+30 900/T3"},
+      {"M3 04-04", "D 08:00+60 900/T3, D 12:00+30 900/T3"},
+      {"M3 04-05", "D 08:00+60 900/T3, D 12:00+30 900/T3"},
+      // Damaged frames: a negative length or a start without a time adds
+      // nothing, length 0 is a frame, a frame across midnight comes as two.
+      {"M5 04-01", "D 12:00+0 100/T5, N 23:00+60 100/T5, N 04-02 00:00+60 100/T5"},
+      {"M5 04-02", "D 12:00+0 100/T5, N 23:00+60 100/T5, N 04-03 00:00+60 100/T5"},
+      {"M5 04-03", "D 22:00+120 100/T5, D 04-04 00:00+60 100/T5"},
+      {"M5 04-04", "D 12:00+0 100/T5, N 23:00+60 100/T5, N 04-05 00:00+60 100/T5"},
+      {"M5 04-05", "D 12:00+0 100/T5, N 23:00+60 100/T5"},
+  };
+  const std::map<std::string, std::string> built = BuiltFrames(data, resources);
+  for (const auto& [key, frames] : expected) {
+    auto it = built.find(key);
+    EXPECT_EQ(it == built.end() ? "none" : it->second, frames) << key;
+  }
+  for (const auto& [key, frames] : built) EXPECT_TRUE(expected.count(key)) << key << " has " << frames;
+}
+
+TEST_F(OperatingTime, TablesOfTheRange) {
+  Open("cache-time-tables");
+  ASSERT_EQ(data.BuildTime(db, Apr(1), Apr(5)), 1) << data.LastError();
+
+  std::vector<std::string> keys;
+  for (const auto& [day, rec] : data.Calendars()) keys.push_back(day);
+  EXPECT_EQ(keys, (std::vector<std::string>{"20240401", "20240402", "20240403", "20240405"}));
+  EXPECT_FALSE(data.IsWorkingDay("20240403"));
+  EXPECT_TRUE(data.IsWorkingDay("20240404"));  // missing from the calendar
+  EXPECT_EQ(data.ResCalendars().Count(), 5u);
+
+  // Entries up to the last day, with their basic frames; the entry in force per day.
+  EXPECT_FALSE(data.ResDetails().Exists("M4", "20240410"));
+  keys.clear();
+  ASSERT_TRUE(data.ResDetails().GetDetailKeys("M1", keys));
+  EXPECT_EQ(keys, (std::vector<std::string>{"20240101", "20240404"}));
+  keys.clear();
+  for (const auto& [start, frame] : data.ResDetails().Find("M1", "20240101")->Frames())
+    keys.push_back(start + "/" + std::to_string(frame.DN_FG));
+  EXPECT_EQ(keys, (std::vector<std::string>{"202401010800/0", "202401011300/0", "202401011700/0",
+                                            "202401012200/1", "202401020000/1"}));
+  TM_RESDETAIL_DATA entry;
+  ASSERT_TRUE(data.DayResDetails().Get("M1", "20240403", entry));
+  EXPECT_EQ(entry.APP_DT, "20240101");
+  EXPECT_EQ(entry.Frames().Count(), 5u);
+  ASSERT_TRUE(data.DayResDetails().Get("M1", "20240404", entry));
+  EXPECT_EQ(entry.APP_DT + "/" + std::to_string(entry.RES_CG) + "/" + entry.TTL_ID, "20240404/1200/T2");
+  keys.clear();
+  ASSERT_TRUE(data.DayResDetails().GetDetailKeys("M3", keys));
+  EXPECT_EQ(keys, (std::vector<std::string>{"20240402", "20240403", "20240404", "20240405"}));
+  EXPECT_EQ(data.DayResDetails().Find("M4"), nullptr);
+
+  // Per-date frames under RES_ID and HOL_DT run together.
+  TM_RESCALDETAIL_DATA frame;
+  ASSERT_TRUE(data.ResCalDetails().Get("S120240404", "202404040900", frame));
+  EXPECT_EQ(frame.DN_FG, 0);
+  EXPECT_EQ(frame.OPE_LN, 60);
+}
+
+// A failed reader leaves the calendars, the history and the chains empty,
+// also after an earlier build; the basic frames alone are not needed.
+TEST_F(OperatingTime, FailedReaders) {
+  const struct {
+    const char* table;
+    int result;
+  } cases[] = {{"M_CALENDAR", 0}, {"M_RESCALDETAIL", 0}, {"M_RESCALENDAR", 0}, {"M_RESDETAIL", 0}, {"M_RESFRAME", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    Open(std::string("cache-fail-") + c.table);
+    ASSERT_EQ(data.BuildTime(db, Apr(1), Apr(5)), 1);
+    ASSERT_EQ(Exec(std::string("DROP TABLE ") + c.table), "");
+    EXPECT_EQ(data.BuildTime(db, Apr(1), Apr(5)), c.result);
+    EXPECT_NE(data.LastError().find(c.table), std::string::npos) << data.LastError();
+    std::map<std::string, std::string> built = BuiltFrames(data, resources);
+    if (c.result == 0) {
+      EXPECT_TRUE(built.empty());
+      EXPECT_TRUE(data.Calendars().IsEmpty());
+      EXPECT_TRUE(data.Holidays().IsEmpty());
+      EXPECT_TRUE(data.ResCalendars().IsEmpty());
+      EXPECT_TRUE(data.ResCalDetails().IsEmpty());
+      EXPECT_TRUE(data.ResDetails().IsEmpty());
+      EXPECT_TRUE(data.DayResDetails().IsEmpty());
+    } else {
+      // Only the per-date frames are left.
+      EXPECT_EQ(built.count("M1 04-01"), 0u);
+      EXPECT_EQ(built["M1 04-05"], "D 10:00+120 1200/T2, N 04-06 01:00+180 1200/T2");
+    }
+    TearDown();
+  }
+  Open("cache-fail-range");
+  EXPECT_EQ(data.BuildTime(db, TDateTimeEx(), Apr(5)), 0);
+  EXPECT_FALSE(data.LastError().empty());
+}
+
+}  // namespace
+}  // namespace mirelo
