@@ -24,7 +24,8 @@ class TDateTimeEx {
 
   constexpr TDateTimeEx() = default;
   // Parse of the text: "yyyymmdd" or "yyyymmddhhnn" after removing every
-  // "/", blank and ":"; anything malformed or impossible gives 0.
+  // "/", blank and ":"; a part that is not a number reads as 0, and a text
+  // of another length or an impossible date or time gives 0.
   explicit TDateTimeEx(std::string_view text) : ms_(Parse(text).ms_) {}
   TDateTimeEx& operator=(std::string_view text) { return *this = Parse(text); }
 
