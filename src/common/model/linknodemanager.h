@@ -119,7 +119,8 @@ class TLinkNodeManager {
   // cannot be opened.
   bool Read(TDatabase& db, const std::string& sql, bool clamp, std::string* error = nullptr);
   // Writes the set back in one transaction: the rows with RLT_FG 0 of every
-  // order line held are deleted, then every job is inserted in key order
+  // order line held (Orders, as of the last Rebuild) are deleted, then every
+  // job is inserted in key order
   // (RLT_FG is left to its default 0; the audit columns name this user,
   // module and function and the clock's present moment). True only after
   // the commit. On any failure (the transaction cannot begin, a statement or

@@ -260,26 +260,28 @@ bool TLinkNodeManager::Save(TDatabase& db, std::string* error, const TClock& clo
     SetError(error, text.empty() ? std::string("トランザクションを開始できません。") : text);
     return false;
   }
+  bool ok = true;
   std::string failure;
   {
     TQuery query(&db);
+    auto run = [&](const std::string& sql) {
+      ok = query.ExecuteSQL(sql);
+      if (!ok) failure = query.GetLastError();
+    };
     try {
       std::vector<std::string> odrIds, drwIds;
       Orders.ListOrderLines(odrIds, drwIds);
-      for (size_t i = 0; i < odrIds.size() && failure.empty(); ++i) {
-        if (!query.ExecuteSQL(Format(kDeleteOrderLine, {QuoteSql(odrIds[i]), QuoteSql(drwIds[i])})))
-          failure = query.GetLastError();
-      }
-      for (auto it = jobs_.begin(); it != jobs_.end() && failure.empty(); ++it) {
-        if (!query.ExecuteSQL(InsertSql(insert, *it->second))) failure = query.GetLastError();
-      }
+      for (size_t i = 0; i < odrIds.size() && ok; ++i)
+        run(Format(kDeleteOrderLine, {QuoteSql(odrIds[i]), QuoteSql(drwIds[i])}));
+      for (auto it = jobs_.begin(); it != jobs_.end() && ok; ++it) run(InsertSql(insert, *it->second));
     } catch (const std::exception& e) {
+      ok = false;
       failure = e.what();
     }
   }
-  if (!failure.empty()) {
+  if (!ok) {
     db.RollbackTrans();
-    SetError(error, failure);
+    SetError(error, failure.empty() ? std::string("保存できません。") : failure);
     return false;
   }
   // A commit that fails is undone by the library; the save is then not made.
