@@ -1,6 +1,7 @@
 // Loading and saving of the job set: from and to T_MNFINFO (the save in one
 // transaction) and from and to text files of one job per line, which the
 // undo snapshots are. Kept apart from the indexes of linknodemanager.cpp.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <exception>
