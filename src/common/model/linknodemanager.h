@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "accummanager.h"
+#include "clock.h"
 #include "duplicatemanager.h"
 #include "linkermanager.h"
 #include "linknode.h"
@@ -20,6 +21,8 @@
 #include "sequencemanager.h"
 
 namespace mirelo {
+
+class TDatabase;
 
 // Add and Remove touch only the key map. After a change of membership,
 // ordering or status the caller runs Rebuild, which derives every index
@@ -100,6 +103,46 @@ class TLinkNodeManager {
   // ClearAllocation / ClearBackward from the first job of each of those lots.
   void ClearLinkedAllocation(TLinkNode* job) const;
   void ClearLinkedBackward(TLinkNode* job) const;
+
+  // ---- Loading and saving (linknodemanager_io.cpp)
+
+  // The planning board's query: the released jobs (RLT_FG 0) of every order
+  // line that is not finished, finished jobs included, in job-key order.
+  static const char kPlanQuery[];
+
+  // Read with the plan query and no status clamp.
+  bool ReadPlan(TDatabase& db, std::string* error = nullptr);
+  // Replaces the set by the rows of `sql`: DeleteAll, each row fetched into
+  // a new job (with `clamp`, a STS_FG above 1 becomes 1) and added under its
+  // key (a row whose key is taken already is dropped), then Rebuild. False,
+  // with the set empty and *error the database's text, when the query
+  // cannot be opened.
+  bool Read(TDatabase& db, const std::string& sql, bool clamp, std::string* error = nullptr);
+  // Writes the set back in one transaction: the rows with RLT_FG 0 of every
+  // order line held (Orders, as of the last Rebuild) are deleted, then every
+  // job is inserted in key order
+  // (RLT_FG is left to its default 0; the audit columns name this user,
+  // module and function and the clock's present moment). True only after
+  // the commit. On any failure (the transaction cannot begin, a statement or
+  // the commit fails) everything is rolled back, so that T_MNFINFO is as it
+  // was, and *error holds the database's text.
+  bool Save(TDatabase& db, std::string* error = nullptr, const TClock& clock = SystemClock());
+
+  // Writes the set as a text file: one line per job in key order (TLinkNode::
+  // ToLine), ended by CR LF, in code page 932. A character that has no form
+  // there which reads back as itself (such as U+301C or U+00A5, which the
+  // code page folds into other characters) is written as "\u{hex}", so
+  // the file gives back every text exactly. The file is replaced whole (a
+  // temporary file and a rename): on false, with *error set, an earlier file
+  // of that name is untouched.
+  bool SaveToFile(const std::string& path, std::string* error = nullptr) const;
+  // Replaces the set by the jobs of a file written by SaveToFile (a line whose
+  // key is taken already is dropped), then Rebuild. The file is read into a
+  // new set first: when it cannot be read, a line is not a job line (fewer
+  // than 22 items, an empty line) or the last line lacks its line end (a cut
+  // file), the result is false with *error naming the file and line, and the
+  // set, its jobs and its indexes are left exactly as they were.
+  bool LoadFromFile(const std::string& path, std::string* error = nullptr);
 
  private:
   TKeyMap jobs_;

@@ -1,0 +1,20 @@
+// Files read and written whole. A file is replaced through a temporary file
+// in its own folder and a rename, so that a reader (or the next start after a
+// crash) finds either the old content or the new one, never a part of it.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace mirelo {
+
+// The whole content of the file. False, with `bytes` empty and `error` a
+// text naming the file and the reason, when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error);
+
+// Writes `bytes` to a new temporary file beside `path` (owner read and write
+// only), flushes it to the disk and renames it to `path`, replacing what was
+// there. False, with `error` set, when any step fails: the file at `path`
+// is then untouched and the temporary file is gone.
+bool ReplaceWholeFile(const std::string& path, std::string_view bytes, std::string& error);
+
+}  // namespace mirelo

@@ -1,0 +1,327 @@
+// Loading and saving of the job set: from and to T_MNFINFO (the save in one
+// transaction) and from and to text files of one job per line, which the
+// undo snapshots are. Kept apart from the indexes of linknodemanager.cpp.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <exception>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "cp932.h"
+#include "database.h"
+#include "linknodemanager.h"
+#include "query.h"
+#include "sqlhelpers.h"
+#include "textformat.h"
+#include "wholefile.h"
+
+namespace mirelo {
+
+const char TLinkNodeManager::kPlanQuery[] =
+    "SELECT A.ODR_ID AS ODR_ID, A.DRW_ID AS DRW_ID, A.CNT_ID AS CNT_ID, A.MNF_ID AS MNF_ID, A.DTL_ID AS DTL_ID, "
+    "A.SPC_ID AS SPC_ID, A.LNK_ID AS LNK_ID, A.MNF_CT AS MNF_CT, A.MNF_TM AS MNF_TM, A.RESGRP_ID AS RESGRP_ID, "
+    "A.RES_ID AS RES_ID, A.ST_TM AS ST_TM, A.ED_TM AS ED_TM, A.DN_FG AS DN_FG, A.SC_FG AS SC_FG, A.STS_FG AS STS_FG, "
+    "A.REMARK AS REMARK, A.ARV_FG AS ARV_FG, A.MAN_CT AS MAN_CT, A.ATT_FG AS ATT_FG, A.ATT_RMK AS ATT_RMK FROM "
+    "T_MNFINFO A, T_ODRDETAIL B WHERE (B.STS_FG < 2) AND (A.ODR_ID = B.ODR_ID) AND (A.DRW_ID = B.DRW_ID) AND "
+    "(A.RLT_FG = 0) ORDER BY A.ODR_ID, A.DRW_ID, CNT_ID, MNF_ID, DTL_ID";
+
+namespace {
+
+const char kInsertTemplate[] =
+    "INSERT INTO T_MNFINFO(ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID, SPC_ID, LNK_ID, MNF_CT, MNF_TM, RESGRP_ID, "
+    "RES_ID, ST_TM, ED_TM, DN_FG, SC_FG, STS_FG, ARV_FG, MAN_CT, ATT_FG, ATT_RMK, REMARK, CR_DT, CR_USR, UD_DT, "
+    "UD_MOD, UD_FNC, UD_USR) VALUES (%s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, "
+    "%s, %s, <CR_DT>, <CR_USR>, <UD_DT>, <UD_MOD>, <UD_FNC>, <UD_USR>)";
+
+const char kDeleteOrderLine[] = "DELETE FROM T_MNFINFO WHERE (ODR_ID = %s) AND (DRW_ID = %s) AND (RLT_FG = 0)";
+
+void SetError(std::string* error, std::string text) {
+  if (error) *error = std::move(text);
+}
+
+// The insert of one job: the template with its audit values already in place.
+std::string InsertSql(const std::string& insert, const TLinkNode& job) {
+  const std::array<std::string, 21> values = {
+      QuoteSql(job.ODR_ID),
+      QuoteSql(job.DRW_ID),
+      std::to_string(job.CNT_ID),
+      std::to_string(job.MNF_ID),
+      std::to_string(job.DTL_ID),
+      QuoteSql(job.SPC_ID),
+      QuoteSql(job.LNK_ID),
+      std::to_string(job.MNF_CT),
+      std::to_string(job.MNF_TM),
+      QuoteSql(job.RESGRP_ID),
+      QuoteSql(job.RES_ID),
+      QuoteSql(job.ST_TM.YYYYMMDDHHNNOrEmpty()),
+      QuoteSql(job.ED_TM.YYYYMMDDHHNNOrEmpty()),
+      std::to_string(job.DN_FG),
+      std::to_string(job.SC_FG.Value()),
+      std::to_string(job.STS_FG),
+      std::to_string(job.ARV_FG),
+      std::to_string(job.MAN_CT),
+      std::to_string(job.ATT_FG),
+      QuoteSql(job.ATT_RMK),
+      QuoteSql(job.REMARK),
+  };
+  return Format(insert, std::vector<FmtArg>(values.begin(), values.end()));
+}
+
+// ---- Lines of a job text file
+
+// Length of the well-formed UTF-8 character at s[i]; 0 when it is not one.
+size_t Utf8Length(std::string_view s, size_t i) {
+  auto c = static_cast<unsigned char>(s[i]);
+  size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+  if (len == 0 || i + len > s.size()) return 0;
+  for (size_t k = 1; k < len; ++k)
+    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
+  return len;
+}
+
+uint32_t CodePoint(std::string_view ch) {
+  auto b = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(ch[k])); };
+  switch (ch.size()) {
+    case 1: return b(0);
+    case 2: return (b(0) & 0x1F) << 6 | (b(1) & 0x3F);
+    case 3: return (b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F);
+    default: return (b(0) & 0x07) << 18 | (b(1) & 0x3F) << 12 | (b(2) & 0x3F) << 6 | (b(3) & 0x3F);
+  }
+}
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | cp >> 6);
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | cp >> 12);
+    out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | cp >> 18);
+    out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+    out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+void AppendEscape(std::string& out, uint32_t cp) { out += Format("\\u{%x}", {cp}); }
+
+// Writes lines in code page 932. The code page folds some characters into
+// others (U+301C and U+FF5E are both 0x8160, U+00A5 is 0x5C), so a job read
+// back from a plain conversion would come back with other texts; such a
+// character, and one without any form there, is written as "\u{hex}". The
+// lines are ToLine's, in which every backslash starts a pair, so the escape
+// cannot be confused with a text. Each character is looked at once per file.
+class TCp932LineWriter {
+ public:
+  void Append(std::string& out, std::string_view line) {
+    size_t i = 0;
+    while (i < line.size()) {
+      if (static_cast<unsigned char>(line[i]) < 0x80) {
+        out += line[i++];
+        continue;
+      }
+      size_t len = Utf8Length(line, i);
+      if (len == 0) {  // not UTF-8: nothing to give back but the replacement character
+        AppendEscape(out, 0xFFFD);
+        ++i;
+        continue;
+      }
+      std::string_view ch = line.substr(i, len);
+      const Form& form = Lookup(ch);
+      if (form.size == 0)
+        AppendEscape(out, CodePoint(ch));
+      else
+        out.append(form.bytes, form.size);
+      i += len;
+    }
+    out += "\r\n";
+  }
+
+ private:
+  struct Form {
+    uint8_t size = 0;  // 0: no form that reads back as the character
+    char bytes[2] = {};
+  };
+
+  const Form& Lookup(std::string_view ch) {
+    uint32_t key = 0;
+    for (char c : ch) key = key << 8 | static_cast<unsigned char>(c);
+    auto [it, added] = forms_.try_emplace(key);
+    if (added) {
+      std::string bytes = ToCp932(ch);
+      if (bytes.size() <= 2 && FromCp932(bytes) == ch) {
+        it->second.size = static_cast<uint8_t>(bytes.size());
+        std::copy(bytes.begin(), bytes.end(), it->second.bytes);
+      }
+    }
+    return it->second;
+  }
+
+  std::unordered_map<uint32_t, Form> forms_;
+};
+
+// Turns the "\u{hex}" escapes of a line back into characters and leaves
+// ToLine's own pairs for FromLine. False for a malformed escape.
+bool DecodeEscapes(std::string& line) {
+  if (line.find("\\u") == std::string::npos) return true;
+  std::string out;
+  out.reserve(line.size());
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] != '\\' || i + 1 == line.size()) {
+      out += line[i];
+      continue;
+    }
+    if (line[i + 1] != 'u') {
+      out.append(line, i, 2);
+      ++i;
+      continue;
+    }
+    size_t close = line.find('}', i);
+    if (i + 2 >= line.size() || line[i + 2] != '{' || close == std::string::npos || close - i - 3 > 6 ||
+        close == i + 3)
+      return false;
+    uint32_t cp = 0;
+    for (size_t k = i + 3; k < close; ++k) {
+      char c = line[k];
+      int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+      if (digit < 0) return false;
+      cp = cp << 4 | static_cast<uint32_t>(digit);
+    }
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    AppendUtf8(out, cp);
+    i = close;
+  }
+  line = std::move(out);
+  return true;
+}
+
+// Reads the jobs of a file's text (already UTF-8) into `jobs`. The writer
+// ends every line, and writes no byte that reads back as U+FFFD, so a
+// missing last line end or a replacement character means a cut or
+// overwritten file.
+bool ReadJobLines(const std::string& path, std::string_view text, TLinkNodeManager::TKeyMap& jobs,
+                  std::string& error) {
+  if (!text.empty() && text.back() != '\n') {
+    error = Format("ファイル %s は途中で切れています。", {path});
+    return false;
+  }
+  int lineNo = 0;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    ++lineNo;
+    size_t end = text.find('\n', pos);
+    std::string line(text.substr(pos, end - pos));
+    pos = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    auto job = std::make_unique<TLinkNode>();
+    if (line.find("\xEF\xBF\xBD") != std::string::npos || !DecodeEscapes(line) || !job->FromLine(line)) {
+      error = Format("ファイル %s の %d 行目が壊れています。", {path, lineNo});
+      return false;
+    }
+    std::string key = TLinkNodeManager::MakeKey(*job);
+    jobs.try_emplace(std::move(key), std::move(job));  // a key held already: the line is dropped
+  }
+  return true;
+}
+
+}  // namespace
+
+bool TLinkNodeManager::ReadPlan(TDatabase& db, std::string* error) { return Read(db, kPlanQuery, false, error); }
+
+bool TLinkNodeManager::Read(TDatabase& db, const std::string& sql, bool clamp, std::string* error) {
+  DeleteAll();
+  TQuery query(&db);
+  if (!query.OpenRecordSet(sql)) {
+    SetError(error, query.GetLastError());
+    return false;
+  }
+  for (; !query.IsEOF(); query.MoveNext()) {
+    auto job = std::make_unique<TLinkNode>();
+    job->Fetch(query);
+    if (clamp && job->STS_FG > STS_IN_PROGRESS) job->STS_FG = STS_IN_PROGRESS;
+    static_cast<void>(Add(job));  // a row whose key is held already is dropped
+  }
+  Rebuild();
+  return true;
+}
+
+bool TLinkNodeManager::Save(TDatabase& db, std::string* error, const TClock& clock) {
+  const std::string insert =
+      ReplaceAuditPlaceholders(kInsertTemplate, TAuditInfo::Make("TLinkNodeManager::Save", "sclasses", clock.Now()));
+  // Without a transaction every statement would stand on its own and a
+  // failure midway would leave the table half rewritten: nothing runs.
+  if (!db.BeginTrans()) {
+    std::string text = db.GetLastError();
+    SetError(error, text.empty() ? std::string("トランザクションを開始できません。") : text);
+    return false;
+  }
+  bool ok = true;
+  std::string failure;
+  {
+    TQuery query(&db);
+    auto run = [&](const std::string& sql) {
+      ok = query.ExecuteSQL(sql);
+      if (!ok) failure = query.GetLastError();
+    };
+    try {
+      std::vector<std::string> odrIds, drwIds;
+      Orders.ListOrderLines(odrIds, drwIds);
+      for (size_t i = 0; i < odrIds.size() && ok; ++i)
+        run(Format(kDeleteOrderLine, {QuoteSql(odrIds[i]), QuoteSql(drwIds[i])}));
+      for (auto it = jobs_.begin(); it != jobs_.end() && ok; ++it) run(InsertSql(insert, *it->second));
+    } catch (const std::exception& e) {
+      ok = false;
+      failure = e.what();
+    }
+  }
+  if (!ok) {
+    db.RollbackTrans();
+    SetError(error, failure.empty() ? std::string("保存できません。") : failure);
+    return false;
+  }
+  // A commit that fails is undone by the library; the save is then not made.
+  if (!db.CommitTrans()) {
+    db.RollbackTrans();
+    SetError(error, "保存内容を確定できません。");
+    return false;
+  }
+  return true;
+}
+
+bool TLinkNodeManager::SaveToFile(const std::string& path, std::string* error) const {
+  std::string bytes;
+  bytes.reserve(jobs_.size() * 160);
+  TCp932LineWriter writer;
+  for (const auto& [key, job] : jobs_) writer.Append(bytes, job->ToLine());
+  std::string text;
+  if (!ReplaceWholeFile(path, bytes, text)) {
+    SetError(error, text);
+    return false;
+  }
+  return true;
+}
+
+bool TLinkNodeManager::LoadFromFile(const std::string& path, std::string* error) {
+  std::string bytes, text;
+  if (!ReadWholeFile(path, bytes, text)) {
+    SetError(error, text);
+    return false;
+  }
+  TKeyMap read;
+  if (!ReadJobLines(path, FromCp932(bytes), read, text)) {
+    SetError(error, text);
+    return false;
+  }
+  DeleteAll();
+  jobs_ = std::move(read);
+  Rebuild();
+  return true;
+}
+
+}  // namespace mirelo
