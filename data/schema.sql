@@ -108,11 +108,11 @@ CREATE TABLE T_MNFINFO (
   PRIMARY KEY (ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID),
   FOREIGN KEY (ODR_ID, DRW_ID) REFERENCES T_ODRDETAIL (ODR_ID, DRW_ID) ON DELETE CASCADE
 );
+-- Only the lookups by job number and by resource get an index: the board
+-- rewrites every planned job on each save, and every further index costs
+-- that save about a sixth; period and group queries scan the table instead.
 CREATE UNIQUE INDEX T_MNFINFO_SPC_ID ON T_MNFINFO (SPC_ID);
 CREATE INDEX T_MNFINFO_RES_ID ON T_MNFINFO (RES_ID);
-CREATE INDEX T_MNFINFO_RESGRP_ID ON T_MNFINFO (RESGRP_ID);
-CREATE INDEX T_MNFINFO_ST_TM ON T_MNFINFO (ST_TM);
-CREATE INDEX T_MNFINFO_ED_TM ON T_MNFINFO (ED_TM);
 
 -- No relation to orders or jobs: an order or line is deleted before its
 -- results, and the results are deleted by statements of their own.
