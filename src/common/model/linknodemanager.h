@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cp932less.h"
 #include "accummanager.h"
 #include "clock.h"
 #include "duplicatemanager.h"
@@ -32,7 +33,7 @@ class TDatabase;
 // and the other indexes may still name it until the next Rebuild.
 class TLinkNodeManager {
  public:
-  using TKeyMap = std::map<std::string, std::unique_ptr<TLinkNode>, std::less<>>;
+  using TKeyMap = std::map<std::string, std::unique_ptr<TLinkNode>, TCp932Less>;
 
   TLinkNodeManager();
   ~TLinkNodeManager();  // DeleteAll

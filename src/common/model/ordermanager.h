@@ -5,6 +5,8 @@
 #include <map>
 #include <set>
 #include <string>
+
+#include "cp932less.h"
 #include <utility>
 #include <vector>
 
@@ -26,8 +28,8 @@ class TOrderManager {
   void ListOrderLines(std::vector<std::string>& odrIds, std::vector<std::string>& drwIds) const;
 
  private:
-  std::map<std::string, std::pair<std::string, std::string>, std::less<>> lines_;
-  std::set<std::string, std::less<>> finished_;
+  std::map<std::string, std::pair<std::string, std::string>, TCp932Less> lines_;
+  std::set<std::string, TCp932Less> finished_;
   // Jobs come in key order, so one key text per order line is enough.
   bool hasLast_ = false;
   std::string lastOdr_, lastDrw_, lastKey_;

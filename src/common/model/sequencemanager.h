@@ -4,6 +4,8 @@
 #pragma once
 #include <map>
 #include <string>
+
+#include "cp932less.h"
 #include <string_view>
 
 namespace mirelo {
@@ -44,7 +46,7 @@ class TSequenceManager {
  private:
   void Add(TLinkNode* job, bool full);
 
-  std::map<std::string, TLinkNode*, std::less<>> lots_;
+  std::map<std::string, TLinkNode*, TCp932Less> lots_;
   // The lot added last and its entry; compared by fields, which is the same
   // as comparing lot keys and saves building one text per job.
   bool hasLast_ = false;
