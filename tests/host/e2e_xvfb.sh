@@ -7,6 +7,7 @@
 # own whose password is "mirelo"; the screenshots stay in t/e2e/.
 # Usage: e2e_xvfb.sh BIN_FOLDER TESTBIN_FOLDER
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 
 if [ "${1:-}" != "--inner" ]; then
   bin=$(cd "$1" && pwd)
@@ -24,12 +25,14 @@ if [ "${1:-}" != "--inner" ]; then
   # The original encoding of "mirelo", as an old data file holds it.
   echo "UPDATE M_USER SET PASS_WD = '0288B8BEC6A89C84' WHERE USR_ID = '!QUORNSYS!';" >"$out/password.sql"
   (cd "$out/prog" && ./mkdata MIRELO.DAT "$out/password.sql")
-  exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" --inner "$out"
+  exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$here/$(basename "$0")" --inner "$out"
 fi
 
 out=$2
 cd "$out/prog"
 export QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8
+# In the sanitizer build: leave out the system libraries' own leaks.
+export LSAN_OPTIONS="suppressions=$here/lsan_xcb.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 started=()
 cleanup() {
   for pid in "${started[@]}"; do
