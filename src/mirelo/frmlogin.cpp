@@ -2,8 +2,8 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 #include <algorithm>
 #include <cctype>
@@ -141,11 +141,11 @@ void TFrmLogin::BuildControls() {
   btnChange_->hide();
 
   flNow_ = NewFlashLabel(this, "FLNow", "現在のパスワード", 16, 144);
-  edtNow_ = NewEdit(this, "EdtNow", kMaxPassword, 160, 140, 134);
+  edtNow_ = NewEdit(this, "EdtNow", kMaxPassword, 172, 140, 122);
   flNext_ = NewFlashLabel(this, "FLNext", "変更後のパスワード", 16, 168);
-  edtNext_ = NewEdit(this, "EdtNext", kMaxPassword, 160, 164, 134);
+  edtNext_ = NewEdit(this, "EdtNext", kMaxPassword, 172, 164, 122);
   flNext2_ = NewFlashLabel(this, "FLNext2", "変更後のパスワード(確認)", 16, 192);
-  edtNext2_ = NewEdit(this, "EdtNext2", kMaxPassword, 160, 188, 134);
+  edtNext2_ = NewEdit(this, "EdtNext2", kMaxPassword, 172, 188, 122);
   for (TActiveEdit* e : {edtNow_, edtNext_, edtNext2_}) {
     e->setEchoMode(QLineEdit::Password);
     e->setEnabled(false);
@@ -159,8 +159,11 @@ void TFrmLogin::BuildControls() {
   lblNoChange_ = NewHiddenLabel(this, "LblNoChange", "パスワードの変更を中止します");
 
   // Each label flashes while its edit is empty.
-  std::pair<TActiveEdit*, TFlashLabel*> pairs[] = {
-      {edtUserName_, flUserName_}, {edtPassWord_, flPassWord_}, {edtNow_, flNow_}, {edtNext_, flNext_}, {edtNext2_, flNext2_}};
+  std::pair<TActiveEdit*, TFlashLabel*> pairs[] = {{edtUserName_, flUserName_},
+                                                   {edtPassWord_, flPassWord_},
+                                                   {edtNow_, flNow_},
+                                                   {edtNext_, flNext_},
+                                                   {edtNext2_, flNext2_}};
   for (auto [edit, label] : pairs)
     connect(edit, &QLineEdit::textChanged, label, [label](const QString& text) { label->SetFlash(text.isEmpty()); });
 
@@ -185,7 +188,8 @@ void TFrmLogin::LoadSystemSettings() {
   TQuery query(Database);
   if (query.OpenRecordSet(Format(sql, {QuoteSql("MRL%"), QuoteSql("NAME")}))) {
     std::vector<std::string> pairs;
-    for (; !query.IsEOF(); query.MoveNext()) pairs.push_back(ToCommaText({query.Fetch("REMARK"), query.Fetch("REC_CT")}));
+    for (; !query.IsEOF(); query.MoveNext())
+      pairs.push_back(ToCommaText({query.Fetch("REMARK"), query.Fetch("REC_CT")}));
     if (!pairs.empty()) HostValStore->SetValue("REPLACE_STRINGS", ToCommaText(pairs));
   }
   if (query.OpenRecordSet(Format(sql, {QuoteSql("MRL%"), QuoteSql("SYSTEM")})))
@@ -198,7 +202,8 @@ std::vector<std::string> TFrmLogin::GetPluginNames() const {
   std::vector<std::string> names;
   for (const std::string& file : files) {
     std::string name = FileNameOf(file);
-    std::transform(name.begin(), name.end(), name.begin(), [](char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; });
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; });
     names.push_back(name);
   }
   std::sort(names.begin(), names.end());
@@ -288,7 +293,8 @@ void TFrmLogin::BtnChangeClick() {
   if (change)
     for (TActiveEdit* e : {edtNow_, edtNext_, edtNext2_}) e->clear();
   for (QWidget* w : std::initializer_list<QWidget*>{edtNow_, edtNext_, edtNext2_, btnDoChange_}) w->setEnabled(change);
-  for (QWidget* w : std::initializer_list<QWidget*>{edtUserName_, edtPassWord_, btnOK_, btnCancel_}) w->setEnabled(!change);
+  for (QWidget* w : std::initializer_list<QWidget*>{edtUserName_, edtPassWord_, btnOK_, btnCancel_})
+    w->setEnabled(!change);
   setFixedSize(kWidth, change ? kChangeHeight : kLoginHeight);
   (change ? edtNow_ : edtPassWord_)->setFocus();
 }
@@ -355,8 +361,9 @@ bool TFrmLogin::SavePassword(const std::string& plain) {
     error = "パスワードを保存する形にできませんでした。";
   } else {
     TQuery query(Database);
-    std::string sql = Format("UPDATE M_USER SET PASS_WD = %s, UD_DT = %s WHERE USR_ID = %s",
-                             {QuoteSql(hash), QuoteSql(AuditTimeText(clock_.Now())), QuoteSql(S(edtUserName_->text()))});
+    std::string sql =
+        Format("UPDATE M_USER SET PASS_WD = %s, UD_DT = %s WHERE USR_ID = %s",
+               {QuoteSql(hash), QuoteSql(AuditTimeText(clock_.Now())), QuoteSql(S(edtUserName_->text()))});
     if (!query.ExecuteSQLEx(sql, count, error)) {
       error = WithoutStatement(error);
       if (error.empty()) error = Replaced("パスワードを変更できませんでした。");

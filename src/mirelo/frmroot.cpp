@@ -166,8 +166,8 @@ void TFrmRoot::SetTitle() {
   TVersionInfo version;
   version.Load(places_.programFile);
   std::string date = FormatDateTime("yyyy'('gge')年'm'月'd'日'", PartsOf(clock_.Now()));
-  setWindowTitle(QString::fromStdString(std::string(kApplicationTitle) + " ( " + version.FileVersion + " ) 【 " +
-                                        date + " 】"));
+  setWindowTitle(
+      QString::fromStdString(std::string(kApplicationTitle) + " ( " + version.FileVersion + " ) 【 " + date + " 】"));
 }
 
 void TFrmRoot::OpenIniFile() {

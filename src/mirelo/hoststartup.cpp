@@ -32,7 +32,8 @@ DateTimeParts PartsOf(TDateTimeEx t) {
 bool IsBackupName(const std::string& name) {
   if (name.size() < 4) return false;
   std::string tail = name.substr(name.size() - 4);
-  std::transform(tail.begin(), tail.end(), tail.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; });
+  std::transform(tail.begin(), tail.end(), tail.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; });
   return tail == ".dat";
 }
 
@@ -105,8 +106,10 @@ int RunHost(const THostPlaces& places, const TClock& clock) {
     Database = database.get();
     std::string error = Database->OpenDatabase(places.dataFile);
     holdon->Stop();
-    if (error.empty()) RunSession(places, clock);
-    else ShowStartError(error);
+    if (error.empty())
+      RunSession(places, clock);
+    else
+      ShowStartError(error);
   } catch (const std::exception& e) {
     holdon->Stop();
     ShowStartError(e.what());

@@ -278,6 +278,7 @@ TEST_F(HostStart, APasswordChangeStoresAHashAndOnlyTheNewPasswordLogsIn) {
               EXPECT_EQ(login->height(), TFrmLogin::kChangeHeight);
               EXPECT_EQ(login->focusWidget(), Edit(login, "EdtNow"));
               EXPECT_FALSE(Edit(login, "EdtPassWord")->isEnabled());
+              login->grab().save(QString::fromStdString(TestBinDir() + "t/host-change/change.png"));
               for (const ChangeCase& c : kRefusedChanges) {
                 Edit(login, "EdtNow")->setText(QString::fromUtf8(c.now));
                 Edit(login, "EdtNext")->setText(QString::fromUtf8(c.next));

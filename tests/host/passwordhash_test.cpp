@@ -1,9 +1,10 @@
 // The stored forms of a password: a salted hash for every new one, and the
 // original encoding, verified exactly (letter case included).
+#include "passwordhash.h"
+
 #include <gtest/gtest.h>
 
 #include "password.h"
-#include "passwordhash.h"
 
 using namespace mirelo;
 
@@ -25,11 +26,11 @@ TEST(PasswordHash, TheOriginalEncodingIsVerifiedExactly) {
     std::string stored, plain;
     bool ok;
   } cases[] = {
-      {"0000", "", true},                               // the first-start row
-      {"0000", "0000", false},                          // the stored text is no password
+      {"0000", "", true},       // the first-start row
+      {"0000", "0000", false},  // the stored text is no password
       {TPassword("mirelo").Encoded(), "mirelo", true},
-      {"0288B8BEC6A89C84", "mirelo", true},             // as an old data file holds it
-      {"0288b8bec6a89c84", "mirelo", false},            // equal only when case is ignored
+      {"0288B8BEC6A89C84", "mirelo", true},   // as an old data file holds it
+      {"0288b8bec6a89c84", "mirelo", false},  // equal only when case is ignored
       {"0288B8BEC6A89C84", "mirelO", false},
       {"", "", false},
   };

@@ -28,8 +28,9 @@ using Calls = std::vector<std::string>;
 
 namespace {
 
-const char* const kAllowed = "HP10FIRST.QMX,hp20refuse.qmx,HP30SECOND.QMX,hp40noicon.qmx,"
-                             "hp50other.qmx,hp60minimal.qmx,hp70single.qmx";
+const char* const kAllowed =
+    "HP10FIRST.QMX,hp20refuse.qmx,HP30SECOND.QMX,hp40noicon.qmx,"
+    "hp50other.qmx,hp60minimal.qmx,hp70single.qmx";
 
 QImage Argb(const QImage& image) { return image.convertToFormat(QImage::Format_ARGB32); }
 
@@ -244,8 +245,8 @@ TEST_F(HostWindow, ClosingAsksThenClosesEveryPluginBeforeItsCodeGoes) {
   const test::NoteMessage& m = hook_.Messages()[0];
   EXPECT_EQ(m.kind, kNoteboxQuestion2);
   EXPECT_EQ(m.lines, (std::vector<test::NoteLine>{{"終了確認", TNoteboxCall::clRed},
-                                                   {"", TNoteboxCall::clBlack},
-                                                   {"終了します。よろしいですか？", TNoteboxCall::clBlack}}));
+                                                  {"", TNoteboxCall::clBlack},
+                                                  {"終了します。よろしいですか？", TNoteboxCall::clBlack}}));
   EXPECT_EQ(m.buttons, (std::vector<std::string>{"はい", "いいえ"}));
   EXPECT_EQ(CallsFrom(mark), (Calls{"hp10first.GetHandle"})) << "the refused close refocuses the plug-in";
 

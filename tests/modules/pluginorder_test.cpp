@@ -17,19 +17,31 @@ struct Plugin {
   const char* caption;
 };
 
-// Each deliverable's group (first item of its InternalName) and caption.
+// Each deliverable's group (first item of its InternalName) and caption;
+// of the two amount plug-ins of a group, the one by resource is その１.
 const std::map<std::string, Plugin> kPlugins = {
-    {"guide", {"DefaultPlugin", "操作手順"}},      {"orderentry", {"DefaultPlugin", "受注情報"}},
-    {"routemaker", {"DefaultPlugin", "工順作成"}}, {"planner", {"DefaultPlugin", "計画立案"}},
-    {"mastermenu", {"DefaultPlugin", "基本情報"}}, {"actuals", {"DefaultPlugin", "実績入力"}},
-    {"graphmenu", {"DefaultPlugin", "各種グラフ"}}, {"reportmenu", {"DefaultPlugin", "各種帳票"}},
-    {"retirer", {"DefaultPlugin", "データ退役"}},  {"aboutbox", {"DefaultPlugin", "バージョン"}},
-    {"resentry", {"Masters", "リソース"}},         {"calentry", {"Masters", "カレンダ"}},
-    {"hoursentry", {"Masters", "稼動時間"}},       {"loadgraph", {"Graphs", "負荷グラフ"}},
-    {"resamtgraph", {"Graphs", "金額その１(リソース別)"}}, {"ordamtgraph", {"Graphs", "金額その２(受注番号別)"}},
-    {"orderlistrep", {"Reports", "受注一覧"}},     {"loadrep", {"Reports", "山積表"}},
-    {"procrep", {"Reports", "工程表"}},            {"instrrep", {"Reports", "指示書"}},
-    {"resamtrep", {"Reports", "金額その１(リソース別)"}}, {"ordamtrep", {"Reports", "金額その２(受注番号別)"}},
+    {"guide", {"DefaultPlugin", "操作手順"}},
+    {"orderentry", {"DefaultPlugin", "受注情報"}},
+    {"routemaker", {"DefaultPlugin", "工順作成"}},
+    {"planner", {"DefaultPlugin", "計画立案"}},
+    {"mastermenu", {"DefaultPlugin", "基本情報"}},
+    {"actuals", {"DefaultPlugin", "実績入力"}},
+    {"graphmenu", {"DefaultPlugin", "各種グラフ"}},
+    {"reportmenu", {"DefaultPlugin", "各種帳票"}},
+    {"retirer", {"DefaultPlugin", "データ退役"}},
+    {"aboutbox", {"DefaultPlugin", "バージョン"}},
+    {"resentry", {"Masters", "リソース"}},
+    {"calentry", {"Masters", "カレンダ"}},
+    {"hoursentry", {"Masters", "稼動時間"}},
+    {"loadgraph", {"Graphs", "負荷グラフ"}},
+    {"resamtgraph", {"Graphs", "金額その１"}},
+    {"ordamtgraph", {"Graphs", "金額その２"}},
+    {"orderlistrep", {"Reports", "受注一覧"}},
+    {"loadrep", {"Reports", "山積表"}},
+    {"procrep", {"Reports", "工程表"}},
+    {"instrrep", {"Reports", "指示書"}},
+    {"resamtrep", {"Reports", "金額その１"}},
+    {"ordamtrep", {"Reports", "金額その２"}},
 };
 
 // The order each bar must show.
@@ -38,8 +50,8 @@ const std::map<std::string, std::vector<std::string>> kOrder = {
      {"操作手順", "受注情報", "工順作成", "計画立案", "基本情報", "実績入力", "各種グラフ", "各種帳票", "データ退役",
       "バージョン"}},
     {"Masters", {"リソース", "カレンダ", "稼動時間"}},
-    {"Graphs", {"負荷グラフ", "金額その１(リソース別)", "金額その２(受注番号別)"}},
-    {"Reports", {"受注一覧", "山積表", "工程表", "指示書", "金額その１(リソース別)", "金額その２(受注番号別)"}},
+    {"Graphs", {"負荷グラフ", "金額その１", "金額その２"}},
+    {"Reports", {"受注一覧", "山積表", "工程表", "指示書", "金額その１", "金額その２"}},
 };
 
 TEST(PluginFiles, SortIntoTheButtonOrderOfEveryBar) {

@@ -1,10 +1,10 @@
 #include "plugincontrol.h"
 
 #include <QEvent>
-#include <QResizeEvent>
 #include <QFrame>
 #include <QIcon>
 #include <QPixmap>
+#include <QResizeEvent>
 #include <algorithm>
 
 #include "commatext.h"
@@ -70,8 +70,7 @@ std::string TPluginControl::ReadVersionString(const std::string& file, const std
 
 bool TPluginControl::IsDefaultGroup() const { return AsciiUpper(groupName_) == AsciiUpper(kDefaultGroup); }
 
-TPluginRecord& TPluginControl::Record(const std::string& file, TPluginRecord::State state,
-                                      const std::string& reason) {
+TPluginRecord& TPluginControl::Record(const std::string& file, TPluginRecord::State state, const std::string& reason) {
   records_.push_back({file, state, reason});
   return records_.back();
 }

@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QWidget>
-
 #include <string>
 
 #include "commatext.h"
