@@ -95,7 +95,7 @@ settled_shot() {
 press() {  # window, keys...
   local w=$1
   shift
-  xdotool windowfocus --sync "$w"
+  timeout 10 xdotool windowfocus --sync "$w"
   xdotool key --clearmodifiers "$@"
 }
 
@@ -115,7 +115,7 @@ wait_exit "$second" 30 || fail "the second start did not end"
 [ "$code" = 0 ] || fail "the second start ended with $code"
 [[ "$(ps -o stat= -p "$first")" != Z* ]] || fail "the second start ended the first"
 
-xdotool windowfocus --sync "$login"
+timeout 10 xdotool windowfocus --sync "$login"
 xdotool type --delay 20 "mirelo"
 press "$login" Return space  # Enter moves on to OK, the space bar presses it
 main=$(wait_window "$first" "Mirelo (") || fail "no main window after the login"

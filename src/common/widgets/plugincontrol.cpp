@@ -83,6 +83,10 @@ bool TPluginControl::AddPlugin(const std::string& file) {
     Record(file, State::Skipped, items.empty() ? "no InternalName" : "group " + items[0]);
     return false;
   }
+  if (buttonParent_ == nullptr || panelParent_ == nullptr) {
+    Record(file, State::Failed, "no place for the button or the panel");
+    return false;
+  }
   auto module = std::make_unique<DynLib>();
   if (!module->Open(file)) {
     Record(file, State::Failed, module->Error());
@@ -140,12 +144,19 @@ bool TPluginControl::AddPlugin(const std::string& file) {
     Record(file, State::Opened, "");
     return true;
   } catch (const std::exception& e) {
-    delete button.data();
-    delete panel.data();
-    module->Close();
-    Record(file, State::Failed, e.what());
-    return false;
+    return Dropped(file, std::move(module), button, panel, e.what());
+  } catch (...) {
+    return Dropped(file, std::move(module), button, panel, "exception");
   }
+}
+
+bool TPluginControl::Dropped(const std::string& file, std::unique_ptr<DynLib> module, QPointer<QToolButton> button,
+                             QPointer<QWidget> panel, const std::string& reason) {
+  delete button.data();
+  delete panel.data();  // before the module's code goes
+  module->Close();
+  Record(file, TPluginRecord::State::Failed, reason);
+  return false;
 }
 
 void TPluginControl::ActivatePlugin(QAbstractButton* button) {

@@ -49,8 +49,8 @@ class TPluginControl {
   TPluginControl(const TPluginControl&) = delete;
   TPluginControl& operator=(const TPluginControl&) = delete;
 
-  // Where the buttons and the panels go; set before the first AddPlugin.
-  // Neither is owned.
+  // Where the buttons and the panels go; set before the first AddPlugin
+  // (without them nothing is loaded). Neither is owned.
   void SetButtonParent(QWidget* parent) { buttonParent_ = parent; }
   void SetPanelParent(QWidget* parent) { panelParent_ = parent; }
   QWidget* ButtonParent() const { return buttonParent_; }
@@ -88,9 +88,9 @@ class TPluginControl {
   // hint of string resources 1 and 2 and the picture "ICON", then
   // OpenPlugin(main window, panel). True when it got its button. A file of
   // another group is never loaded; a module without "ICON" is released; a
-  // module without OpenPlugin, or whose OpenPlugin returns 0, loses the
-  // panel and button made for it (with whatever it put there) and stays
-  // loaded until the process ends.
+  // module without OpenPlugin stays loaded until the process ends, and so
+  // does one whose OpenPlugin returns 0, after the panel and button made for
+  // it (with whatever it put there) are gone.
   bool AddPlugin(const std::string& file);
 
   // The click of every button: Deactivate of the active plug-in, then for
@@ -126,6 +126,9 @@ class TPluginControl {
   }
   bool IsDefaultGroup() const;
   TPluginRecord& Record(const std::string& file, TPluginRecord::State state, const std::string& reason);
+  // An exception while adding: what was made goes, then the module.
+  bool Dropped(const std::string& file, std::unique_ptr<DynLib> module, QPointer<QToolButton> button,
+               QPointer<QWidget> panel, const std::string& reason);
 
   QWidget* buttonParent_ = nullptr;
   QWidget* panelParent_ = nullptr;
