@@ -1,6 +1,8 @@
 # Helpers that give every module the same link rules and the same place in
 # the program folders.
 
+include(${CMAKE_CURRENT_LIST_DIR}/PluginFiles.cmake)
+
 set(MIRELO_EXPORT_DIR ${CMAKE_BINARY_DIR}/exports)
 set(MIRELO_RES_DIR ${CMAKE_BINARY_DIR}/qmxres)
 
@@ -68,11 +70,15 @@ function(mirelo_library name)
 endfunction()
 
 # mirelo_plugin(name FOLDER bin|testbin SOURCES ... [EXPORTS ...] RESOURCES rc)
-# A plug-in module; its file name is name.qmx (the name carries the sort prefix).
+# A plug-in module; its file name is name.qmx. A deliverable's name is the one
+# cmake/PluginFiles.cmake gives it (mirelo_plugin_file), with the sort prefix.
 set(MIRELO_PLUGIN_EXPORTS OpenPlugin ClosePlugin ResizePlugin RefreshPlugin GetHandle
     BeforeActive AfterActive Deactivate TabKeyPressed IsParent)
 function(mirelo_plugin name)
   cmake_parse_arguments(A "" "FOLDER;RESOURCES" "SOURCES;EXPORTS" ${ARGN})
+  if(A_FOLDER STREQUAL "BIN" AND NOT name IN_LIST MIRELO_PLUGIN_FILES)
+    message(FATAL_ERROR "plug-in ${name}: a deliverable takes its file name from cmake/PluginFiles.cmake")
+  endif()
   add_library(${name} MODULE ${A_SOURCES})
   set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".qmx" AUTOMOC ON)
   _mirelo_link_rules(${name})

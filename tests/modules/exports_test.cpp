@@ -2,13 +2,13 @@
 // the deliverables' folder holds deliverables only.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <map>
 #include <set>
 
+#include "commatext.h"
 #include "database.h"
 #include "datafile.h"
 #include "dynlib.h"
@@ -48,14 +48,17 @@ const std::map<std::string, Names> kLibraries = {
     {"glyphpack.so", {"GetGlyphModule", "QmxResources"}},
 };
 const std::map<std::string, Names> kTestPlugins = {
-    {"testplug.qmx", {"TestCall"}},
+    {"testplug.qmx", {"TestCall"}},    {"hp10first.qmx", {}},   {"hp20refuse.qmx", {}},
+    {"hp30second.qmx", {}},           {"hp40noicon.qmx", {}},  {"hp50other.qmx", {}},
+    {"hp60minimal.qmx", {}},          {"hp70single.qmx", {}},
 };
 
-const Names kDeliverablePlugins = {
-    "guide",     "orderentry", "routemaker", "planner",     "mastermenu",   "resentry",
-    "hoursentry", "calentry",  "actuals",    "graphmenu",   "resamtgraph",  "ordamtgraph",
-    "loadgraph", "reportmenu", "ordamtrep",  "resamtrep",   "orderlistrep", "loadrep",
-    "instrrep",  "procrep",    "retirer",    "aboutbox"};
+// The deliverable plug-ins' file names, as cmake/PluginFiles.cmake gives them.
+Names DeliverablePluginFiles() {
+  Names names;
+  for (const std::string& f : mirelo::FromCommaText(MIRELO_PLUGIN_FILES)) names.insert(f + ".qmx");
+  return names;
+}
 const Names kDeliverableFiles = {"mirelo",      "dbbridge.so", "valstore.so", "notebox.so",
                                  "glyphpack.so", "holdon",     "mkdata",      "mirelo.conf",
                                  "MIRELO.DAT",  "mirelo.ini",  "backup"};
@@ -66,13 +69,7 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 
 bool IsModule(const std::string& name) { return EndsWith(name, ".so") || EndsWith(name, ".qmx"); }
 
-// A deliverable plug-in carries a two-digit prefix before its name.
-bool IsDeliverablePlugin(const std::string& name) {
-  if (name.size() < 7 || !EndsWith(name, ".qmx") || !std::isdigit(static_cast<unsigned char>(name[0])) ||
-      !std::isdigit(static_cast<unsigned char>(name[1])))
-    return false;
-  return kDeliverablePlugins.count(name.substr(2, name.size() - 6)) > 0;
-}
+bool IsDeliverablePlugin(const std::string& name) { return DeliverablePluginFiles().count(name) > 0; }
 
 Names DynamicExports(const std::string& path) {
   Names names;

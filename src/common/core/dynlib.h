@@ -16,6 +16,9 @@ class DynLib {
   // (the reason is then in Error()).
   bool Open(const std::string& path, int extraFlags = 0);
   void Close();
+  // Gives up ownership: the library stays loaded until the process ends (a
+  // refused plug-in may still hold state that its own code must free).
+  void Release() { handle_ = nullptr; }
   bool IsOpen() const { return handle_ != nullptr; }
   void* Handle() const { return handle_; }
   const std::string& Error() const { return error_; }

@@ -1,0 +1,394 @@
+// The host's start-up, login, password change and exit, run in this process
+// over a data file of each test's own: RunHost blocks as the program does,
+// while a script of steps, ticking on a timer, waits for each window and
+// types into it with QTest; messages are answered through the message
+// library's test hook. The clock stands at 2026-12-14 08:30.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+#include "commatext.h"
+#include "common.h"
+#include "database.h"
+#include "datafile.h"
+#include "frmlogin.h"
+#include "frmroot.h"
+#include "hoststartup.h"
+#include "noteboxcall.h"
+#include "noteboxhook.h"
+#include "password.h"
+#include "plugincontrol.h"
+#include "query.h"
+#include "testsupport.h"
+#include "valstorecall.h"
+
+using namespace mirelo;
+using mirelo::test::NoteLine;
+using mirelo::test::NoteMessage;
+using mirelo::test::TestBinDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t kRed = TNoteboxCall::clRed;
+constexpr int32_t kBlack = TNoteboxCall::clBlack;
+const char* const kBackupName = "202612140830.dat";
+
+QWidget* Visible(const char* name) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == name && w->isVisible()) return w;
+  return nullptr;
+}
+
+QLineEdit* Edit(QWidget* form, const char* name) { return form->findChild<QLineEdit*>(name); }
+
+void Type(QWidget* form, const char* edit, const std::string& text) {
+  Edit(form, edit)->clear();
+  QTest::keyClicks(Edit(form, edit), QString::fromStdString(text));
+}
+
+void Click(QWidget* form, const char* button) {
+  QTest::mouseClick(form->findChild<QAbstractButton*>(button), Qt::LeftButton);
+}
+
+// Steps run while RunHost blocks: each waits until its window is there, then
+// acts on it. A step that never comes, or a window left over once all steps
+// ran, fails the test and is closed, so that RunHost always returns.
+class Script {
+ public:
+  Script& Then(const char* window, std::function<void(QWidget*)> act) {
+    steps_.push_back({window, std::move(act)});
+    return *this;
+  }
+
+  void Run(const THostPlaces& places, const TClock& clock, test::NoteboxHook& hook) {
+    QTimer timer;
+    QElapsedTimer clockOfSteps;
+    clockOfSteps.start();
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      if (busy_) return;
+      busy_ = true;
+      Tick(clockOfSteps, hook);
+      busy_ = false;
+    });
+    timer.start(10);
+    EXPECT_EQ(RunHost(places, clock), 0);
+    EXPECT_EQ(next_, steps_.size()) << "steps not reached; the last one waited for "
+                                    << (next_ < steps_.size() ? steps_[next_].window : "");
+  }
+
+ private:
+  struct Step {
+    const char* window;
+    std::function<void(QWidget*)> act;
+  };
+
+  void Tick(QElapsedTimer& elapsed, test::NoteboxHook& hook) {
+    if (next_ < steps_.size()) {
+      if (QWidget* w = Visible(steps_[next_].window)) {
+        ++next_;
+        elapsed.restart();
+        steps_[next_ - 1].act(w);
+        return;
+      }
+      if (elapsed.elapsed() < 60000) return;
+    } else if (!Visible("FrmLogin") && !Visible("FrmRoot")) {
+      return;
+    }
+    ADD_FAILURE() << "a window that no step expects, or a step that never came";
+    hook.Press(1);
+    if (auto* login = qobject_cast<QDialog*>(Visible("FrmLogin"))) login->reject();
+    if (QWidget* root = Visible("FrmRoot")) root->close();
+    next_ = steps_.size() + 1;
+  }
+
+  std::vector<Step> steps_;
+  size_t next_ = 0;
+  bool busy_ = false;
+};
+
+class HostStart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    store_.ClearValue();
+    hook_.Press(1);
+  }
+
+  // The places of the test program with a data file, ini file and backup
+  // folder in t/<name>/.
+  THostPlaces Places(const std::string& name, const std::vector<std::string>& sql = {}) {
+    std::string error;
+    std::string file = test::MakeDataFile(name, sql, &error);
+    EXPECT_FALSE(file.empty()) << error;
+    THostPlaces places = THostPlaces::OfProgram();
+    places.dataFile = file;
+    places.iniFile = TestBinDir() + "t/" + name + "/mirelo.ini";
+    places.backupFolder = TestBinDir() + "t/" + name + "/backup/";
+    return places;
+  }
+
+  static std::vector<std::string> DatFiles(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+      if (e.is_regular_file() && e.path().extension() == ".dat") names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  // Every line of every message so far, to look for what must never show.
+  std::string AllMessageText() const {
+    std::string all;
+    for (const NoteMessage& m : hook_.Messages())
+      for (const NoteLine& l : m.lines) all += l.text + "\n";
+    return all;
+  }
+
+  TFixedClock clock_{TDateTimeEx::FromParts(2026, 12, 14, 8, 30)};
+  TValStoreCall store_;
+  test::NoteboxHook hook_;
+};
+
+TEST_F(HostStart, FirstStartLogsInWithTheEmptyPasswordShowsThePluginsAndBacksUp) {
+  THostPlaces places = Places("host-first", {"INSERT INTO M_SYSTEM (SYS_ID, REC_TP, REC_CT, REMARK) VALUES "
+                                             "('MRL_TEST_MARK', 'SYSTEM', '42', 'mark'), "
+                                             "('MRL_WORD', 'NAME', '試験', 'テスト');"});
+  Script script;
+  script
+      .Then("FrmLogin",
+            [&](QWidget* login) {
+              EXPECT_EQ(login->windowTitle().toStdString(), "Mirelo ログイン");
+              EXPECT_TRUE(login->findChild<QLabel*>("LblAttention")->isVisible()) << "no ini file yet";
+              EXPECT_FALSE(Edit(login, "EdtUserName")->isVisible());
+              EXPECT_EQ(Edit(login, "EdtUserName")->text().toStdString(), "!QUORNSYS!");
+              EXPECT_EQ(store_.FindValue("SYSTEM_NAME"), "Mirelo");
+              EXPECT_EQ(store_.FindValue("SYSTEM_VERSION"), "1.06.10.19");
+              EXPECT_EQ(store_.FindValue("SYSTEM_PATH"), TestBinDir());
+              EXPECT_EQ(store_.FindValue("SYSTEM_EXENAME"), places.programFile);
+              EXPECT_EQ(store_.FindValue("MRL_TEST_MARK"), "42");
+              EXPECT_EQ(store_.FindValue("MRL_BACKDAYS"), "180");
+              EXPECT_EQ(store_.FindValue("REPLACE_STRINGS"), ToCommaText({ToCommaText({"テスト", "試験"})}));
+              Click(login, "BtnOK");
+            })
+      .Then("FrmRoot", [&](QWidget* root) {
+        EXPECT_EQ(store_.FindValue("USER_NAME"), "!QUORNSYS!");
+        EXPECT_EQ(store_.FindValue("USER_TYPE"), "0");
+        std::vector<std::string> present;
+        for (std::string name : test::ListFolder(TestBinDir()))
+          if (name.size() > 4 && name.substr(name.size() - 4) == ".qmx") {
+            std::transform(name.begin(), name.end(), name.begin(), ::toupper);
+            present.push_back(name);
+          }
+        EXPECT_EQ(FromCommaText(store_.FindValue("USER_OPERATION")), present);
+        // Every plug-in of the folder that opened has its button.
+        TPluginControl& loader = PluginControl();
+        int opened = 0;
+        for (const TPluginRecord& r : loader.Records()) opened += r.state == TPluginRecord::State::Opened;
+        EXPECT_EQ(loader.Count(), opened);
+        std::vector<std::string> captions, hints;
+        for (int i = 0; i < loader.Count(); ++i) {
+          captions.push_back(loader.GetButton(i)->text().toStdString());
+          hints.push_back(loader.GetButton(i)->toolTip().toStdString());
+        }
+        for (const char* c : {"第一", "第二", "最小"})
+          EXPECT_NE(std::find(captions.begin(), captions.end(), c), captions.end()) << c;
+        EXPECT_NE(std::find(hints.begin(), hints.end(), "第一の試験画面"), hints.end())
+            << "the data file's terminology reaches the buttons";
+        root->close();
+      });
+  script.Run(places, clock_, hook_);
+
+  // The exit left a backup that opens with the key and holds the data, and
+  // released the lock.
+  EXPECT_EQ(DatFiles(places.backupFolder), std::vector<std::string>{kBackupName});
+  TDatabase db;
+  ASSERT_EQ(db.OpenDatabase("t/host-first/backup/" + std::string(kBackupName)), "");
+  TQuery query(&db);
+  ASSERT_TRUE(query.OpenRecordSet("SELECT REC_CT FROM M_SYSTEM WHERE SYS_ID = 'MRL_TEST_MARK'"));
+  EXPECT_EQ(query.Fetch("REC_CT"), "42");
+  query.CheckIndex();
+  db.ForceCloseDatabase();
+  EXPECT_TRUE(fs::exists(places.iniFile));
+  TCommon other;
+  EXPECT_TRUE(other.DualBootCheck(kHostMutexName)) << "the instance lock is released at the end";
+}
+
+TEST_F(HostStart, AWrongPasswordIsRefusedAndACancelledLoginStillBacksUp) {
+  THostPlaces places = Places("host-wrong");
+  Script script;
+  script.Then("FrmLogin", [&](QWidget* login) {
+    Type(login, "EdtPassWord", "secret");
+    hook_.Clear();
+    Click(login, "BtnOK");
+    ASSERT_EQ(hook_.Messages().size(), 1u);
+    EXPECT_EQ(hook_.Messages()[0].kind, kNoteboxInfo);
+    EXPECT_EQ(hook_.Messages()[0].lines,
+              (std::vector<NoteLine>{{"\"パスワード\"", kRed}, {"", kBlack}, {"パスワードが一致しません。", kBlack}}));
+    EXPECT_TRUE(login->isVisible());
+    EXPECT_EQ(login->focusWidget(), Edit(login, "EdtPassWord"));
+    Click(login, "BtnCancel");
+  });
+  script.Run(places, clock_, hook_);
+  EXPECT_EQ(store_.FindValue("USER_NAME"), "");
+  EXPECT_EQ(DatFiles(places.backupFolder), std::vector<std::string>{kBackupName});
+}
+
+// The checks of a new password, each stopping before anything is stored.
+struct ChangeCase {
+  const char* now;
+  const char* next;
+  const char* next2;
+  const char* line;  // the first black line of the message
+};
+const ChangeCase kRefusedChanges[] = {
+    {"x", "abc", "abc", "パスワードが一致しません。"},
+    {"", "abc", "abd", "\"変更後のパスワード\" と \"変更後のパスワード(確認)\" が一致しません。"},
+    {"", "a b", "a b", "パスワードに使用することができない文字が混入しています。"},
+    {"", "a\tb", "a\tb", "パスワードに使用することができない文字が混入しています。"},
+    {"", "パス", "パス", "パスワードに使用することができない文字が混入しています。"},
+    {"", "a\x7f", "a\x7f", "パスワードに使用することができない文字が混入しています。"},
+};
+
+std::string StoredPassword() {
+  TQuery query(Database);
+  EXPECT_TRUE(query.OpenRecordSet("SELECT PASS_WD, UD_DT FROM M_USER WHERE USR_ID = '!QUORNSYS!'"));
+  return query.Fetch("PASS_WD") + "|" + query.Fetch("UD_DT");
+}
+
+TEST_F(HostStart, APasswordChangeStoresAHashAndOnlyTheNewPasswordLogsIn) {
+  const std::string fresh = "Abc!~9";
+  THostPlaces places = Places("host-change");
+  std::string stored;
+  Script first;
+  first
+      .Then("FrmLogin",
+            [&](QWidget* login) {
+              auto* dialog = static_cast<TFrmLogin*>(login);
+              Click(login, "BtnChange");
+              EXPECT_TRUE(dialog->ChangeMode());
+              EXPECT_EQ(login->height(), TFrmLogin::kChangeHeight);
+              EXPECT_EQ(login->focusWidget(), Edit(login, "EdtNow"));
+              EXPECT_FALSE(Edit(login, "EdtPassWord")->isEnabled());
+              login->grab().save(QString::fromStdString(TestBinDir() + "t/host-change/change.png"));
+              for (const ChangeCase& c : kRefusedChanges) {
+                Edit(login, "EdtNow")->setText(QString::fromUtf8(c.now));
+                Edit(login, "EdtNext")->setText(QString::fromUtf8(c.next));
+                Edit(login, "EdtNext2")->setText(QString::fromUtf8(c.next2));
+                hook_.Clear();
+                Click(login, "BtnDoChange");
+                ASSERT_EQ(hook_.Messages().size(), 1u) << c.next;
+                const NoteMessage& m = hook_.Messages()[0];
+                EXPECT_EQ(m.kind, kNoteboxInfo);
+                auto black = std::find_if(m.lines.begin(), m.lines.end(),
+                                          [](const NoteLine& l) { return l.color == kBlack && !l.text.empty(); });
+                ASSERT_NE(black, m.lines.end());
+                EXPECT_EQ(black->text, c.line) << c.next;
+                EXPECT_EQ(StoredPassword(), "0000|");
+              }
+              // "!" and "~" are allowed; the question is answered with its first button.
+              Type(login, "EdtNow", "");
+              Type(login, "EdtNext", fresh);
+              Type(login, "EdtNext2", fresh);
+              hook_.Clear();
+              Click(login, "BtnDoChange");
+              ASSERT_EQ(hook_.Messages().size(), 2u);
+              EXPECT_EQ(hook_.Messages()[0].kind, kNoteboxQuestion2);
+              EXPECT_EQ(hook_.Messages()[0].lines[2].text, "変更します。よろしいですか？");
+              EXPECT_EQ(hook_.Messages()[1].lines[2].text, "変更されました。");
+              EXPECT_FALSE(dialog->ChangeMode());
+              EXPECT_EQ(login->height(), TFrmLogin::kLoginHeight);
+              stored = StoredPassword();
+              // The old password no longer logs in.
+              Type(login, "EdtPassWord", "");
+              hook_.Clear();
+              Click(login, "BtnOK");
+              ASSERT_EQ(hook_.Messages().size(), 1u);
+              EXPECT_EQ(hook_.Messages()[0].lines[2].text, "パスワードが一致しません。");
+              Type(login, "EdtPassWord", fresh);
+              Click(login, "BtnOK");
+            })
+      .Then("FrmRoot", [&](QWidget* root) { root->close(); });
+  first.Run(places, clock_, hook_);
+
+  // A salted hash and the time of the change; neither the password nor its
+  // old encoding, and no message ever showed any of them.
+  EXPECT_EQ(stored.rfind("$argon2id$", 0), 0u) << stored;
+  EXPECT_EQ(stored.substr(stored.find('|')), "|2026/12/14 08:30:00");
+  EXPECT_EQ(stored.find(fresh), std::string::npos);
+  EXPECT_EQ(stored.find(TPassword(fresh).Encoded()), std::string::npos);
+  std::string shown = AllMessageText();
+  EXPECT_EQ(shown.find(fresh), std::string::npos);
+  EXPECT_EQ(shown.find("$argon2"), std::string::npos);
+
+  // The next start takes the new password only.
+  hook_.Clear();
+  Script second;
+  second
+      .Then("FrmLogin",
+            [&](QWidget* login) {
+              EXPECT_FALSE(login->findChild<QLabel*>("LblAttention")->isVisible()) << "the ini file exists now";
+              Type(login, "EdtPassWord", "");
+              Click(login, "BtnOK");
+              EXPECT_TRUE(login->isVisible());
+              Type(login, "EdtPassWord", fresh);
+              Click(login, "BtnOK");
+            })
+      .Then("FrmRoot", [&](QWidget* root) { root->close(); });
+  second.Run(places, clock_, hook_);
+  ASSERT_EQ(hook_.Messages().size(), 2u);  // the refusal and the exit question
+  EXPECT_EQ(hook_.Messages()[0].lines[2].text, "パスワードが一致しません。");
+}
+
+TEST_F(HostStart, AnExitKeepsTheNewestTenBackups) {
+  THostPlaces places = Places("host-prune");
+  fs::create_directories(places.backupFolder + "old.dat");  // a folder takes no part
+  std::vector<std::string> older;
+  for (int i = 0; i < 11; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "2020010100%02d.dat", i);
+    older.push_back(name);
+    test::WriteFileBytes(places.backupFolder + name, "old");
+  }
+  test::WriteFileBytes(places.backupFolder + "notes.txt", "kept");
+  fs::permissions(places.backupFolder + older[0], fs::perms::owner_write, fs::perm_options::remove);
+  Script script;
+  script.Then("FrmLogin", [&](QWidget* login) { Click(login, "BtnCancel"); });
+  script.Run(places, clock_, hook_);
+
+  std::vector<std::string> newest(older.begin() + 2, older.end());
+  newest.push_back(kBackupName);
+  EXPECT_EQ(DatFiles(places.backupFolder), newest) << "twelve before pruning, the oldest by name go, read-only too";
+  EXPECT_TRUE(fs::exists(places.backupFolder + "notes.txt"));
+  EXPECT_TRUE(fs::is_directory(places.backupFolder + "old.dat"));
+}
+
+TEST_F(HostStart, AMissingDataFileGivesTheStartupError) {
+  THostPlaces places = THostPlaces::OfProgram();
+  test::FreshFolder("host-missing");
+  places.dataFile = "t/host-missing/MIRELO.DAT";
+  places.iniFile = TestBinDir() + "t/host-missing/mirelo.ini";
+  places.backupFolder = TestBinDir() + "t/host-missing/backup/";
+  hook_.Clear();
+  Script none;  // no login may show
+  none.Run(places, clock_, hook_);
+  ASSERT_EQ(hook_.Messages().size(), 1u);
+  const NoteMessage& m = hook_.Messages()[0];
+  EXPECT_EQ(m.kind, kNoteboxStop);
+  ASSERT_EQ(m.lines.size(), 3u);
+  EXPECT_FALSE(m.lines[0].text.empty());
+  EXPECT_EQ(m.lines[0].color, kRed);
+  EXPECT_EQ(m.lines[2], (NoteLine{"システムを起動することができません。処理を終了します。", kBlack}));
+  EXPECT_FALSE(fs::exists(TestBinDir() + places.dataFile)) << "the open never creates the file";
+  EXPECT_TRUE(DatFiles(places.backupFolder).empty());
+}
+
+}  // namespace
