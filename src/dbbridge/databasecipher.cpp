@@ -72,7 +72,11 @@ bool TDatabaseCipher::Open(const std::string& file, const std::string& user, con
   user_ = user;
   sqlite3* db = nullptr;
   if (!OpenKeyedFile(file, password, db, error)) return false;
-  if (sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr) != SQLITE_OK ||
+  // A page cache of up to 16 MiB holds a real shop's whole data file (20,000
+  // open jobs take about 6 MiB), so a save of the plan never spills pages in
+  // the middle of its transaction: each spill encrypts a page and reads it
+  // back, which had doubled the time of the save.
+  if (sqlite3_exec(db, "PRAGMA foreign_keys=ON; PRAGMA cache_size=-16384", nullptr, nullptr, nullptr) != SQLITE_OK ||
       RegisterSqlFunctions(db) != SQLITE_OK) {
     error = EngineMessage(db);
     sqlite3_close(db);
@@ -154,25 +158,31 @@ bool TDatabaseCipher::OpenRecordSet(const std::string& sql, std::unique_ptr<TRec
       const char* name = sqlite3_column_name(stmt, c);
       rs->AddColumn(name ? name : "");
     }
+    std::vector<std::string_view> values(static_cast<size_t>(columns));
+    std::vector<std::string> floats(static_cast<size_t>(columns));
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
       for (int c = 0; c < columns; ++c) {
+        std::string_view& value = values[static_cast<size_t>(c)];
         switch (sqlite3_column_type(stmt, c)) {
           case SQLITE_NULL:
           case SQLITE_BLOB:  // binary data has no text: the reader gets ""
-            rs->AddValue("", 0);
+            value = std::string_view();
             break;
           case SQLITE_FLOAT: {
-            std::string text = FloatText(sqlite3_column_double(stmt, c));
-            rs->AddValue(text.data(), text.size());
+            std::string& text = floats[static_cast<size_t>(c)];
+            text = FloatText(sqlite3_column_double(stmt, c));
+            value = text;
             break;
           }
           default: {
+            // Valid until the next step: AddRow copies it before that.
             const unsigned char* text = sqlite3_column_text(stmt, c);
-            rs->AddValue(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(stmt, c)));
+            value = std::string_view(reinterpret_cast<const char*>(text),
+                                     text ? static_cast<size_t>(sqlite3_column_bytes(stmt, c)) : 0);
           }
         }
       }
-      rs->EndRow();
+      rs->AddRow(values.data());
     }
     if (rc == SQLITE_DONE) {
       rs->Finish();

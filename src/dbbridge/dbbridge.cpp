@@ -165,10 +165,10 @@ DLINK_EXPORT int32_t dlinkGetValueLength(int32_t handle, const char* column) {
 }
 
 DLINK_EXPORT void dlinkGetValue(int32_t handle, const char* column, char* dest) {
-  CopyOut("", dest);
   TDynaset* d = Record(handle);
   std::string_view value;
-  if (d && d->records && d->records->Value(column, value)) CopyOut(value, dest);
+  if (!(d && d->records && d->records->Value(column, value))) value = std::string_view();
+  CopyOut(value, dest);
 }
 
 DLINK_EXPORT int32_t dlinkMoveNext(int32_t handle) {

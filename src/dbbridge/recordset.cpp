@@ -8,15 +8,25 @@ namespace mirelo::bridge {
 
 namespace {
 
+// ASCII letters to upper case, every other byte as it is.
+struct FoldTable {
+  unsigned char upper[256];
+  constexpr FoldTable() : upper() {
+    for (int c = 0; c < 256; ++c) upper[c] = static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  }
+};
+constexpr FoldTable kFold;
+
 // `key` is upper case already; ASCII letters of `column` are folded.
 bool SameKey(const std::string& key, const char* column) {
-  const char* k = key.c_str();
-  for (;; ++k, ++column) {
-    char c = *column;
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if (c != *k) return false;
-    if (c == '\0') return true;
+  const auto* k = reinterpret_cast<const unsigned char*>(key.c_str());
+  const auto* c = reinterpret_cast<const unsigned char*>(column);
+  while (kFold.upper[*c] == *k) {
+    if (*k == 0) return true;
+    ++k;
+    ++c;
   }
+  return false;
 }
 
 std::string Key(const std::string& name) {
@@ -28,20 +38,20 @@ std::string Key(const std::string& name) {
 
 }  // namespace
 
-void TRecordSet::AddValue(const char* text, size_t size) {
-  if (size > 0) rowText_.append(text, size);
-  if (rowText_.size() > std::numeric_limits<uint32_t>::max()) throw std::length_error("row too long");
-  rowEnds_.push_back(static_cast<uint32_t>(rowText_.size()));
-}
-
-void TRecordSet::EndRow() {
-  size_t header = rowEnds_.size() * sizeof(uint32_t);
-  char* row = store_.Allocate(header + rowText_.size());
-  std::memcpy(row, rowEnds_.data(), header);
-  std::memcpy(row + header, rowText_.data(), rowText_.size());
+void TRecordSet::AddRow(const std::string_view* values) {
+  const size_t n = names_.size();
+  const size_t header = n * sizeof(uint32_t);
+  size_t text = 0;
+  for (size_t c = 0; c < n; ++c) text += values[c].size();
+  if (text > std::numeric_limits<uint32_t>::max()) throw std::length_error("row too long");
+  char* row = store_.Allocate(header + text);
+  uint32_t end = 0;
+  for (size_t c = 0; c < n; ++c) {
+    std::memcpy(row + header + end, values[c].data(), values[c].size());
+    end += static_cast<uint32_t>(values[c].size());
+    std::memcpy(row + c * sizeof(uint32_t), &end, sizeof end);
+  }
   rows_.push_back(row);
-  rowText_.clear();
-  rowEnds_.clear();
 }
 
 void TRecordSet::Finish() {
@@ -92,7 +102,7 @@ int TRecordSet::ColumnIndex(const char* column) const {
 }
 
 bool TRecordSet::Value(const char* column, std::string_view& value) const {
-  if (IsEOF() || IsBOF() || column == nullptr) return false;
+  if (pos_ < 0 || static_cast<size_t>(pos_) >= rowCount_ || column == nullptr) return false;
   int c = ColumnIndex(column);
   if (c < 0) return false;
   const char* row = rows_[static_cast<size_t>(pos_)];

@@ -15,11 +15,10 @@ namespace mirelo::bridge {
 
 class TRecordSet {
  public:
-  // Building, before any move: the columns first, then row by row each
-  // column's text in order (NULL as the empty text) and EndRow.
+  // Building, before any move: the columns first, then each row as the texts
+  // of its columns in order (NULL as the empty text); the texts are copied.
   void AddColumn(std::string name) { names_.push_back(std::move(name)); }
-  void AddValue(const char* text, size_t size);
-  void EndRow();
+  void AddRow(const std::string_view* values);
   // Positions on the first row, or on "both ends" for an empty result.
   void Finish();
 
@@ -50,8 +49,6 @@ class TRecordSet {
   // texts), then the texts; a set that grows is never copied.
   TRowStore store_;
   std::vector<const char*> rows_;
-  std::string rowText_;            // the row being built
-  std::vector<uint32_t> rowEnds_;
   size_t rowCount_ = 0;
   long pos_ = -1;
   // Readers fetch the columns of a row in order, each by a length call and a
