@@ -5,6 +5,7 @@
 #include <set>
 
 #include "cp932.h"
+#include "utf8.h"
 
 namespace notebox {
 
@@ -211,16 +212,7 @@ class Parser {
   // larger show as U+FFFD.
   static void AppendUtf8(std::string& out, unsigned cp) {
     if (cp > 0xFFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    mirelo::Utf8Append(out, cp);
   }
 
   std::string_view s_;

@@ -1,4 +1,5 @@
 #include "cp932.h"
+#include "utf8.h"
 
 #include <iconv.h>
 
@@ -43,16 +44,6 @@ std::mutex& ConvMutex() {
 Converters& Conv() {
   static Converters conv;
   return conv;
-}
-
-// Length of the well-formed UTF-8 sequence at s[i], or 0 when it is not one.
-size_t Utf8CharLen(std::string_view s, size_t i) {
-  auto c = static_cast<unsigned char>(s[i]);
-  size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-  if (len == 0 || i + len > s.size()) return 0;
-  for (size_t k = 1; k < len; ++k)
-    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
-  return len;
 }
 
 // The code page 932 bytes of the one character s[i, i+len) into out[0..1];

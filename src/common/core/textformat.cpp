@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "utf8.h"
+
 namespace mirelo {
 
 namespace {
@@ -21,29 +23,22 @@ struct Spec {
   throw FormatError("Format '" + std::string(fmt) + "' invalid or incompatible with argument");
 }
 
-// Decodes one UTF-8 sequence starting at s[i]; returns its byte length.
-size_t Utf8Len(unsigned char c) {
-  if (c < 0x80) return 1;
-  if ((c & 0xE0) == 0xC0) return 2;
-  if ((c & 0xF0) == 0xE0) return 3;
-  if ((c & 0xF8) == 0xF0) return 4;
-  return 1;
+// Bytes the character at s[i] takes in code page 932: one for ASCII and
+// half-width katakana (and for a stray byte), two for everything else.
+size_t CharWidth(std::string_view s, size_t i, size_t len) {
+  if (len <= 1) return 1;
+  char32_t cp = Utf8Decode(s.substr(i, len));
+  return cp >= 0xFF61 && cp <= 0xFF9F ? 1 : 2;
 }
 
-size_t CharWidth(std::string_view s, size_t i, size_t len) {
-  if (len == 1) return 1;
-  if (len == 3) {
-    unsigned cp = ((s[i] & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F);
-    if (cp >= 0xFF61 && cp <= 0xFF9F) return 1;  // half-width katakana
-  }
-  return 2;
-}
+// Length of the character at s[i]; a stray byte counts as a character of one.
+size_t CharLen(std::string_view s, size_t i) { return std::max<size_t>(Utf8CharLen(s, i), 1); }
 
 // Cuts a text to at most maxWidth code-page-932 bytes, never inside a character.
 std::string_view CutToWidth(std::string_view s, size_t maxWidth) {
   size_t w = 0, i = 0;
   while (i < s.size()) {
-    size_t len = std::min(Utf8Len(static_cast<unsigned char>(s[i])), s.size() - i);
+    size_t len = CharLen(s, i);
     size_t cw = CharWidth(s, i, len);
     if (w + cw > maxWidth) break;
     w += cw;
@@ -266,7 +261,7 @@ std::string FormatFixed(double value, int decimals, bool thousands) {
 size_t Cp932Width(std::string_view s) {
   size_t w = 0, i = 0;
   while (i < s.size()) {
-    size_t len = std::min(Utf8Len(static_cast<unsigned char>(s[i])), s.size() - i);
+    size_t len = CharLen(s, i);
     w += CharWidth(s, i, len);
     i += len;
   }

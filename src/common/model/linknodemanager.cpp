@@ -68,8 +68,7 @@ void TLinkNodeManager::UnlinkAll() {
   }
 }
 
-void TLinkNodeManager::Rebuild() {
-  UnlinkAll();
+void TLinkNodeManager::ClearIndexes() {
   ActiveSequences.Clear();
   FullSequences.Clear();
   Linker.Clear();
@@ -77,6 +76,11 @@ void TLinkNodeManager::Rebuild() {
   Accum.Clear();
   Orders.Clear();
   Duplicates.Clear();
+}
+
+void TLinkNodeManager::Rebuild() {
+  UnlinkAll();
+  ClearIndexes();
 
   std::vector<TLinkNode*> active;
   active.reserve(jobs_.size());
@@ -139,13 +143,7 @@ void TLinkNodeManager::BuildLanes() {
 }
 
 void TLinkNodeManager::DeleteAll() {
-  ActiveSequences.Clear();
-  FullSequences.Clear();
-  Linker.Clear();
-  ResourceNodes.Clear();
-  Accum.Clear();
-  Orders.Clear();
-  Duplicates.Clear();
+  ClearIndexes();
   jobs_.clear();
 }
 

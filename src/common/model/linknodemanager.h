@@ -146,6 +146,9 @@ class TLinkNodeManager {
   bool LoadFromFile(const std::string& path, std::string* error = nullptr);
 
  private:
+  // Empties every index; the jobs stay.
+  void ClearIndexes();
+
   TKeyMap jobs_;
   std::vector<std::string> laneResources_;
   std::vector<std::vector<TLinkNode*>> laneChains_;  // BuildLanes' scratch, kept for its memory

@@ -12,6 +12,7 @@
 #include "cp932.h"
 #include "database.h"
 #include "linknodemanager.h"
+#include "utf8.h"
 #include "query.h"
 #include "sqlhelpers.h"
 #include "textformat.h"
@@ -71,44 +72,6 @@ std::string InsertSql(const std::string& insert, const TLinkNode& job) {
 
 // ---- Lines of a job text file
 
-// Length of the well-formed UTF-8 character at s[i]; 0 when it is not one.
-size_t Utf8Length(std::string_view s, size_t i) {
-  auto c = static_cast<unsigned char>(s[i]);
-  size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-  if (len == 0 || i + len > s.size()) return 0;
-  for (size_t k = 1; k < len; ++k)
-    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
-  return len;
-}
-
-uint32_t CodePoint(std::string_view ch) {
-  auto b = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(ch[k])); };
-  switch (ch.size()) {
-    case 1: return b(0);
-    case 2: return (b(0) & 0x1F) << 6 | (b(1) & 0x3F);
-    case 3: return (b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F);
-    default: return (b(0) & 0x07) << 18 | (b(1) & 0x3F) << 12 | (b(2) & 0x3F) << 6 | (b(3) & 0x3F);
-  }
-}
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | cp >> 6);
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | cp >> 12);
-    out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | cp >> 18);
-    out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 void AppendEscape(std::string& out, uint32_t cp) { out += Format("\\u{%x}", {cp}); }
 
 // Writes lines in code page 932. The code page folds some characters into
@@ -126,7 +89,7 @@ class TCp932LineWriter {
         out += line[i++];
         continue;
       }
-      size_t len = Utf8Length(line, i);
+      size_t len = Utf8CharLen(line, i);
       if (len == 0) {  // not UTF-8: nothing to give back but the replacement character
         AppendEscape(out, 0xFFFD);
         ++i;
@@ -135,7 +98,7 @@ class TCp932LineWriter {
       std::string_view ch = line.substr(i, len);
       const Form& form = Lookup(ch);
       if (form.size == 0)
-        AppendEscape(out, CodePoint(ch));
+        AppendEscape(out, Utf8Decode(ch));
       else
         out.append(form.bytes, form.size);
       i += len;
@@ -194,7 +157,7 @@ bool DecodeEscapes(std::string& line) {
       cp = cp << 4 | static_cast<uint32_t>(digit);
     }
     if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    AppendUtf8(out, cp);
+    Utf8Append(out, cp);
     i = close;
   }
   line = std::move(out);
