@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "linknodemanager.h"
 #include "database.h"
 #include "datafile.h"
 #include "dbsettings.h"
@@ -43,13 +44,8 @@ INSERT INTO T_MNFINFO (ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID, SPC_ID, LNK_ID, M
   FROM n;
 )";
 
-const char kPlanQuery[] =
-    "SELECT A.ODR_ID AS ODR_ID, A.DRW_ID AS DRW_ID, A.CNT_ID AS CNT_ID, A.MNF_ID AS MNF_ID, A.DTL_ID AS DTL_ID, "
-    "A.SPC_ID AS SPC_ID, A.LNK_ID AS LNK_ID, A.MNF_CT AS MNF_CT, A.MNF_TM AS MNF_TM, A.RESGRP_ID AS RESGRP_ID, "
-    "A.RES_ID AS RES_ID, A.ST_TM AS ST_TM, A.ED_TM AS ED_TM, A.DN_FG AS DN_FG, A.SC_FG AS SC_FG, A.STS_FG AS STS_FG, "
-    "A.REMARK AS REMARK, A.ARV_FG AS ARV_FG, A.MAN_CT AS MAN_CT, A.ATT_FG AS ATT_FG, A.ATT_RMK AS ATT_RMK FROM "
-    "T_MNFINFO A, T_ODRDETAIL B WHERE (B.STS_FG < 2) AND (A.ODR_ID = B.ODR_ID) AND (A.DRW_ID = B.DRW_ID) AND "
-    "(A.RLT_FG = 0) ORDER BY A.ODR_ID, A.DRW_ID, CNT_ID, MNF_ID, DTL_ID";
+// The board's own plan query.
+const char* const kPlanQuery = mirelo::TLinkNodeManager::kPlanQuery;
 
 const char* const kColumns[] = {"ODR_ID", "DRW_ID", "CNT_ID",    "MNF_ID", "DTL_ID", "SPC_ID", "LNK_ID",
                                 "MNF_CT", "MNF_TM", "RESGRP_ID", "RES_ID", "ST_TM",  "ED_TM",  "DN_FG",
