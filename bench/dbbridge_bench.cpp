@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "linknodemanager.h"
 #include "database.h"
 #include "datafile.h"
 #include "dbsettings.h"
+#include "linknodemanager.h"
 #include "query.h"
 #include "sqlhelpers.h"
 #include "testsupport.h"
