@@ -47,7 +47,7 @@ int32_t Length(std::string_view s) {
 // The caller sized dest by the matching length call plus 1.
 void CopyOut(std::string_view s, char* dest) {
   if (dest == nullptr) return;
-  std::memcpy(dest, s.data(), s.size());
+  if (!s.empty()) std::memcpy(dest, s.data(), s.size());
   dest[s.size()] = '\0';
 }
 

@@ -47,7 +47,7 @@ void TRecordSet::AddRow(const std::string_view* values) {
   char* row = store_.Allocate(header + text);
   uint32_t end = 0;
   for (size_t c = 0; c < n; ++c) {
-    std::memcpy(row + header + end, values[c].data(), values[c].size());
+    if (!values[c].empty()) std::memcpy(row + header + end, values[c].data(), values[c].size());
     end += static_cast<uint32_t>(values[c].size());
     std::memcpy(row + c * sizeof(uint32_t), &end, sizeof end);
   }
