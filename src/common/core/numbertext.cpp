@@ -18,13 +18,21 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-int TextToIntDef(std::string_view text, int def) {
+bool TextToInt64(std::string_view text, int64_t& value) {
   std::string_view s = Trimmed(text);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  if (s.empty()) return def;
-  int value = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-  return ec == std::errc() && end == s.data() + s.size() ? value : def;
+  if (s.empty()) return false;
+  int64_t v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size()) return false;
+  value = v;
+  return true;
+}
+
+int TextToIntDef(std::string_view text, int def) {
+  int64_t v = 0;
+  if (!TextToInt64(text, v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return def;
+  return static_cast<int>(v);
 }
 
 bool TextToFixed(std::string_view text, int decimals, int64_t& value) {

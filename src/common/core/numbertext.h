@@ -11,6 +11,10 @@ namespace mirelo {
 // `def` for an empty text, anything else, or a value outside int.
 int TextToIntDef(std::string_view text, int def);
 
+// The same rules for a 64-bit value; false, with `value` unchanged, for an
+// empty text, anything else, or a value outside int64_t.
+bool TextToInt64(std::string_view text, int64_t& value);
+
 // A decimal number ("1", "-0.5", ".25", "1.5E-6"; blanks around it allowed)
 // times 10^decimals, rounded to the nearest integer, ties to even, computed
 // on the digits (no binary floating point in between). False, with `value`

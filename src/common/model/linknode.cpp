@@ -1,40 +1,19 @@
 #include "linknode.h"
 
-#include <charconv>
-#include <limits>
-
 #include "commatext.h"
 #include "linknodelist.h"
+#include "numbertext.h"
 
 namespace mirelo {
 
 namespace {
 
-std::string_view Trimmed(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return s;
-}
+int IntOr(std::string_view text, int def) { return TextToIntDef(text, def); }
 
-// A stored number: decimal with an optional sign; anything else, or a value
-// out of range, is not a number.
-bool ParseInt64(std::string_view text, int64_t& value) {
-  std::string_view s = Trimmed(text);
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  if (s.empty()) return false;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-  return ec == std::errc() && end == s.data() + s.size();
-}
-
-int IntOr(std::string_view text, int def) {
-  int64_t v;
-  if (!ParseInt64(text, v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return def;
-  return static_cast<int>(v);
-}
-
+// SC_FG is stored as a 64-bit number whose low 32 bits are the flags.
 uint32_t FlagsOf(std::string_view text) {
-  int64_t v;
-  return ParseInt64(text, v) ? static_cast<uint32_t>(static_cast<uint64_t>(v)) : 0u;
+  int64_t v = 0;
+  return TextToInt64(text, v) ? static_cast<uint32_t>(static_cast<uint64_t>(v)) : 0u;
 }
 
 // (MNF_ID, DTL_ID) of a is equal to or above that of b.
