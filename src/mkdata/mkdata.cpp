@@ -14,27 +14,17 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "dbsettings.h"
 #include "modulepath.h"
+#include "wholefile.h"
 
 extern const char kSchemaSql[];
 extern const char kSeedSql[];
 
 namespace {
-
-bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return !in.bad();
-}
 
 void Fail(const std::string& message) { std::fprintf(stderr, "mkdata: %s\n", message.c_str()); }
 
@@ -97,7 +87,8 @@ int main(int argc, char** argv) {
   std::vector<Script> scripts = {{"schema.sql", kSchemaSql}, {"seed.sql", kSeedSql}};
   for (int i = 2; i < argc; ++i) {
     Script s{argv[i], ""};
-    if (!ReadFile(s.name, s.sql)) {
+    std::string error;
+    if (!mirelo::ReadWholeFile(s.name, s.sql, error)) {
       Fail("SQL ファイル " + s.name + " を読み込めません。");
       return 1;
     }

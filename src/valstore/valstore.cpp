@@ -6,11 +6,11 @@
 #include <cstring>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "commatext.h"
 #include "valstoreapi.h"
+#include "wholefile.h"
 
 #define VALSTORE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -108,13 +108,10 @@ VALSTORE_EXPORT int32_t ValStoreSaveToFile(const char* /*module*/, const char* f
 
 VALSTORE_EXPORT int32_t ValStoreLoadFromFile(const char* module, const char* file) {
   try {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return 0;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return 0;
+    std::string text, error;
+    if (!mirelo::ReadWholeFile(file, text, error)) return 0;
     std::map<std::string, std::string> loaded;
-    ForEachLine(ss.str(), [&](const std::string& line) {
+    ForEachLine(text, [&](const std::string& line) {
       auto items = mirelo::FromCommaText(line);
       if (items.size() == 2) loaded.emplace(std::move(items[0]), std::move(items[1]));
     });

@@ -7,9 +7,9 @@
 // the source); lines starting with ';' or '#' are comments.
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "qmxres.h"
+#include "wholefile.h"
 
 namespace {
 
@@ -18,15 +18,6 @@ std::string Trim(const std::string& s) {
   if (b == std::string::npos) return "";
   size_t e = s.find_last_not_of(" \t\r");
   return s.substr(b, e - b + 1);
-}
-
-bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return false;
-  std::ostringstream ss;
-  ss << f.rdbuf();
-  out = ss.str();
-  return true;
 }
 
 std::string Escape(const std::string& path) {
@@ -64,7 +55,8 @@ bool Compile(const std::string& rcPath, mirelo::qmxres::Block& block, std::vecto
     std::string value = t.substr(eq + 1);
     if (!value.empty() && value[0] == '@') {
       std::string file = folder + value.substr(1);
-      if (!ReadFile(file, value)) {
+      std::string error;
+      if (!mirelo::ReadWholeFile(file, value, error)) {
         std::cerr << rcPath << ":" << lineNo << ": cannot read " << file << "\n";
         return false;
       }
