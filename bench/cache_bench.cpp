@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "database.h"
-#include "databasedata.h"
+#include "core/database.h"
+#include "model/databasedata.h"
 #include "datafile.h"
 
 namespace {

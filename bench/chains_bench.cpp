@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "refchains.h"
-#include "timemanager.h"
+#include "model/timemanager.h"
 
 // ---- heap accounting: live bytes and their peak, for the whole program ----
 

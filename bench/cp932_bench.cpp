@@ -2,7 +2,7 @@
 // what a width check, a cut and a sort key cost.
 #include <benchmark/benchmark.h>
 
-#include "cp932.h"
+#include "core/cp932.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "database.h"
+#include "core/database.h"
 #include "datafile.h"
-#include "dbsettings.h"
-#include "linknodemanager.h"
-#include "query.h"
-#include "sqlhelpers.h"
+#include "core/dbsettings.h"
+#include "model/linknodemanager.h"
+#include "core/query.h"
+#include "core/sqlhelpers.h"
 #include "testsupport.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "stringgrid.h"
+#include "components/stringgrid.h"
 
 using mirelo::TStringGrid;
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "linknodemanager.h"
+#include "model/linknodemanager.h"
 
 namespace {
 

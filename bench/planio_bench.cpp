@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "database.h"
+#include "core/database.h"
 #include "datafile.h"
-#include "linknodemanager.h"
+#include "model/linknodemanager.h"
 #include "testsupport.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "activeedit.h"
+#include "components/activeedit.h"
 
 #include <QApplication>
 #include <QEvent>

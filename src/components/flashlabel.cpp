@@ -1,4 +1,4 @@
-#include "flashlabel.h"
+#include "components/flashlabel.h"
 
 #include <QPainter>
 #include <QStyle>

@@ -1,4 +1,4 @@
-#include "gridaxis.h"
+#include "components/gridaxis.h"
 
 #include <algorithm>
 

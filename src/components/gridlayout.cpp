@@ -1,4 +1,4 @@
-#include "gridlayout.h"
+#include "components/gridlayout.h"
 
 namespace mirelo {
 

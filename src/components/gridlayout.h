@@ -5,7 +5,7 @@
 #include <QPoint>
 #include <QRect>
 
-#include "gridaxis.h"
+#include "components/gridaxis.h"
 
 namespace mirelo {
 

@@ -1,4 +1,4 @@
-#include "stringgrid.h"
+#include "components/stringgrid.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "commatext.h"
+#include "core/commatext.h"
 
 namespace mirelo {
 

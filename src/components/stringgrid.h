@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "gridlayout.h"
+#include "components/gridlayout.h"
 
 class QPainter;
 

@@ -10,7 +10,7 @@
 
 #include "compaction.h"
 #include "databasecipher.h"
-#include "dbbridgeapi.h"
+#include "core/dbbridgeapi.h"
 #include "dynasetcontrol.h"
 
 #define DLINK_EXPORT extern "C" __attribute__((visibility("default")))

@@ -6,7 +6,7 @@
 #include <new>
 #include <vector>
 
-#include "datetimeex.h"
+#include "core/datetimeex.h"
 
 namespace mirelo::bridge {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "modulepath.h"
+#include "core/modulepath.h"
 
 // The module handle of this library (a dlopen handle), valid while the
 // library stays loaded; nullptr only if the system cannot name it.

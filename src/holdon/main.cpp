@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "kickandkill.h"
+#include "core/kickandkill.h"
 #include "waitwindow.h"
 
 namespace {

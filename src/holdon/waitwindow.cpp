@@ -8,7 +8,7 @@
 #include <QScreen>
 #include <cstring>
 
-#include "kickandkill.h"
+#include "core/kickandkill.h"
 
 namespace holdon {
 

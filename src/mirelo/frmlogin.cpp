@@ -10,21 +10,21 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "commatext.h"
-#include "database.h"
-#include "formreplace.h"
+#include "core/commatext.h"
+#include "core/database.h"
+#include "widgets/formreplace.h"
 #include "frmroot.h"
-#include "glyphmodule.h"
+#include "core/glyphmodule.h"
 #include "hostobjects.h"
-#include "modulepath.h"
-#include "noteboxcall.h"
-#include "paintbox.h"
+#include "core/modulepath.h"
+#include "core/noteboxcall.h"
+#include "widgets/paintbox.h"
 #include "passwordhash.h"
-#include "query.h"
-#include "replacestrings.h"
-#include "sqlhelpers.h"
-#include "textformat.h"
-#include "versioninfo.h"
+#include "core/query.h"
+#include "core/replacestrings.h"
+#include "core/sqlhelpers.h"
+#include "core/textformat.h"
+#include "core/versioninfo.h"
 
 namespace mirelo {
 

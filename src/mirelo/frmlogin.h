@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "activeedit.h"
-#include "clock.h"
-#include "erasebkkillers.h"
-#include "flashlabel.h"
+#include "components/activeedit.h"
+#include "core/clock.h"
+#include "widgets/erasebkkillers.h"
+#include "components/flashlabel.h"
 #include "hostplaces.h"
 
 namespace mirelo {

@@ -12,16 +12,16 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "datetimeformat.h"
-#include "formcontrol.h"
-#include "formreplace.h"
-#include "holdon.h"
+#include "core/datetimeformat.h"
+#include "widgets/formcontrol.h"
+#include "widgets/formreplace.h"
+#include "widgets/holdon.h"
 #include "hostobjects.h"
-#include "noteboxcall.h"
-#include "plugincontrol.h"
-#include "replacestrings.h"
-#include "textformat.h"
-#include "versioninfo.h"
+#include "core/noteboxcall.h"
+#include "widgets/plugincontrol.h"
+#include "core/replacestrings.h"
+#include "core/textformat.h"
+#include "core/versioninfo.h"
 
 namespace fs = std::filesystem;
 

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "clock.h"
-#include "erasebkkillers.h"
+#include "core/clock.h"
+#include "widgets/erasebkkillers.h"
 #include "hostplaces.h"
-#include "memoryinifile.h"
-#include "paintbox.h"
+#include "core/memoryinifile.h"
+#include "widgets/paintbox.h"
 
 namespace mirelo {
 

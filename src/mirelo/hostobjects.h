@@ -4,8 +4,8 @@
 #pragma once
 #include <memory>
 
-#include "resourcebitmap.h"
-#include "valstorecall.h"
+#include "widgets/resourcebitmap.h"
+#include "core/valstorecall.h"
 
 namespace mirelo {
 

@@ -1,6 +1,6 @@
 #include "hostplaces.h"
 
-#include "modulepath.h"
+#include "core/modulepath.h"
 
 namespace mirelo {
 

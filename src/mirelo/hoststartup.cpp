@@ -6,15 +6,15 @@
 #include <filesystem>
 #include <memory>
 
-#include "common.h"
-#include "database.h"
-#include "datetimeformat.h"
-#include "dbsettings.h"
+#include "widgets/common.h"
+#include "core/database.h"
+#include "core/datetimeformat.h"
+#include "core/dbsettings.h"
 #include "frmlogin.h"
 #include "frmroot.h"
-#include "holdon.h"
+#include "widgets/holdon.h"
 #include "hostobjects.h"
-#include "noteboxcall.h"
+#include "core/noteboxcall.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "clock.h"
+#include "core/clock.h"
 #include "hostplaces.h"
 
 namespace mirelo {

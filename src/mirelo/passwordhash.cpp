@@ -2,7 +2,7 @@
 
 #include <sodium.h>
 
-#include "password.h"
+#include "core/password.h"
 
 namespace mirelo {
 

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "dbsettings.h"
-#include "modulepath.h"
-#include "wholefile.h"
+#include "core/dbsettings.h"
+#include "core/modulepath.h"
+#include "core/wholefile.h"
 
 extern const char kSchemaSql[];
 extern const char kSeedSql[];

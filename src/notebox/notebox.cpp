@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "noteboxapi.h"
+#include "core/noteboxapi.h"
 #include "noteboxdialog.h"
 #include "rtfdocument.h"
 

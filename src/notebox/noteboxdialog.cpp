@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "noteboxapi.h"
+#include "core/noteboxapi.h"
 
 namespace notebox {
 

@@ -4,8 +4,8 @@
 #include <map>
 #include <set>
 
-#include "cp932.h"
-#include "utf8.h"
+#include "core/cp932.h"
+#include "core/utf8.h"
 
 namespace notebox {
 

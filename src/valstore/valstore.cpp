@@ -8,9 +8,9 @@
 #include <map>
 #include <string>
 
-#include "commatext.h"
-#include "valstoreapi.h"
-#include "wholefile.h"
+#include "core/commatext.h"
+#include "core/valstoreapi.h"
+#include "core/wholefile.h"
 
 #define VALSTORE_EXPORT extern "C" __attribute__((visibility("default")))
 

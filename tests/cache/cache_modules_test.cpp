@@ -3,9 +3,9 @@
 // exception out of the module.
 #include <gtest/gtest.h>
 
-#include "database.h"
+#include "core/database.h"
 #include "datafile.h"
-#include "query.h"
+#include "core/query.h"
 #include "testplug.h"
 
 namespace {

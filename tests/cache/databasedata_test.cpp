@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "database.h"
-#include "databasedata.h"
+#include "core/database.h"
+#include "model/databasedata.h"
 #include "datafile.h"
 #include "jobprint.h"
-#include "query.h"
+#include "core/query.h"
 
 namespace mirelo {
 namespace {

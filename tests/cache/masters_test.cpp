@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "cp932less.h"
-#include "detailmasters.h"
-#include "masterrecords.h"
-#include "masters.h"
+#include "core/cp932less.h"
+#include "model/detailmasters.h"
+#include "model/masterrecords.h"
+#include "model/masters.h"
 
 namespace mirelo {
 namespace {

@@ -9,10 +9,10 @@
 #include <tuple>
 #include <vector>
 
-#include "database.h"
-#include "databasedata.h"
+#include "core/database.h"
+#include "model/databasedata.h"
 #include "datafile.h"
-#include "query.h"
+#include "core/query.h"
 
 namespace mirelo {
 namespace {

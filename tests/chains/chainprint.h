@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "datetimeex.h"
-#include "timenode.h"
+#include "core/datetimeex.h"
+#include "model/timenode.h"
 
 namespace mirelo::test {
 

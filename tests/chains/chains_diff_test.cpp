@@ -9,7 +9,7 @@
 
 #include "chainprint.h"
 #include "refchains.h"
-#include "timemanager.h"
+#include "model/timemanager.h"
 
 namespace {
 

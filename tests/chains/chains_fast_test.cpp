@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "chainprint.h"
-#include "timechain.h"
+#include "model/timechain.h"
 
 namespace {
 

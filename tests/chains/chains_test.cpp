@@ -5,7 +5,7 @@
 
 #include "chainprint.h"
 #include "refchains.h"
-#include "timemanager.h"
+#include "model/timemanager.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "textformat.h"
-#include "timechain.h"
+#include "core/textformat.h"
+#include "model/timechain.h"
 
 namespace mirelo::ref {
 

@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "bitflag.h"
-#include "datetimeex.h"
-#include "timenode.h"
+#include "model/bitflag.h"
+#include "core/datetimeex.h"
+#include "model/timenode.h"
 
 namespace mirelo::ref {
 

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "activeedit.h"
+#include "components/activeedit.h"
 #include "testsupport.h"
 
 using mirelo::TActiveEdit;

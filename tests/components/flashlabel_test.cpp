@@ -3,7 +3,7 @@
 
 #include <QTest>
 
-#include "flashlabel.h"
+#include "components/flashlabel.h"
 #include "testsupport.h"
 
 using mirelo::TFlashLabel;

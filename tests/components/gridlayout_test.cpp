@@ -2,7 +2,7 @@
 // position hits, how far it scrolls, and hidden cells.
 #include <gtest/gtest.h>
 
-#include "gridlayout.h"
+#include "components/gridlayout.h"
 
 using mirelo::TAxisCell;
 using mirelo::TGridAxis;

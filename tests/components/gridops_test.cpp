@@ -2,7 +2,7 @@
 // out its titles and column widths from comma texts.
 #include <gtest/gtest.h>
 
-#include "stringgrid.h"
+#include "components/stringgrid.h"
 
 using namespace mirelo;
 

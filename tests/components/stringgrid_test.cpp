@@ -11,7 +11,7 @@
 #include <map>
 #include <set>
 
-#include "stringgrid.h"
+#include "components/stringgrid.h"
 #include "testsupport.h"
 
 using namespace mirelo;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "commatext.h"
+#include "core/commatext.h"
 
 using mirelo::FromCommaText;
 using mirelo::ToCommaText;

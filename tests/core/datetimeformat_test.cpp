@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "datetimeformat.h"
+#include "core/datetimeformat.h"
 
 using mirelo::DateTimeParts;
 using mirelo::FormatDateTime;

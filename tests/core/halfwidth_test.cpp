@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "halfwidth.h"
+#include "core/halfwidth.h"
 
 TEST(HalfWidth, FullWidthFormsBecomeAscii) {
   struct Case {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "numbertext.h"
+#include "core/numbertext.h"
 
 namespace mirelo {
 namespace {

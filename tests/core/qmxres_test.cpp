@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "qmxres.h"
+#include "core/qmxres.h"
 #include "testsupport.h"
 
 using mirelo::qmxres::Block;

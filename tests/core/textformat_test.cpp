@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "textformat.h"
+#include "core/textformat.h"
 
 using mirelo::FmtArg;
 using mirelo::Format;

@@ -8,7 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "dbsettings.h"
+#include "core/dbsettings.h"
 #include "dbtest.h"
 #include "testsupport.h"
 

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "dbtest.h"
-#include "qmxres.h"
+#include "core/qmxres.h"
 #include "testsupport.h"
 
 using mirelo::TDatabase;

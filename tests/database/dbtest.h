@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "database.h"
+#include "core/database.h"
 #include "datafile.h"
-#include "query.h"
+#include "core/query.h"
 
 namespace mirelo::test {
 

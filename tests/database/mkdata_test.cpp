@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "datafile.h"
-#include "dbsettings.h"
+#include "core/dbsettings.h"
 #include "dbtest.h"
 #include "testsupport.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "dbtest.h"
-#include "sqlhelpers.h"
+#include "core/sqlhelpers.h"
 #include "testplug.h"
 
 using mirelo::TQuery;

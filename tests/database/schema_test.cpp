@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "dbtest.h"
-#include "sqlhelpers.h"
+#include "core/sqlhelpers.h"
 
 using mirelo::QuoteSql;
 using mirelo::test::DbTest;

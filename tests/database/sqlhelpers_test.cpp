@@ -2,10 +2,10 @@
 // the statement they go into, and the settings are read as written.
 #include <gtest/gtest.h>
 
-#include "dbsettings.h"
-#include "sqlhelpers.h"
+#include "core/dbsettings.h"
+#include "core/sqlhelpers.h"
 #include "testsupport.h"
-#include "valstorecall.h"
+#include "core/valstorecall.h"
 
 using mirelo::QuoteSql;
 using mirelo::ReplaceString;

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "dbtest.h"
-#include "sqlhelpers.h"
+#include "core/sqlhelpers.h"
 
 using mirelo::TQuery;
 using mirelo::test::DbTest;

@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "doublebuffer.h"
+#include "widgets/doublebuffer.h"
 #include "testsupport.h"
 
 using mirelo::TDoubleBuffer;

@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QTest>
 
-#include "drawcross.h"
+#include "widgets/drawcross.h"
 #include "testsupport.h"
 
 using mirelo::TDrawCross;

@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "common.h"
+#include "widgets/common.h"
 #include "testsupport.h"
 
 using mirelo::TCommon;

@@ -15,10 +15,10 @@
 
 #include <set>
 
-#include "dragobj.h"
-#include "erasebkkillers.h"
-#include "formcomponents.h"
-#include "formcontrol.h"
+#include "widgets/dragobj.h"
+#include "widgets/erasebkkillers.h"
+#include "widgets/formcomponents.h"
+#include "widgets/formcontrol.h"
 
 using namespace mirelo;
 

@@ -17,10 +17,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "commatext.h"
-#include "formcomponents.h"
-#include "formreplace.h"
-#include "valstorecall.h"
+#include "core/commatext.h"
+#include "widgets/formcomponents.h"
+#include "widgets/formreplace.h"
+#include "core/valstorecall.h"
 
 using namespace mirelo;
 

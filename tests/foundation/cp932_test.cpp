@@ -1,7 +1,7 @@
 // Byte counts, cuts and comparisons in code page 932 of UTF-8 texts.
 #include <gtest/gtest.h>
 
-#include "cp932.h"
+#include "core/cp932.h"
 
 using namespace mirelo;
 

@@ -1,7 +1,7 @@
 // Settings in memory in the INI layout.
 #include <gtest/gtest.h>
 
-#include "memoryinifile.h"
+#include "core/memoryinifile.h"
 
 using mirelo::TMemoryIniFile;
 using Lines = std::vector<std::string>;

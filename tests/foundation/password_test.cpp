@@ -3,7 +3,7 @@
 // sum, one part per byte).
 #include <gtest/gtest.h>
 
-#include "password.h"
+#include "core/password.h"
 
 using mirelo::TPassword;
 

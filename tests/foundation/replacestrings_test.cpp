@@ -2,9 +2,9 @@
 // act in, and the plug-in filter.
 #include <gtest/gtest.h>
 
-#include "commatext.h"
-#include "replacestrings.h"
-#include "valstorecall.h"
+#include "core/commatext.h"
+#include "core/replacestrings.h"
+#include "core/valstorecall.h"
 
 using mirelo::FilterPlugins;
 using mirelo::ToCommaText;

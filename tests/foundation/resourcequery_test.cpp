@@ -1,8 +1,8 @@
 // TResourceQuery: name=value lists from a module's resource block.
 #include <gtest/gtest.h>
 
-#include "dynlib.h"
-#include "resourcequery.h"
+#include "core/dynlib.h"
+#include "core/resourcequery.h"
 #include "testsupport.h"
 
 using mirelo::TResourceQuery;

@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include "testsupport.h"
-#include "textfile.h"
+#include "core/textfile.h"
 
 using mirelo::TTextFile;
 using mirelo::test::FreshFolder;

@@ -1,7 +1,7 @@
 // The script wrapper: without an engine, creating one fails.
 #include <gtest/gtest.h>
 
-#include "vbamacro.h"
+#include "core/vbamacro.h"
 
 using namespace mirelo;
 

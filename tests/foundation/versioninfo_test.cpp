@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "testsupport.h"
-#include "versioninfo.h"
+#include "core/versioninfo.h"
 
 using mirelo::TVersionInfo;
 using mirelo::test::TestBinDir;

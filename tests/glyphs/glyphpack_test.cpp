@@ -5,10 +5,10 @@
 
 #include <QImage>
 
-#include "dynlib.h"
-#include "glyphmodule.h"
-#include "imagelist.h"
-#include "resourcebitmap.h"
+#include "core/dynlib.h"
+#include "core/glyphmodule.h"
+#include "widgets/imagelist.h"
+#include "widgets/resourcebitmap.h"
 #include "testplug.h"
 #include "testsupport.h"
 

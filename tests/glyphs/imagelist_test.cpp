@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "imagelist.h"
+#include "widgets/imagelist.h"
 
 using mirelo::TImageList;
 

@@ -16,20 +16,20 @@
 #include <filesystem>
 #include <functional>
 
-#include "commatext.h"
-#include "common.h"
-#include "database.h"
+#include "core/commatext.h"
+#include "widgets/common.h"
+#include "core/database.h"
 #include "datafile.h"
 #include "frmlogin.h"
 #include "frmroot.h"
 #include "hoststartup.h"
-#include "noteboxcall.h"
+#include "core/noteboxcall.h"
 #include "noteboxhook.h"
-#include "password.h"
-#include "plugincontrol.h"
-#include "query.h"
+#include "core/password.h"
+#include "widgets/plugincontrol.h"
+#include "core/query.h"
 #include "testsupport.h"
-#include "valstorecall.h"
+#include "core/valstorecall.h"
 
 using namespace mirelo;
 using mirelo::test::NoteLine;

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "password.h"
+#include "core/password.h"
 
 using namespace mirelo;
 

@@ -12,14 +12,14 @@
 #include <filesystem>
 #include <memory>
 
-#include "commatext.h"
+#include "core/commatext.h"
 #include "frmroot.h"
-#include "glyphmodule.h"
+#include "core/glyphmodule.h"
 #include "hostobjects.h"
-#include "noteboxcall.h"
+#include "core/noteboxcall.h"
 #include "noteboxhook.h"
-#include "plugincontrol.h"
-#include "qmxpixmap.h"
+#include "widgets/plugincontrol.h"
+#include "widgets/qmxpixmap.h"
 #include "testsupport.h"
 
 using namespace mirelo;

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "jobgroups.h"
+#include "model/jobgroups.h"
 #include "jobprint.h"
-#include "textkeyindex.h"
+#include "model/textkeyindex.h"
 
 namespace mirelo {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "linknode.h"
-#include "linknodelist.h"
+#include "model/linknode.h"
+#include "model/linknodelist.h"
 
 namespace mirelo::test {
 

@@ -5,9 +5,9 @@
 
 #include <random>
 
-#include "accummanager.h"
+#include "model/accummanager.h"
 #include "jobprint.h"
-#include "resourcenodemanager.h"
+#include "model/resourcenodemanager.h"
 
 namespace mirelo {
 namespace {

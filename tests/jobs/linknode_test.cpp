@@ -5,7 +5,7 @@
 #include <map>
 
 #include "jobprint.h"
-#include "linknode.h"
+#include "model/linknode.h"
 
 namespace mirelo {
 namespace {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "jobprint.h"
-#include "linknodemanager.h"
+#include "model/linknodemanager.h"
 
 namespace mirelo {
 namespace {

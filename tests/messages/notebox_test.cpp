@@ -3,8 +3,8 @@
 // the test presses comes back as the answer code.
 #include <gtest/gtest.h>
 
-#include "dynlib.h"
-#include "noteboxcall.h"
+#include "core/dynlib.h"
+#include "core/noteboxcall.h"
 #include "noteboxhook.h"
 #include "testplug.h"
 #include "testsupport.h"

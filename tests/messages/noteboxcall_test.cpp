@@ -2,7 +2,7 @@
 // when the message library or an entry point is missing.
 #include <gtest/gtest.h>
 
-#include "noteboxcall.h"
+#include "core/noteboxcall.h"
 #include "testsupport.h"
 
 using mirelo::TNoteboxCall;

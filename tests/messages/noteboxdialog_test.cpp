@@ -12,7 +12,7 @@
 
 #include <functional>
 
-#include "noteboxcall.h"
+#include "core/noteboxcall.h"
 #include "testsupport.h"
 
 using mirelo::TNoteboxCall;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "clock.h"
-#include "datetimecomp.h"
+#include "core/clock.h"
+#include "model/datetimecomp.h"
 
 using mirelo::TDateTimeComp;
 using mirelo::TDateTimeEx;

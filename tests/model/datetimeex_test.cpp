@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "datetimeex.h"
+#include "core/datetimeex.h"
 
 using mirelo::TDateTimeEx;
 

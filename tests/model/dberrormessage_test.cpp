@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "dberrormessage.h"
+#include "model/dberrormessage.h"
 
 TEST(DbErrorMessage, DuplicateKeyNamesTheSubject) {
   const std::string duplicate = "インデックス、主キー、またはリレーションシップで値が重複しているので、変更できませんでした。\r\n\r\nINSERT ...";

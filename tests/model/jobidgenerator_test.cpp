@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "clock.h"
-#include "database.h"
+#include "core/clock.h"
+#include "core/database.h"
 #include "datafile.h"
-#include "jobidgenerator.h"
-#include "query.h"
-#include "sqlhelpers.h"
+#include "model/jobidgenerator.h"
+#include "core/query.h"
+#include "core/sqlhelpers.h"
 #include "testplug.h"
-#include "textformat.h"
+#include "core/textformat.h"
 
 using mirelo::TDateTimeEx;
 using mirelo::TJobIDResult;

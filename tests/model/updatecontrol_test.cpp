@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "testplug.h"
-#include "updatecontrol.h"
+#include "model/updatecontrol.h"
 
 using mirelo::TDateTimeEx;
 using mirelo::TUpdateControl;

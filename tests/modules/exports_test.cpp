@@ -8,11 +8,11 @@
 #include <map>
 #include <set>
 
-#include "commatext.h"
-#include "database.h"
+#include "core/commatext.h"
+#include "core/database.h"
 #include "datafile.h"
-#include "dynlib.h"
-#include "query.h"
+#include "core/dynlib.h"
+#include "core/query.h"
 #include "testsupport.h"
 
 using Names = std::set<std::string>;

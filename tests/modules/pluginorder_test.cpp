@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "commatext.h"
+#include "core/commatext.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <QImage>
 
-#include "qmxres.h"
+#include "core/qmxres.h"
 #include "testplug.h"
 #include "testsupport.h"
 

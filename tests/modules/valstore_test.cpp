@@ -7,7 +7,7 @@
 
 #include "testplug.h"
 #include "testsupport.h"
-#include "valstorecall.h"
+#include "core/valstorecall.h"
 
 using mirelo::TValStoreCall;
 using mirelo::test::TestPlug;

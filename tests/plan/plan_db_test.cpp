@@ -4,10 +4,10 @@
 // fails midway leaves the table exactly as before.
 #include <gtest/gtest.h>
 
-#include "clock.h"
+#include "core/clock.h"
 #include "dbtest.h"
 #include "planprint.h"
-#include "valstorecall.h"
+#include "core/valstorecall.h"
 
 namespace mirelo {
 namespace {

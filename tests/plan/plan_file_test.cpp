@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "cp932.h"
+#include "core/cp932.h"
 #include "planprint.h"
 #include "testsupport.h"
 

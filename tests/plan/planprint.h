@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "jobprint.h"
-#include "linknodemanager.h"
+#include "model/linknodemanager.h"
 
 namespace mirelo::test {
 

@@ -2,10 +2,10 @@
 // the jobs a move touches (a failed move gets them back, links included).
 #include <gtest/gtest.h>
 
-#include "commatext.h"
-#include "linknodebackup.h"
+#include "core/commatext.h"
+#include "model/linknodebackup.h"
 #include "planprint.h"
-#include "tracemanager.h"
+#include "model/tracemanager.h"
 
 namespace mirelo {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "planprint.h"
 #include "testsupport.h"
-#include "undocontrol.h"
+#include "model/undocontrol.h"
 
 namespace mirelo {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "dynlib.h"
-#include "noteboxapi.h"
+#include "core/dynlib.h"
+#include "core/noteboxapi.h"
 
 namespace mirelo::test {
 

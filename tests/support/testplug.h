@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "dynlib.h"
+#include "core/dynlib.h"
 
 namespace mirelo::test {
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "modulepath.h"
+#include "core/modulepath.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "kickandkill.h"
+#include "core/kickandkill.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) return 2;

@@ -16,8 +16,8 @@
 #include <fstream>
 #include <thread>
 
-#include "holdon.h"
-#include "kickandkill.h"
+#include "widgets/holdon.h"
+#include "core/kickandkill.h"
 #include "testsupport.h"
 
 using mirelo::THoldon;

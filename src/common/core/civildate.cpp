@@ -1,4 +1,4 @@
-#include "civildate.h"
+#include "core/civildate.h"
 
 namespace mirelo {
 

@@ -1,4 +1,4 @@
-#include "commatext.h"
+#include "core/commatext.h"
 
 namespace mirelo {
 

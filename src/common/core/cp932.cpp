@@ -1,5 +1,5 @@
-#include "cp932.h"
-#include "utf8.h"
+#include "core/cp932.h"
+#include "core/utf8.h"
 
 #include <iconv.h>
 

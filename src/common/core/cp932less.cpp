@@ -1,6 +1,6 @@
-#include "cp932less.h"
+#include "core/cp932less.h"
 
-#include "cp932.h"
+#include "core/cp932.h"
 
 namespace mirelo {
 

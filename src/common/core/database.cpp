@@ -1,11 +1,11 @@
-#include "database.h"
+#include "core/database.h"
 
 #include <dlfcn.h>
 
 #include <new>
 
-#include "dbsettings.h"
-#include "modulepath.h"
+#include "core/dbsettings.h"
+#include "core/modulepath.h"
 
 namespace mirelo {
 

@@ -5,8 +5,8 @@
 #pragma once
 #include <string>
 
-#include "dbbridgeapi.h"
-#include "dynlib.h"
+#include "core/dbbridgeapi.h"
+#include "core/dynlib.h"
 
 namespace mirelo {
 

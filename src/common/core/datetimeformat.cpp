@@ -1,6 +1,6 @@
-#include "datetimeformat.h"
+#include "core/datetimeformat.h"
 
-#include "civildate.h"
+#include "core/civildate.h"
 
 namespace mirelo {
 

@@ -1,9 +1,9 @@
-#include "dbsettings.h"
+#include "core/dbsettings.h"
 
 #include <fstream>
 #include <sstream>
 
-#include "textformat.h"
+#include "core/textformat.h"
 
 namespace mirelo {
 

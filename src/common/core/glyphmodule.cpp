@@ -1,7 +1,7 @@
-#include "glyphmodule.h"
+#include "core/glyphmodule.h"
 
-#include "dynlib.h"
-#include "modulepath.h"
+#include "core/dynlib.h"
+#include "core/modulepath.h"
 
 namespace mirelo {
 

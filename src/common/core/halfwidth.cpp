@@ -1,6 +1,6 @@
-#include "halfwidth.h"
+#include "core/halfwidth.h"
 
-#include "utf8.h"
+#include "core/utf8.h"
 
 namespace mirelo {
 

@@ -1,4 +1,4 @@
-#include "kickandkill.h"
+#include "core/kickandkill.h"
 
 #include <fcntl.h>
 #include <poll.h>

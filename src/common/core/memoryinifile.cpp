@@ -1,4 +1,4 @@
-#include "memoryinifile.h"
+#include "core/memoryinifile.h"
 
 #include <charconv>
 #include <cstdint>

@@ -1,10 +1,10 @@
-#include "noteboxcall.h"
+#include "core/noteboxcall.h"
 
 #include <algorithm>
 
-#include "cp932.h"
-#include "modulepath.h"
-#include "textformat.h"
+#include "core/cp932.h"
+#include "core/modulepath.h"
+#include "core/textformat.h"
 
 namespace mirelo {
 

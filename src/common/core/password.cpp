@@ -1,8 +1,8 @@
-#include "password.h"
+#include "core/password.h"
 
 #include <cstdint>
 
-#include "cp932.h"
+#include "core/cp932.h"
 
 namespace mirelo {
 

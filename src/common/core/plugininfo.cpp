@@ -1,6 +1,6 @@
-#include "plugininfo.h"
+#include "core/plugininfo.h"
 
-#include "commatext.h"
+#include "core/commatext.h"
 
 namespace mirelo {
 

@@ -1,4 +1,4 @@
-#include "qmxres.h"
+#include "core/qmxres.h"
 
 #include <dlfcn.h>
 #include <elf.h>

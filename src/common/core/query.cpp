@@ -1,9 +1,9 @@
-#include "query.h"
+#include "core/query.h"
 
 #include <cstdlib>
 #include <new>
 
-#include "database.h"
+#include "core/database.h"
 
 namespace mirelo {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "dbbridgeapi.h"
+#include "core/dbbridgeapi.h"
 
 namespace mirelo {
 

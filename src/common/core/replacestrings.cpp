@@ -1,12 +1,12 @@
-#include "replacestrings.h"
+#include "core/replacestrings.h"
 
 #include <algorithm>
 #include <set>
 
-#include "commatext.h"
-#include "cp932.h"
-#include "modulepath.h"
-#include "valstorecall.h"
+#include "core/commatext.h"
+#include "core/cp932.h"
+#include "core/modulepath.h"
+#include "core/valstorecall.h"
 
 namespace mirelo {
 

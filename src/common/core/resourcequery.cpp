@@ -1,4 +1,4 @@
-#include "resourcequery.h"
+#include "core/resourcequery.h"
 
 #include <strings.h>
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "qmxres.h"
+#include "core/qmxres.h"
 
 namespace mirelo {
 

@@ -1,9 +1,9 @@
-#include "sqlhelpers.h"
+#include "core/sqlhelpers.h"
 
 #include <ctime>
 
-#include "modulepath.h"
-#include "valstorecall.h"
+#include "core/modulepath.h"
+#include "core/valstorecall.h"
 
 namespace mirelo {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "datetimeex.h"
-#include "textformat.h"
+#include "core/datetimeex.h"
+#include "core/textformat.h"
 
 namespace mirelo {
 

@@ -1,11 +1,11 @@
-#include "textformat.h"
+#include "core/textformat.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 
-#include "utf8.h"
+#include "core/utf8.h"
 
 namespace mirelo {
 

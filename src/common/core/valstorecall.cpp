@@ -1,9 +1,9 @@
-#include "valstorecall.h"
+#include "core/valstorecall.h"
 
 #include <new>
 #include <vector>
 
-#include "modulepath.h"
+#include "core/modulepath.h"
 
 namespace mirelo {
 

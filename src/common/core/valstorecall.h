@@ -5,8 +5,8 @@
 #pragma once
 #include <string>
 
-#include "dynlib.h"
-#include "valstoreapi.h"
+#include "core/dynlib.h"
+#include "core/valstoreapi.h"
 
 namespace mirelo {
 

@@ -1,4 +1,4 @@
-#include "vbamacro.h"
+#include "core/vbamacro.h"
 
 #include <filesystem>
 #include <fstream>

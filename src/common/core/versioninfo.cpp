@@ -1,8 +1,8 @@
-#include "versioninfo.h"
+#include "core/versioninfo.h"
 
 #include <algorithm>
 
-#include "qmxres.h"
+#include "core/qmxres.h"
 
 namespace mirelo {
 

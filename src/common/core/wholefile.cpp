@@ -1,4 +1,4 @@
-#include "wholefile.h"
+#include "core/wholefile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "textformat.h"
+#include "core/textformat.h"
 
 namespace mirelo {
 

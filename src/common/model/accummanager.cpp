@@ -1,8 +1,8 @@
-#include "accummanager.h"
+#include "model/accummanager.h"
 
 #include <algorithm>
 
-#include "linknode.h"
+#include "model/linknode.h"
 
 namespace mirelo {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "datetimeex.h"
+#include "core/datetimeex.h"
 
 namespace mirelo {
 

@@ -1,14 +1,14 @@
 // TDatabaseData: the loaders of resources, resource groups and orders, the
 // resource list and the hand-over of the lane scope. The calendars and the
 // operating time are built in operatingtime.cpp.
-#include "databasedata.h"
+#include "model/databasedata.h"
 
 #include <exception>
 #include <new>
 
-#include "database.h"
-#include "query.h"
-#include "textformat.h"
+#include "core/database.h"
+#include "core/query.h"
+#include "core/textformat.h"
 
 namespace mirelo {
 

@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "datetimeex.h"
-#include "detailmasters.h"
-#include "linknodemanager.h"
-#include "masterrecords.h"
-#include "masters.h"
-#include "timemanager.h"
+#include "core/datetimeex.h"
+#include "model/detailmasters.h"
+#include "model/linknodemanager.h"
+#include "model/masterrecords.h"
+#include "model/masters.h"
+#include "model/timemanager.h"
 
 namespace mirelo {
 

@@ -1,11 +1,11 @@
-#include "datetimecomp.h"
+#include "model/datetimecomp.h"
 
 #include <climits>
 #include <optional>
 #include <vector>
 
-#include "halfwidth.h"
-#include "textformat.h"
+#include "core/halfwidth.h"
+#include "core/textformat.h"
 
 namespace mirelo {
 

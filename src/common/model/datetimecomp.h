@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "clock.h"
-#include "datetimeex.h"
+#include "core/clock.h"
+#include "core/datetimeex.h"
 
 namespace mirelo {
 

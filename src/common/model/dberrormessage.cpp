@@ -1,4 +1,4 @@
-#include "dberrormessage.h"
+#include "model/dberrormessage.h"
 
 namespace mirelo {
 

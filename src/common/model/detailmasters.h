@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "cp932less.h"
-#include "masters.h"
+#include "core/cp932less.h"
+#include "model/masters.h"
 
 namespace mirelo {
 

@@ -1,11 +1,11 @@
-#include "duplicatemanager.h"
+#include "model/duplicatemanager.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include "commatext.h"
-#include "linknode.h"
-#include "linknodelist.h"
+#include "core/commatext.h"
+#include "model/linknode.h"
+#include "model/linknodelist.h"
 
 namespace mirelo {
 

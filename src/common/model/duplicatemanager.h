@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "jobgroups.h"
+#include "model/jobgroups.h"
 
 namespace mirelo {
 

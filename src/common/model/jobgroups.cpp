@@ -1,4 +1,4 @@
-#include "jobgroups.h"
+#include "model/jobgroups.h"
 
 namespace mirelo {
 

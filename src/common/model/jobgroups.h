@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "textkeyindex.h"
+#include "model/textkeyindex.h"
 
 namespace mirelo {
 

@@ -1,7 +1,7 @@
-#include "jobidgenerator.h"
+#include "model/jobidgenerator.h"
 
-#include "query.h"
-#include "sqlhelpers.h"
+#include "core/query.h"
+#include "core/sqlhelpers.h"
 
 namespace mirelo {
 

@@ -4,8 +4,8 @@
 #pragma once
 #include <string>
 
-#include "clock.h"
-#include "database.h"
+#include "core/clock.h"
+#include "core/database.h"
 
 namespace mirelo {
 

@@ -1,10 +1,10 @@
-#include "linkermanager.h"
+#include "model/linkermanager.h"
 
 #include <cmath>
 #include <limits>
 
-#include "linknode.h"
-#include "linknodelist.h"
+#include "model/linknode.h"
+#include "model/linknodelist.h"
 
 namespace mirelo {
 

@@ -4,8 +4,8 @@
 #pragma once
 #include <unordered_set>
 
-#include "jobgroups.h"
-#include "linknode.h"
+#include "model/jobgroups.h"
+#include "model/linknode.h"
 
 namespace mirelo {
 

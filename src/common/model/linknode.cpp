@@ -1,8 +1,8 @@
-#include "linknode.h"
+#include "model/linknode.h"
 
-#include "commatext.h"
-#include "linknodelist.h"
-#include "numbertext.h"
+#include "core/commatext.h"
+#include "model/linknodelist.h"
+#include "core/numbertext.h"
 
 namespace mirelo {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "bitflag.h"
-#include "datetimeex.h"
+#include "model/bitflag.h"
+#include "core/datetimeex.h"
 
 namespace mirelo {
 

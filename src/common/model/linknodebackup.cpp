@@ -1,6 +1,6 @@
-#include "linknodebackup.h"
+#include "model/linknodebackup.h"
 
-#include "linknodemanager.h"
+#include "model/linknodemanager.h"
 
 namespace mirelo {
 

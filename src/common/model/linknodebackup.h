@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "linknode.h"
+#include "model/linknode.h"
 
 namespace mirelo {
 

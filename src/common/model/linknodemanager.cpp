@@ -1,9 +1,9 @@
-#include "linknodemanager.h"
+#include "model/linknodemanager.h"
 
 #include <utility>
 
-#include "commatext.h"
-#include "textformat.h"
+#include "core/commatext.h"
+#include "core/textformat.h"
 
 namespace mirelo {
 

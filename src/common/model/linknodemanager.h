@@ -10,16 +10,16 @@
 #include <string_view>
 #include <vector>
 
-#include "cp932less.h"
-#include "accummanager.h"
-#include "clock.h"
-#include "duplicatemanager.h"
-#include "linkermanager.h"
-#include "linknode.h"
-#include "linknodelist.h"
-#include "ordermanager.h"
-#include "resourcenodemanager.h"
-#include "sequencemanager.h"
+#include "core/cp932less.h"
+#include "model/accummanager.h"
+#include "core/clock.h"
+#include "model/duplicatemanager.h"
+#include "model/linkermanager.h"
+#include "model/linknode.h"
+#include "model/linknodelist.h"
+#include "model/ordermanager.h"
+#include "model/resourcenodemanager.h"
+#include "model/sequencemanager.h"
 
 namespace mirelo {
 

@@ -9,14 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "cp932.h"
-#include "database.h"
-#include "linknodemanager.h"
-#include "utf8.h"
-#include "query.h"
-#include "sqlhelpers.h"
-#include "textformat.h"
-#include "wholefile.h"
+#include "core/cp932.h"
+#include "core/database.h"
+#include "model/linknodemanager.h"
+#include "core/utf8.h"
+#include "core/query.h"
+#include "core/sqlhelpers.h"
+#include "core/textformat.h"
+#include "core/wholefile.h"
 
 namespace mirelo {
 

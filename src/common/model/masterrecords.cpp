@@ -1,7 +1,7 @@
-#include "masterrecords.h"
+#include "model/masterrecords.h"
 
-#include "numbertext.h"
-#include "query.h"
+#include "core/numbertext.h"
+#include "core/query.h"
 
 namespace mirelo {
 

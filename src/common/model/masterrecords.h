@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "datetimeex.h"
-#include "masters.h"
+#include "core/datetimeex.h"
+#include "model/masters.h"
 
 namespace mirelo {
 

@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "cp932less.h"
+#include "core/cp932less.h"
 
 namespace mirelo {
 

@@ -8,12 +8,12 @@
 #include <new>
 #include <vector>
 
-#include "cp932less.h"
-#include "database.h"
-#include "databasedata.h"
-#include "query.h"
-#include "sqlhelpers.h"
-#include "textformat.h"
+#include "core/cp932less.h"
+#include "core/database.h"
+#include "model/databasedata.h"
+#include "core/query.h"
+#include "core/sqlhelpers.h"
+#include "core/textformat.h"
 
 namespace mirelo {
 

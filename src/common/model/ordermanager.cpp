@@ -1,7 +1,7 @@
-#include "ordermanager.h"
+#include "model/ordermanager.h"
 
-#include "commatext.h"
-#include "linknode.h"
+#include "core/commatext.h"
+#include "model/linknode.h"
 
 namespace mirelo {
 

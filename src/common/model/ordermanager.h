@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "cp932less.h"
+#include "core/cp932less.h"
 #include <utility>
 #include <vector>
 

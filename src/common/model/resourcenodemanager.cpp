@@ -1,10 +1,10 @@
-#include "resourcenodemanager.h"
+#include "model/resourcenodemanager.h"
 
 #include <algorithm>
 #include <unordered_map>
 #include <utility>
 
-#include "linknode.h"
+#include "model/linknode.h"
 
 namespace mirelo {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "datetimeex.h"
-#include "textkeyindex.h"
+#include "core/datetimeex.h"
+#include "model/textkeyindex.h"
 
 namespace mirelo {
 

@@ -1,9 +1,9 @@
-#include "sequencemanager.h"
+#include "model/sequencemanager.h"
 
-#include "commatext.h"
-#include "linknode.h"
-#include "linknodelist.h"
-#include "textformat.h"
+#include "core/commatext.h"
+#include "model/linknode.h"
+#include "model/linknodelist.h"
+#include "core/textformat.h"
 
 namespace mirelo {
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "cp932less.h"
+#include "core/cp932less.h"
 #include <string_view>
 
 namespace mirelo {

@@ -1,4 +1,4 @@
-#include "textkeyindex.h"
+#include "model/textkeyindex.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,6 +1,6 @@
 // TTimeChain: frame ownership, the undo journal and the day index of one
 // operating-time chain.
-#include "timechain.h"
+#include "model/timechain.h"
 
 
 namespace mirelo {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "timenode.h"
+#include "model/timenode.h"
 
 namespace mirelo {
 

@@ -1,6 +1,6 @@
 // TTimeManager: the chains per resource and frame kind, their day lists and
 // the transactions over them.
-#include "timemanager.h"
+#include "model/timemanager.h"
 
 #include <algorithm>
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "timechain.h"
-#include "timenode.h"
+#include "model/timechain.h"
+#include "model/timenode.h"
 
 namespace mirelo {
 

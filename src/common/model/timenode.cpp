@@ -1,10 +1,10 @@
 // TTimeNode: the searches, cuts and walks over one operating-time chain.
 // Every walk is a loop: a chain of thousands of frames must not deepen the
 // stack, and the day index of the chain lets a walk begin near its target.
-#include "timenode.h"
+#include "model/timenode.h"
 
-#include "textformat.h"
-#include "timechain.h"
+#include "core/textformat.h"
+#include "model/timechain.h"
 
 namespace mirelo {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "bitflag.h"
-#include "datetimeex.h"
+#include "model/bitflag.h"
+#include "core/datetimeex.h"
 
 namespace mirelo {
 

@@ -1,9 +1,9 @@
-#include "tracemanager.h"
+#include "model/tracemanager.h"
 
 #include <iterator>
 
-#include "commatext.h"
-#include "linknode.h"
+#include "core/commatext.h"
+#include "model/linknode.h"
 
 namespace mirelo {
 

@@ -1,12 +1,12 @@
-#include "undocontrol.h"
+#include "model/undocontrol.h"
 
 #include <unistd.h>
 
 #include <filesystem>
 #include <system_error>
 
-#include "linknodemanager.h"
-#include "textformat.h"
+#include "model/linknodemanager.h"
+#include "core/textformat.h"
 
 namespace mirelo {
 

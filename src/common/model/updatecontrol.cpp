@@ -1,4 +1,4 @@
-#include "updatecontrol.h"
+#include "model/updatecontrol.h"
 
 #include <algorithm>
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "datetimeex.h"
-#include "valstorecall.h"
+#include "core/datetimeex.h"
+#include "core/valstorecall.h"
 
 namespace mirelo {
 

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <iostream>
 
-#include "qmxres.h"
-#include "wholefile.h"
+#include "core/qmxres.h"
+#include "core/wholefile.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "common.h"
+#include "widgets/common.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -12,9 +12,9 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "cp932.h"
-#include "modulepath.h"
-#include "qmxres.h"
+#include "core/cp932.h"
+#include "core/modulepath.h"
+#include "core/qmxres.h"
 
 namespace mirelo {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "datetimeex.h"
+#include "core/datetimeex.h"
 
 class QLockFile;
 

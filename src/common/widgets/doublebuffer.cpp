@@ -1,4 +1,4 @@
-#include "doublebuffer.h"
+#include "widgets/doublebuffer.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "propbackup.h"
+#include "widgets/propbackup.h"
 
 namespace mirelo {
 

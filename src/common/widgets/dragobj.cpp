@@ -1,4 +1,4 @@
-#include "dragobj.h"
+#include "widgets/dragobj.h"
 
 #include <QLabel>
 

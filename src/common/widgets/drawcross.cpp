@@ -1,4 +1,4 @@
-#include "drawcross.h"
+#include "widgets/drawcross.h"
 
 #include <QEvent>
 #include <QMouseEvent>

@@ -1,11 +1,11 @@
-#include "erasebkkillers.h"
+#include "widgets/erasebkkillers.h"
 
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <cstring>
 
-#include "formcomponents.h"
+#include "widgets/formcomponents.h"
 
 namespace mirelo {
 

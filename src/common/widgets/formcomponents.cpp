@@ -1,4 +1,4 @@
-#include "formcomponents.h"
+#include "widgets/formcomponents.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

@@ -1,4 +1,4 @@
-#include "formcontrol.h"
+#include "widgets/formcontrol.h"
 
 #include <QGuiApplication>
 #include <QScreen>

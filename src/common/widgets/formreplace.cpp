@@ -1,4 +1,4 @@
-#include "formreplace.h"
+#include "widgets/formreplace.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -12,7 +12,7 @@
 #include <QScrollBar>
 #include <QTextEdit>
 
-#include "formcomponents.h"
+#include "widgets/formcomponents.h"
 
 namespace mirelo {
 

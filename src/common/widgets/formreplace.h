@@ -3,7 +3,7 @@
 #pragma once
 #include <QWidget>
 
-#include "replacestrings.h"
+#include "core/replacestrings.h"
 
 namespace mirelo {
 

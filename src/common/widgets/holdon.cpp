@@ -1,4 +1,4 @@
-#include "holdon.h"
+#include "widgets/holdon.h"
 
 #include <QCoreApplication>
 #include <QCursor>

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "kickandkill.h"
+#include "core/kickandkill.h"
 
 namespace mirelo {
 

@@ -1,4 +1,4 @@
-#include "paintbox.h"
+#include "widgets/paintbox.h"
 
 #include <QPaintEvent>
 

@@ -1,4 +1,4 @@
-#include "plugincontrol.h"
+#include "widgets/plugincontrol.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -7,11 +7,11 @@
 #include <QResizeEvent>
 #include <algorithm>
 
-#include "commatext.h"
-#include "formcomponents.h"
-#include "pluginapi.h"
-#include "qmxres.h"
-#include "resourcebitmap.h"
+#include "core/commatext.h"
+#include "widgets/formcomponents.h"
+#include "core/pluginapi.h"
+#include "core/qmxres.h"
+#include "widgets/resourcebitmap.h"
 
 namespace mirelo {
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "dynlib.h"
-#include "plugininfo.h"
+#include "core/dynlib.h"
+#include "core/plugininfo.h"
 
 namespace mirelo {
 

@@ -1,4 +1,4 @@
-#include "propbackup.h"
+#include "widgets/propbackup.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "qmxpixmap.h"
+#include "widgets/qmxpixmap.h"
 
 namespace mirelo {
 

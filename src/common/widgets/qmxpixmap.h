@@ -3,7 +3,7 @@
 #include <QPixmap>
 #include <string_view>
 
-#include "qmxres.h"
+#include "core/qmxres.h"
 
 namespace mirelo {
 

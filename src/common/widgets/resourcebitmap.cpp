@@ -1,9 +1,9 @@
-#include "resourcebitmap.h"
+#include "widgets/resourcebitmap.h"
 
 #include <QImage>
 
-#include "imagelist.h"
-#include "qmxpixmap.h"
+#include "widgets/imagelist.h"
+#include "widgets/qmxpixmap.h"
 
 namespace mirelo {
 

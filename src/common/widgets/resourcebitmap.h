@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "qmxres.h"
+#include "core/qmxres.h"
 
 namespace mirelo {
 

@@ -11,8 +11,8 @@
 #include <QWidget>
 #include <string>
 
-#include "commatext.h"
-#include "valstorecall.h"
+#include "core/commatext.h"
+#include "core/valstorecall.h"
 
 #define PLUGIN_EXPORT extern "C" __attribute__((visibility("default")))
 

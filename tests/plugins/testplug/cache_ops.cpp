@@ -1,8 +1,8 @@
 // Ops of the test plug-in for its own master and order cache, read through
 // its own database client over the process's one connection.
-#include "commatext.h"
-#include "database.h"
-#include "databasedata.h"
+#include "core/commatext.h"
+#include "core/database.h"
+#include "model/databasedata.h"
 #include "testcall.h"
 
 namespace {

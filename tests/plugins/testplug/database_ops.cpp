@@ -1,8 +1,8 @@
 // Ops of the test plug-in for its own database client: a second module of
 // the process, with its own TDatabase over the one dbbridge.so.
-#include "database.h"
-#include "query.h"
-#include "sqlhelpers.h"
+#include "core/database.h"
+#include "core/query.h"
+#include "core/sqlhelpers.h"
 #include "testcall.h"
 
 namespace {

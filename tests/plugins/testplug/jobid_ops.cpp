@@ -2,9 +2,9 @@
 // and its own generator, on a clock the test sets.
 #include <string>
 
-#include "clock.h"
-#include "database.h"
-#include "jobidgenerator.h"
+#include "core/clock.h"
+#include "core/database.h"
+#include "model/jobidgenerator.h"
 #include "testcall.h"
 
 namespace {

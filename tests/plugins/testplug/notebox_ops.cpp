@@ -1,6 +1,6 @@
 // Ops of the test plug-in for its own message client: a plug-in's messages
 // go to the same notebox.so as the host's.
-#include "noteboxcall.h"
+#include "core/noteboxcall.h"
 #include "testcall.h"
 
 namespace {

@@ -2,10 +2,10 @@
 // client and a clock the test sets.
 #include <memory>
 
-#include "clock.h"
-#include "commatext.h"
+#include "core/clock.h"
+#include "core/commatext.h"
 #include "testcall.h"
-#include "updatecontrol.h"
+#include "model/updatecontrol.h"
 
 namespace {
 

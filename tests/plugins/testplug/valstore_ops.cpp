@@ -1,7 +1,7 @@
 // Ops of the test plug-in for its own value-store client and resources.
-#include "qmxres.h"
+#include "core/qmxres.h"
 #include "testcall.h"
-#include "valstorecall.h"
+#include "core/valstorecall.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // date for typed dates, change stamps, audit times, job-number years) takes
 // a TClock, so that tests run on fixed dates.
 #pragma once
-#include "datetimeex.h"
+#include "core/datetimeex.h"
 
 namespace mirelo {
 

@@ -1,4 +1,4 @@
-#include "datetimeex.h"
+#include "core/datetimeex.h"
 
 #include <cmath>
 

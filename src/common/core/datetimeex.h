@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "civildate.h"
-#include "datetimeformat.h"
+#include "core/civildate.h"
+#include "core/datetimeformat.h"
 
 namespace mirelo {
 
