@@ -1,7 +1,8 @@
 // The master and order cache at a shop's size, read through dbbridge.so from
 // a generated data file: resources, groups and open orders loaded and the
 // operating time of 30 resources built over the board's 546 days (180 back,
-// 365 ahead), the opening of the file not counted.
+// 365 ahead), the opening of the file not counted; and the build alone over
+// tables already read.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -127,9 +128,23 @@ void BM_BuildTime(benchmark::State& state) {
   Check(*data, state);
 }
 
+// The same build over the tables already read (BuildOperatingTime alone):
+// the difference to BM_BuildTime is the reading of the calendars and the
+// history from the data file.
+void BM_BuildTimeFromTables(benchmark::State& state) {
+  Fixture& f = F();
+  auto data = std::make_unique<mirelo::TDatabaseData>();
+  if (!data->ReadResource(f.db) || !data->BuildTime(f.db, kFrom, kTo) || !data->ReadOrder(f.db))
+    Fail(data->LastError());
+  for (auto _ : state)
+    if (!data->BuildTime(kFrom, kTo)) Fail(data->LastError());
+  Check(*data, state);
+}
+
 }  // namespace
 
 BENCHMARK(BM_LoadCacheAndBuildTime)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildTime)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildTimeFromTables)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 // The operating time built from a data file of its own, read through the
 // real dbbridge.so: every frame of every resource and base day against a
-// table written by hand, and the loaders' failures.
+// table written by hand, and the loaders' failures; and the same frames from
+// the same rows written by code, without a data file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "cachebuilder.h"
 #include "core/database.h"
 #include "model/databasedata.h"
 #include "datafile.h"
@@ -255,6 +257,109 @@ TEST_F(OperatingTime, FailedReaders) {
   Open("cache-fail-range");
   EXPECT_EQ(data.BuildTime(db, TDateTimeEx(), Apr(5)), 0);
   EXPECT_FALSE(data.LastError().empty());
+}
+
+// The rows of kFixture written by code; the damaged ones, which the helpers
+// refuse, go into the tables directly.
+test::TCacheBuilder FixtureByCode() {
+  auto jan = [](int day) { return TDateTimeEx::FromParts(2024, 1, day); };
+  using B = test::TCacheBuilder;
+  B b;
+  b.Resource("M1").Resource("M2").OutsideResource("S1").Resource("M3").Resource("M4").Resource("M5");
+
+  b.History("M1", jan(1), 1000, "T1").Day("08:00", 240).Day("13:00", 240).Day("17:00", 60).Night("17:00", 90)
+      .Night("22:00", 420);  // stored as 22:00+120 and 00:00+300 of the next day
+  b.History("M1", Apr(4), 1200, "T2").Day("09:00", 480);
+  b.History("M2", TDateTimeEx::FromParts(2024, 3, 1), 800, "T1").Day("08:00", 480).Night("20:00", 240)
+      .Frame(B::kNightFrame, "01:00", 180, true);
+  b.History("S1", TDateTimeEx::FromParts(2024, 2, 1), 500, "OUT").Day("09:00", 300).Night("21:00", 120);
+  b.History("M3", Apr(2), 900, "T3").Day("08:00", 60).Day("12:00", 30);
+  b.History("M4", TDateTimeEx::FromParts(2024, 4, 10), 700, "T1").Day("08:00", 60);
+  b.History("M5", jan(1), 100, "T5").Day("07:00", -30).Day("12:00", 0);
+  auto frame = [](const char* start, int dn, int length) {
+    TM_RESFRAME_DATA f;
+    f.RES_ID = "M5";
+    f.APP_DT = "20240101";
+    f.ST_TM = start;
+    f.DN_FG = dn;
+    f.OPE_LN = length;
+    return f;
+  };
+  b.Tables().AddResFrame("M5", "20240101", frame("202401012300", 1, 120));  // across midnight in one row
+  b.Tables().AddResFrame("M5", "20240101", frame("20240101xx00", 0, 60));   // no time
+
+  b.Holiday(TDateTimeEx::FromParts(2024, 3, 31)).WorkingDay(Apr(1)).WorkingDay(Apr(2)).Holiday(Apr(3));
+  b.WorkingDay(Apr(5)).Holiday(Apr(6));
+  for (int day = 1; day <= 5; ++day) {
+    TM_RESCALENDAR_DATA rec;
+    rec.HOL_DT = Apr(day).YYYYMMDD();
+    b.Tables().AddResCalendar(rec);
+  }
+
+  b.Date("M1", Apr(5)).Day("10:00", 120).Frame(B::kNightFrame, "01:00", 180, true);
+  b.Date("M2", Apr(1)).Day("08:00", 0);
+  b.Date("M2", Apr(2)).Day("08:00", 0).Day("13:00", 120).Night("20:00", 60);
+  b.Date("M2", Apr(3)).Day("09:00", 180);
+  b.Date("S1", Apr(4)).Night("09:00", 45).Day("09:00", 60).Night("22:00", 60);  // the day frame stays
+  b.Date("M3", Apr(1)).Day("10:00", 60);
+  b.Date("M4", Apr(2)).Day("10:00", 60);
+  b.Date("M5", Apr(3)).Day("06:00", -15).Day("22:00", 180);
+  TM_RESCALDETAIL_DATA damaged;
+  damaged.RES_ID = "M5";
+  damaged.HOL_DT = "20240403";
+  damaged.ST_TM = "20240403ab00";
+  damaged.OPE_LN = 60;
+  b.Tables().AddResCalDetail(damaged);
+  return b;
+}
+
+template <class Table>
+std::string Keys(const Table& table) {
+  std::string out;
+  for (const auto& item : table) out += (out.empty() ? "" : " ") + item.first;
+  return out;
+}
+
+// The entry in force per resource and day, as "M1 20240401=20240101".
+std::string EntriesInForce(const TDatabaseData& data) {
+  std::string out;
+  for (const auto& [res, days] : data.DayResDetails())
+    for (const auto& [day, entry] : days) out += res + " " + day + "=" + entry.APP_DT + " ";
+  return out;
+}
+
+TEST_F(OperatingTime, FromCodeAsFromTheDataFile) {
+  Open("cache-from-code");
+  ASSERT_EQ(data.BuildTime(db, Apr(1), Apr(5)), 1) << data.LastError();
+
+  TDatabaseData byCode;
+  ASSERT_EQ(FixtureByCode().Build(byCode, Apr(1), Apr(5)), 1) << byCode.LastError();
+  EXPECT_EQ(byCode.LastError(), "");
+  EXPECT_EQ(byCode.FirstDay(), Apr(1).DayNumber());
+  EXPECT_EQ(byCode.LastDay(), Apr(5).DayNumber());
+
+  const std::map<std::string, std::string> fromFile = BuiltFrames(data, resources);
+  EXPECT_EQ(fromFile.size(), 21u);
+  EXPECT_EQ(BuiltFrames(byCode, resources), fromFile);
+  EXPECT_EQ(EntriesInForce(byCode), EntriesInForce(data));
+  EXPECT_EQ(Keys(byCode.DispResources()), Keys(data.DispResources()));
+  EXPECT_EQ(Keys(byCode.InHouseResources()), Keys(data.InHouseResources()));
+  for (int day = 1; day <= 5; ++day)
+    EXPECT_EQ(byCode.IsWorkingDay(Apr(day).YYYYMMDD()), data.IsWorkingDay(Apr(day).YYYYMMDD())) << day;
+  std::vector<std::string> list;
+  byCode.GetResourceList(list);
+  EXPECT_EQ(list, (std::vector<std::string>{"M1", "M2", "S1", "M3", "M4", "M5"}));
+
+  // Built again from the same tables: the same frames, nothing twice.
+  ASSERT_EQ(byCode.BuildTime(Apr(1), Apr(5)), 1);
+  EXPECT_EQ(BuiltFrames(byCode, resources), fromFile);
+  // A bound without a date empties the chains and the days in force only.
+  EXPECT_EQ(byCode.BuildTime(TDateTimeEx(), Apr(5)), 0);
+  EXPECT_FALSE(byCode.LastError().empty());
+  EXPECT_TRUE(BuiltFrames(byCode, resources).empty());
+  EXPECT_TRUE(byCode.DayResDetails().IsEmpty());
+  EXPECT_EQ(byCode.ResDetails().Count(), 6u);
+  EXPECT_EQ(byCode.Holidays().Count(), 3u);
 }
 
 }  // namespace

@@ -1,30 +1,18 @@
-// TDatabaseData: the loaders of resources, resource groups and orders, the
-// resource list and the hand-over of the lane scope. The calendars and the
-// operating time are built in operatingtime.cpp.
+// TDatabaseData: the loaders guarded so that nothing they throw reaches a
+// plug-in entry point, the operating-time build over the tables, the
+// resource list and the hand-over of the lane scope.
 #include "model/databasedata.h"
 
 #include <exception>
 #include <new>
+#include <utility>
 
-#include "core/database.h"
-#include "core/query.h"
-#include "core/textformat.h"
+#include "model/cacheloaders.h"
+#include "model/operatingtime.h"
 
 namespace mirelo {
 
 namespace {
-
-const char kResourceSql[] = "SELECT RES_ID, OUT_FG, DISP_ID, DISP_CL, REMARK FROM M_RESOURCE ORDER BY DISP_ID, RES_ID";
-const char kResGroupSql[] = "SELECT RESGRP_ID, REMARK FROM M_RESGROUP";
-const char kResGrpDetailSql[] = "SELECT RESGRP_ID, RES_ID, RES_AV, RES_PR FROM M_RESGRPDETAIL";
-const char kOrderSql[] =
-    "SELECT ODR_ID, PR_NM, PAY_DT, BUD_CT, CST_NM, INC_DT, QTY_CT, AMT_CT, STS_FG, REMARK FROM T_ORDER WHERE "
-    "(STS_FG < 2)";
-const char kOdrDetailSql[] =
-    "SELECT ODR_ID, DRW_ID, PT_NM, PAY_DT, QTY_CT, COM_DT, IND_FG, STS_FG, REMARK FROM T_ODRDETAIL WHERE "
-    "(STS_FG < 2)";
-
-std::string PositionKey(int n) { return Format("%.4d", {n}); }
 
 // Runs a loader so that nothing it throws (memory running out) reaches the
 // caller, which may be a plug-in entry point: the failure becomes 0 and a
@@ -47,128 +35,77 @@ int Guarded(std::string& error, Load load, Clear clear) {
 TDatabaseData::TDatabaseData() = default;
 TDatabaseData::~TDatabaseData() = default;
 
-void TDatabaseData::ClearResources() {
-  resources_.Clear();
-  dispResources_.Clear();
-  inHouseResources_.Clear();
-}
-
-void TDatabaseData::ClearResGroups() {
-  resGroups_.Clear();
-  resGrpDetails_.Clear();
-  resGrpPriorities_.Clear();
-}
-
-void TDatabaseData::ClearOrders() {
-  orders_.Clear();
-  odrDetails_.Clear();
-}
-
 int TDatabaseData::ReadResource(TDatabase& database) {
   lastError_.clear();
-  int result = Guarded(lastError_, [&] { return ReadResourceRows(database); }, [&] { ClearResources(); });
+  int result = Guarded(
+      lastError_, [&] { return LoadResources(database, tables_, lastError_); }, [&] { tables_.ClearResources(); });
   // The lanes follow the resources also when they are gone.
   Guarded(lastError_, [&] { UpdateLaneScope(); return 1; }, [] {});
   return result;
 }
 
-int TDatabaseData::ReadResourceRows(TDatabase& database) {
-  ClearResources();
-  TQuery q(&database);
-  if (!q.OpenRecordSet(kResourceSql)) {
-    lastError_ = q.GetLastError();
-    return 0;
-  }
-  for (int row = 0; !q.IsEOF(); q.MoveNext(), ++row) {
-    TM_RESOURCE_DATA rec;
-    rec.Fetch(q);
-    const std::string key = PositionKey(row);
-    resources_.Add(rec.RES_ID, rec);
-    if (rec.OUT_FG == 0) inHouseResources_.Add(key, rec);
-    dispResources_.Add(key, std::move(rec));
-  }
-  return 1;
-}
-
 int TDatabaseData::ReadResGroup(TDatabase& database) {
   lastError_.clear();
-  return Guarded(lastError_, [&] { return ReadResGroupRows(database); }, [&] { ClearResGroups(); });
+  return Guarded(
+      lastError_, [&] { return LoadResGroups(database, tables_, lastError_); }, [&] { tables_.ClearResGroups(); });
 }
 
-int TDatabaseData::ReadResGroupRows(TDatabase& database) {
-  ClearResGroups();
-  TQuery q(&database);
-  if (!q.OpenRecordSet(kResGroupSql)) {
-    lastError_ = q.GetLastError();
-    return 0;
-  }
-  for (; !q.IsEOF(); q.MoveNext()) {
-    TM_RESGROUP_DATA rec;
-    rec.Fetch(q);
-    const std::string key = rec.RESGRP_ID;
-    resGroups_.Add(key, std::move(rec));
-  }
-  if (!q.OpenRecordSet(kResGrpDetailSql)) {
-    lastError_ = q.GetLastError();
-    ClearResGroups();
-    return 0;
-  }
-  for (; !q.IsEOF(); q.MoveNext()) {
-    TM_RESGRPDETAIL_DATA rec;
-    if (!rec.Fetch(q)) {
-      // A factor that cannot be read would make every time needed on this
-      // resource wrong: no groups rather than a plan on a guessed factor.
-      const std::string av = q.Fetch("RES_AV");
-      lastError_ = av.empty() ? Format("資源グループ %s の資源 %s の RES_AV が空です。", {rec.RESGRP_ID, rec.RES_ID})
-                              : Format("資源グループ %s の資源 %s の RES_AV「%s」は数値として読めません。",
-                                       {rec.RESGRP_ID, rec.RES_ID, av});
-      ClearResGroups();
-      return 0;
-    }
-    resGrpPriorities_.Add(rec.RESGRP_ID, PositionKey(rec.RES_PR), rec);
-    resGrpDetails_.Add(rec.RESGRP_ID, rec.RES_ID, rec);
-  }
-  return 1;
-}
-
-int TDatabaseData::ReadOrder(TDatabase& database) { return ReadOrder(database, kOrderSql, kOdrDetailSql); }
+int TDatabaseData::ReadOrder(TDatabase& database) { return ReadOrder(database, kOpenOrderSql, kOpenOrderLineSql); }
 
 int TDatabaseData::ReadOrder(TDatabase& database, const std::string& orderSql, const std::string& lineSql) {
   lastError_.clear();
-  return Guarded(lastError_, [&] { return ReadOrderRows(database, orderSql, lineSql); }, [&] { ClearOrders(); });
+  return Guarded(
+      lastError_, [&] { return LoadOrders(database, tables_, orderSql, lineSql, lastError_); },
+      [&] { tables_.ClearOrders(); });
 }
 
-int TDatabaseData::ReadOrderRows(TDatabase& database, const std::string& orderSql, const std::string& lineSql) {
-  ClearOrders();
-  TQuery q(&database);
-  if (!q.OpenRecordSet(orderSql)) {
-    lastError_ = q.GetLastError();
-    return 0;
+int TDatabaseData::Build(TDatabase* database, TDateTimeEx from, TDateTimeEx to) {
+  lastError_.clear();
+  // What a failure leaves: no chains, and none of the tables read for them.
+  auto clear = [&] {
+    TimeManager.Clear();
+    if (database)
+      tables_.ClearTime();
+    else
+      tables_.ClearDayResDetails();
+  };
+  try {
+    clear();
+    if (from.IsEmpty() || to.IsEmpty()) {
+      lastError_ = "稼働時間を作る期間の日付がありません。";
+      return 0;
+    }
+    firstDay_ = from.DayNumber();
+    lastDay_ = to.DayNumber();
+    UpdateLaneScope();
+    if (!database || LoadTime(*database, tables_, from.YYYYMMDD(), to.YYYYMMDD(), lastError_)) {
+      BuildOperatingTime(tables_, firstDay_, lastDay_, TimeManager);
+      return 1;
+    }
+  } catch (const std::bad_alloc&) {
+    lastError_ = "メモリが不足しています。";
+  } catch (const std::exception& e) {
+    lastError_ = e.what();
   }
-  for (; !q.IsEOF(); q.MoveNext()) {
-    TT_ORDER_DATA rec;
-    rec.Fetch(q);
-    const std::string key = rec.ODR_ID;
-    orders_.Add(key, std::move(rec));
-  }
-  if (!q.OpenRecordSet(lineSql)) {
-    lastError_ = q.GetLastError();
-    ClearOrders();
-    return 0;
-  }
-  for (; !q.IsEOF(); q.MoveNext()) {
-    TT_ODRDETAIL_DATA rec;
-    rec.Fetch(q);
-    const std::string odr = rec.ODR_ID, drw = rec.DRW_ID;
-    odrDetails_.Add(odr, drw, std::move(rec));
-  }
-  return 1;
+  clear();
+  return 0;
+}
+
+int TDatabaseData::BuildTime(TDatabase& database, TDateTimeEx from, TDateTimeEx to) {
+  return Build(&database, from, to);
+}
+
+int TDatabaseData::BuildTime(TDateTimeEx from, TDateTimeEx to) { return Build(nullptr, from, to); }
+
+void TDatabaseData::SetTables(TCacheTables tables) {
+  tables_ = std::move(tables);
+  UpdateLaneScope();
 }
 
 void TDatabaseData::GetResourceList(std::vector<std::string>& list) const {
   list.clear();
-  list.reserve(dispResources_.Count());
-  for (const auto& [key, rec] : dispResources_) list.push_back(rec.RES_ID);
+  list.reserve(DispResources().Count());
+  for (const auto& [key, rec] : DispResources()) list.push_back(rec.RES_ID);
 }
 
 void TDatabaseData::UpdateLaneScope() {

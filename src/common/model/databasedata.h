@@ -1,7 +1,10 @@
 // TDatabaseData: the in-memory copy of what a plug-in plans, reports or draws
 // from: resources and resource groups, orders and order lines, the company
 // and per-resource calendars with the resource history, the operating-time
-// chains built from them, and the job set. Loaded as a whole, then read.
+// chains built from them, and the job set. Loaded as a whole, then read. The
+// tables themselves are TCacheTables (cachetables.h), filled by the loaders
+// of cacheloaders.h or by code (SetTables); the operating time is the plain
+// function BuildOperatingTime (operatingtime.h).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "core/datetimeex.h"
+#include "model/cachetables.h"
 #include "model/detailmasters.h"
 #include "model/linknodemanager.h"
 #include "model/masterrecords.h"
@@ -22,8 +26,8 @@ class TDatabase;
 // Every loader opens its statements through a query of its own on the given
 // database, replaces its tables completely and returns 1, or 0 with its
 // tables empty and LastError() telling why. No loader throws. The tables are
-// changed by the loaders only; the engine and the screens read them through
-// the const accessors and change only the chains and the jobs.
+// changed by the loaders and SetTables only; the engine and the screens read
+// them through the const accessors and change only the chains and the jobs.
 class TDatabaseData {
  public:
   TDatabaseData();
@@ -62,9 +66,22 @@ class TDatabaseData {
   // chains are built for the resources ReadResource loaded; a resource that
   // is not among them gets none.
   int BuildTime(TDatabase& database, TDateTimeEx from, TDateTimeEx to);
+  // The same without a data file: the operating time of from..to from the
+  // calendars, per-date frames and history the tables hold now (rows
+  // outside the range are ignored; DayResDetails is made afresh). 1 on
+  // success; 0 when a bound has no date, with DayResDetails and the chains
+  // empty and the other tables as they were.
+  int BuildTime(TDateTimeEx from, TDateTimeEx to);
+
+  // Replaces every table with `tables` (filled by code: a test's or a
+  // benchmark's cache without a data file) and hands the resources' display
+  // order to the lanes, as ReadResource does. The chains stay as they were
+  // until the next BuildTime.
+  void SetTables(TCacheTables tables);
+  const TCacheTables& Tables() const { return tables_; }
   // True when the "yyyymmdd" day is not a company holiday of the built range
   // (a day missing from the calendar is a working day).
-  bool IsWorkingDay(std::string_view day) const;
+  bool IsWorkingDay(std::string_view day) const { return tables_.IsWorkingDay(day); }
   // Day numbers of the range BuildTime was last asked for; empty (first
   // above last) before that.
   int32_t FirstDay() const { return firstDay_; }
@@ -76,61 +93,39 @@ class TDatabaseData {
   const std::string& LastError() const { return lastError_; }
 
   // The tables, in key order.
-  using TResources = TMasters<std::string, TM_RESOURCE_DATA>;
-  const TResources& Resources() const { return resources_; }  // by RES_ID
+  using TResources = TCacheTables::TResources;
+  const TResources& Resources() const { return tables_.Resources(); }  // by RES_ID
   // By load position "%.4d" (0000, 0001, ...): every resource, and the
   // in-house ones under their own position (with gaps at outside ones).
-  const TResources& DispResources() const { return dispResources_; }
-  const TResources& InHouseResources() const { return inHouseResources_; }
-  const TMasters<std::string, TM_RESGROUP_DATA>& ResGroups() const { return resGroups_; }
+  const TResources& DispResources() const { return tables_.DispResources(); }
+  const TResources& InHouseResources() const { return tables_.InHouseResources(); }
+  const TMasters<std::string, TM_RESGROUP_DATA>& ResGroups() const { return tables_.ResGroups(); }
   // Group members by (RESGRP_ID, RES_ID), and by (RESGRP_ID, "%.4d" of
   // RES_PR) with the row read last for a priority shared by two rows.
-  const TDetailMasters<TM_RESGRPDETAIL_DATA>& ResGrpDetails() const { return resGrpDetails_; }
-  const TDetailMasters<TM_RESGRPDETAIL_DATA>& ResGrpPriorities() const { return resGrpPriorities_; }
-  const TMasters<std::string, TT_ORDER_DATA>& Orders() const { return orders_; }                // by ODR_ID
-  const TDetailMasters<TT_ODRDETAIL_DATA>& OdrDetails() const { return odrDetails_; }           // ODR_ID; DRW_ID
-  const TMasters<std::string, TM_CALENDAR_DATA>& Calendars() const { return calendars_; }       // by REC_DT
-  const TMasters<std::string, TM_CALENDAR_DATA>& Holidays() const { return holidays_; }         // HOL_FG not 0
-  const TMasters<std::string, TM_RESCALENDAR_DATA>& ResCalendars() const { return resCalendars_; }  // by HOL_DT
+  const TDetailMasters<TM_RESGRPDETAIL_DATA>& ResGrpDetails() const { return tables_.ResGrpDetails(); }
+  const TDetailMasters<TM_RESGRPDETAIL_DATA>& ResGrpPriorities() const { return tables_.ResGrpPriorities(); }
+  const TMasters<std::string, TT_ORDER_DATA>& Orders() const { return tables_.Orders(); }       // by ODR_ID
+  const TDetailMasters<TT_ODRDETAIL_DATA>& OdrDetails() const { return tables_.OdrDetails(); }  // ODR_ID; DRW_ID
+  const TMasters<std::string, TM_CALENDAR_DATA>& Calendars() const { return tables_.Calendars(); }  // by REC_DT
+  const TMasters<std::string, TM_CALENDAR_DATA>& Holidays() const { return tables_.Holidays(); }    // HOL_FG not 0
+  const TMasters<std::string, TM_RESCALENDAR_DATA>& ResCalendars() const {  // by HOL_DT
+    return tables_.ResCalendars();
+  }
   // History entries with APP_DT up to the last day, with their basic frames,
   // by (RES_ID, APP_DT); and the entry in force by (RES_ID, "yyyymmdd") for
   // every day of the range on or after the resource's first APP_DT.
-  const TDetailMasters<TM_RESDETAIL_DATA>& ResDetails() const { return resDetails_; }
-  const TDetailMasters<TM_RESDETAIL_DATA>& DayResDetails() const { return dayResDetails_; }
+  const TDetailMasters<TM_RESDETAIL_DATA>& ResDetails() const { return tables_.ResDetails(); }
+  const TDetailMasters<TM_RESDETAIL_DATA>& DayResDetails() const { return tables_.DayResDetails(); }
   // Per-date frames by (RES_ID immediately followed by HOL_DT, ST_TM).
-  const TDetailMasters<TM_RESCALDETAIL_DATA>& ResCalDetails() const { return resCalDetails_; }
+  const TDetailMasters<TM_RESCALDETAIL_DATA>& ResCalDetails() const { return tables_.ResCalDetails(); }
 
  private:
-  int ReadResourceRows(TDatabase& database);
-  int ReadResGroupRows(TDatabase& database);
-  int ReadOrderRows(TDatabase& database, const std::string& orderSql, const std::string& lineSql);
-  int BuildTimeRows(TDatabase& database, TDateTimeEx from, TDateTimeEx to);
-  int ReadCalendar(TDatabase& database, const std::string& from, const std::string& to);
-  int ReadResCalendar(TDatabase& database, const std::string& from, const std::string& to);
-  int ReadResDetail(TDatabase& database, const std::string& to);
-  void FillDayResDetails(const std::vector<std::string>& days);
-  void BuildFrames(const std::vector<std::string>& days);
-  void ClearResources();
-  void ClearResGroups();
-  void ClearOrders();
-  void ClearTime();
+  // Both BuildTime: with a database, the range's calendars and history are
+  // read from it first.
+  int Build(TDatabase* database, TDateTimeEx from, TDateTimeEx to);
   void UpdateLaneScope();
 
-  TResources resources_;
-  TResources dispResources_;
-  TResources inHouseResources_;
-  TMasters<std::string, TM_RESGROUP_DATA> resGroups_;
-  TDetailMasters<TM_RESGRPDETAIL_DATA> resGrpDetails_;
-  TDetailMasters<TM_RESGRPDETAIL_DATA> resGrpPriorities_;
-  TMasters<std::string, TT_ORDER_DATA> orders_;
-  TDetailMasters<TT_ODRDETAIL_DATA> odrDetails_;
-  TMasters<std::string, TM_CALENDAR_DATA> calendars_;
-  TMasters<std::string, TM_CALENDAR_DATA> holidays_;
-  TMasters<std::string, TM_RESCALENDAR_DATA> resCalendars_;
-  TDetailMasters<TM_RESDETAIL_DATA> resDetails_;
-  TDetailMasters<TM_RESDETAIL_DATA> dayResDetails_;
-  TDetailMasters<TM_RESCALDETAIL_DATA> resCalDetails_;
-
+  TCacheTables tables_;
   int32_t firstDay_ = 1;
   int32_t lastDay_ = 0;
   std::string lastError_;
