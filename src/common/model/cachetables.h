@@ -33,10 +33,10 @@ class TCacheTables {
   // RES_PR) with the member added last for a priority shared by two.
   const TDetailMasters<TM_RESGRPDETAIL_DATA>& ResGrpDetails() const { return resGrpDetails_; }
   const TDetailMasters<TM_RESGRPDETAIL_DATA>& ResGrpPriorities() const { return resGrpPriorities_; }
-  const TMasters<std::string, TT_ORDER_DATA>& Orders() const { return orders_; }       // by ODR_ID
-  const TDetailMasters<TT_ODRDETAIL_DATA>& OdrDetails() const { return odrDetails_; }  // ODR_ID; DRW_ID
-  const TMasters<std::string, TM_CALENDAR_DATA>& Calendars() const { return calendars_; }  // by REC_DT
-  const TMasters<std::string, TM_CALENDAR_DATA>& Holidays() const { return holidays_; }    // HOL_FG not 0
+  const TMasters<std::string, TT_ORDER_DATA>& Orders() const { return orders_; }                    // by ODR_ID
+  const TDetailMasters<TT_ODRDETAIL_DATA>& OdrDetails() const { return odrDetails_; }               // ODR_ID; DRW_ID
+  const TMasters<std::string, TM_CALENDAR_DATA>& Calendars() const { return calendars_; }           // by REC_DT
+  const TMasters<std::string, TM_CALENDAR_DATA>& Holidays() const { return holidays_; }             // HOL_FG not 0
   const TMasters<std::string, TM_RESCALENDAR_DATA>& ResCalendars() const { return resCalendars_; }  // by HOL_DT
   // History entries with their basic frames by (RES_ID, APP_DT); the entry in
   // force by (RES_ID, "yyyymmdd"), filled by BuildOperatingTime.

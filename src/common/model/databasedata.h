@@ -104,13 +104,12 @@ class TDatabaseData {
   // RES_PR) with the row read last for a priority shared by two rows.
   const TDetailMasters<TM_RESGRPDETAIL_DATA>& ResGrpDetails() const { return tables_.ResGrpDetails(); }
   const TDetailMasters<TM_RESGRPDETAIL_DATA>& ResGrpPriorities() const { return tables_.ResGrpPriorities(); }
-  const TMasters<std::string, TT_ORDER_DATA>& Orders() const { return tables_.Orders(); }       // by ODR_ID
-  const TDetailMasters<TT_ODRDETAIL_DATA>& OdrDetails() const { return tables_.OdrDetails(); }  // ODR_ID; DRW_ID
+  const TMasters<std::string, TT_ORDER_DATA>& Orders() const { return tables_.Orders(); }           // by ODR_ID
+  const TDetailMasters<TT_ODRDETAIL_DATA>& OdrDetails() const { return tables_.OdrDetails(); }      // ODR_ID; DRW_ID
   const TMasters<std::string, TM_CALENDAR_DATA>& Calendars() const { return tables_.Calendars(); }  // by REC_DT
   const TMasters<std::string, TM_CALENDAR_DATA>& Holidays() const { return tables_.Holidays(); }    // HOL_FG not 0
-  const TMasters<std::string, TM_RESCALENDAR_DATA>& ResCalendars() const {  // by HOL_DT
-    return tables_.ResCalendars();
-  }
+  // By HOL_DT.
+  const TMasters<std::string, TM_RESCALENDAR_DATA>& ResCalendars() const { return tables_.ResCalendars(); }
   // History entries with APP_DT up to the last day, with their basic frames,
   // by (RES_ID, APP_DT); and the entry in force by (RES_ID, "yyyymmdd") for
   // every day of the range on or after the resource's first APP_DT.

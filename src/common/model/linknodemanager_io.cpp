@@ -14,6 +14,7 @@
 #include "model/linknodemanager.h"
 #include "core/utf8.h"
 #include "core/query.h"
+#include "core/readrows.h"
 #include "core/sqlhelpers.h"
 #include "core/textformat.h"
 #include "core/wholefile.h"
@@ -200,15 +201,16 @@ bool TLinkNodeManager::ReadPlan(TDatabase& db, std::string* error) { return Read
 bool TLinkNodeManager::Read(TDatabase& db, const std::string& sql, bool clamp, std::string* error) {
   DeleteAll();
   TQuery query(&db);
-  if (!query.OpenRecordSet(sql)) {
-    SetError(error, query.GetLastError());
-    return false;
-  }
-  for (; !query.IsEOF(); query.MoveNext()) {
+  std::string text;
+  const bool read = ReadRows(query, sql, text, [&](const TQuery& row) {
     auto job = std::make_unique<TLinkNode>();
-    job->Fetch(query);
+    job->Fetch(row);
     if (clamp && job->STS_FG > STS_IN_PROGRESS) job->STS_FG = STS_IN_PROGRESS;
     static_cast<void>(Add(job));  // a row whose key is held already is dropped
+  });
+  if (!read) {
+    SetError(error, text);
+    return false;
   }
   Rebuild();
   return true;

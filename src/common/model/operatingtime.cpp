@@ -26,8 +26,7 @@ struct TFrameOwner {
 // frame per calendar day it touches, each with the same base day, charge and
 // group; parts that start after `lastDay` are left out. A frame without a
 // date or with a negative length adds nothing.
-void AddFrame(TTimeManager& time, const TFrameOwner& owner, int DN_FG, TDateTimeEx start, int length,
-              int32_t lastDay) {
+void AddFrame(TTimeManager& time, const TFrameOwner& owner, int DN_FG, TDateTimeEx start, int length, int32_t lastDay) {
   if (start.IsEmpty() || length < 0) return;
   constexpr int kDay = 24 * 60;
   while (start.DayNumber() <= lastDay) {
@@ -87,8 +86,8 @@ void FillDayResDetails(TCacheTables& tables, const std::vector<std::string>& day
   }
 }
 
-void BuildFrames(const TCacheTables& tables, const std::vector<std::string>& days, int32_t firstDay,
-                 int32_t lastDay, TTimeManager& time) {
+void BuildFrames(const TCacheTables& tables, const std::vector<std::string>& days, int32_t firstDay, int32_t lastDay,
+                 TTimeManager& time) {
   std::vector<bool> working(days.size());
   for (size_t i = 0; i < days.size(); ++i) working[i] = tables.IsWorkingDay(days[i]);
   // The per-date frames of each resource by day of the range: what a lookup
@@ -127,8 +126,7 @@ void BuildFrames(const TCacheTables& tables, const std::vector<std::string>& day
           if (frame.OPE_LN == 0 || !IsStartText(frame.ST_TM)) continue;
           const TDateTimeEx at = TDateTimeEx::Parse(frame.ST_TM);
           const int32_t base = at.DayNumber() - (frame.ST_TM.compare(0, 8, frame.HOL_DT) != 0 ? 1 : 0);
-          AddFrame(time, {res, TDateTimeEx::FromDayNumber(base), entry}, frame.DN_FG, at, frame.OPE_LN,
-                   kNoLimit);
+          AddFrame(time, {res, TDateTimeEx::FromDayNumber(base), entry}, frame.DN_FG, at, frame.OPE_LN, kNoLimit);
         }
         continue;
       }
