@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaProperty>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextEdit>
@@ -37,6 +38,20 @@ void ReplaceTip(const TReplaceStrings& replace, QWidget* w) {
   if (newTip != tip) w->setToolTip(newTip);
 }
 
+// A panel that shows a caption of its own (the self-drawn radio and check
+// boxes) offers it as its text property: caption and hint, as a panel's.
+bool IsCaptionedPanel(QObject* o) {
+  if (!qobject_cast<QFrame*>(o)) return false;
+  const int index = o->metaObject()->indexOfProperty("text");
+  return index >= 0 && o->metaObject()->property(index).isWritable();
+}
+
+void ReplaceCaptionAndTip(const TReplaceStrings& replace, QWidget* panel) {
+  QString text = panel->property("text").toString(), newText = Replaced(replace, text);
+  if (newText != text) panel->setProperty("text", newText);
+  ReplaceTip(replace, panel);
+}
+
 bool HasTipOnly(QObject* o) {
   return qobject_cast<QLineEdit*>(o) || qobject_cast<QComboBox*>(o) || qobject_cast<QTextEdit*>(o) ||
          qobject_cast<QPlainTextEdit*>(o) || qobject_cast<QAbstractItemView*>(o) || qobject_cast<QScrollBar*>(o) ||
@@ -52,6 +67,7 @@ void ApplyToForm(const TReplaceStrings& replace, QWidget* form) {
     if (auto* label = qobject_cast<QLabel*>(o)) ReplaceTextAndTip(replace, label);
     else if (auto* button = qobject_cast<QAbstractButton*>(o)) ReplaceTextAndTip(replace, button);
     else if (auto* action = qobject_cast<QAction*>(o)) ReplaceTextAndTip(replace, action);
+    else if (IsCaptionedPanel(o)) ReplaceCaptionAndTip(replace, static_cast<QWidget*>(o));
     else if (HasTipOnly(o)) ReplaceTip(replace, static_cast<QWidget*>(o));
   }
 }
