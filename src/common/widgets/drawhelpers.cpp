@@ -1,0 +1,159 @@
+#include "widgets/drawhelpers.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPalette>
+#include <QRegularExpression>
+#include <QStringList>
+#include <cmath>
+
+#include "widgets/imagelist.h"
+#include "widgets/paintbox.h"
+
+namespace mirelo {
+
+namespace {
+
+constexpr uint32_t kSystemColor = 0x80000000u;
+
+QColor SystemColor(uint32_t index) {
+  const QPalette pal = QApplication::palette();
+  switch (index) {
+    case 5: return pal.color(QPalette::Active, QPalette::Base);
+    case 8: return pal.color(QPalette::Active, QPalette::Text);
+    case 13: return pal.color(QPalette::Active, QPalette::Highlight);
+    case 14: return pal.color(QPalette::Active, QPalette::HighlightedText);
+    case 15: return pal.color(QPalette::Active, QPalette::Button);
+    case 16: return pal.color(QPalette::Active, QPalette::Dark);
+    case 17: return pal.color(QPalette::Disabled, QPalette::Text);
+    case 18: return pal.color(QPalette::Active, QPalette::ButtonText);
+    case 20: return pal.color(QPalette::Active, QPalette::Light);
+    case 23: return pal.color(QPalette::Active, QPalette::ToolTipText);
+    case 24: return pal.color(QPalette::Active, QPalette::ToolTipBase);
+    default: return QColor(Qt::black);
+  }
+}
+
+Qt::Alignment QtAlignment(unsigned align) {
+  Qt::Alignment a = (align & kAlignRight) ? Qt::AlignRight : (align & kAlignCenter) ? Qt::AlignHCenter : Qt::AlignLeft;
+  a |= (align & kAlignBottom) ? Qt::AlignBottom : (align & kAlignVCenter) ? Qt::AlignVCenter : Qt::AlignTop;
+  return a;
+}
+
+// One line of text in `box`, cut with an ellipsis to its width; the caller
+// has set colour and clipping.
+void DrawLine(QPainter& painter, const QRect& box, Qt::Alignment align, const QString& line) {
+  QString shown = painter.fontMetrics().elidedText(line, Qt::ElideRight, box.width());
+  painter.drawText(box, int(align) | Qt::TextSingleLine, shown);
+}
+
+}  // namespace
+
+QColor ColorOf(TColor color) {
+  const auto bits = static_cast<uint32_t>(color);
+  if (bits & kSystemColor) return SystemColor(bits & 0xFFu);
+  return QColor(bits & 0xFF, (bits >> 8) & 0xFF, (bits >> 16) & 0xFF);
+}
+
+TColor TColorOf(const QColor& color) {
+  QColor rgb = color.toRgb();
+  return TColor(rgb.red() | (rgb.green() << 8) | (rgb.blue() << 16));
+}
+
+QFont FormFont(const std::string& name, int pixelSize) {
+  QString family = QStringLiteral("IPAGothic");
+  const QString n = QString::fromStdString(name);
+  if (n == QStringLiteral("ＭＳ Ｐゴシック")) family = QStringLiteral("IPAPGothic");
+  else if (n == QStringLiteral("ＭＳ 明朝")) family = QStringLiteral("IPAMincho");
+  else if (n == QStringLiteral("ＭＳ Ｐ明朝")) family = QStringLiteral("IPAPMincho");
+  QFont font(family);
+  font.setPixelSize(pixelSize);
+  return font;
+}
+
+void FillRectWithImage(QPainter& painter, const QRect& rect, const QPixmap& image) {
+  TileBitmap(painter, rect, image);
+}
+
+void DrawCellLines(QPainter& painter, const QRect& rect, Qt::PenStyle bottom, Qt::PenStyle right) {
+  if (rect.isEmpty()) return;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setBackgroundMode(Qt::TransparentMode);
+  // Width 0: one pixel whatever the transform; its square cap sets both ends.
+  QPen pen(painter.pen().color(), 0, bottom);
+  if (rect.width() > 1) {
+    painter.setPen(pen);
+    painter.drawLine(rect.left(), rect.bottom(), rect.right() - 1, rect.bottom());
+  }
+  pen.setStyle(right);
+  painter.setPen(pen);
+  painter.drawLine(rect.right(), rect.bottom(), rect.right(), rect.top());
+  painter.restore();
+}
+
+void DrawTextInRect(QPainter& painter, const QRect& rect, unsigned align, TColor color, const std::string& text) {
+  QRect box = rect.adjusted(2, 2, -2, -2);
+  if (box.isEmpty() || text.empty()) return;
+  painter.save();
+  painter.setPen(ColorOf(color));
+  painter.setBackgroundMode(Qt::TransparentMode);
+  painter.setClipRect(box, Qt::IntersectClip);
+  DrawLine(painter, box, QtAlignment(align), QString::fromStdString(text));
+  painter.restore();
+}
+
+void DrawTextTopLeft(QPainter& p, const QRect& r, TColor c, const std::string& t) { DrawTextInRect(p, r, 0, c, t); }
+void DrawTextTopCenter(QPainter& p, const QRect& r, TColor c, const std::string& t) {
+  DrawTextInRect(p, r, kAlignCenter, c, t);
+}
+void DrawTextTopRight(QPainter& p, const QRect& r, TColor c, const std::string& t) {
+  DrawTextInRect(p, r, kAlignRight, c, t);
+}
+void DrawTextMiddleLeft(QPainter& p, const QRect& r, TColor c, const std::string& t) {
+  DrawTextInRect(p, r, kAlignVCenter, c, t);
+}
+void DrawTextMiddleCenter(QPainter& p, const QRect& r, TColor c, const std::string& t) {
+  DrawTextInRect(p, r, kAlignVCenter | kAlignCenter, c, t);
+}
+void DrawTextMiddleRight(QPainter& p, const QRect& r, TColor c, const std::string& t) {
+  DrawTextInRect(p, r, kAlignVCenter | kAlignRight, c, t);
+}
+void DrawTextBottomLeft(QPainter& p, const QRect& r, TColor c, const std::string& t) {
+  DrawTextInRect(p, r, kAlignBottom, c, t);
+}
+void DrawTextBottomCenter(QPainter& p, const QRect& r, TColor c, const std::string& t) {
+  DrawTextInRect(p, r, kAlignBottom | kAlignCenter, c, t);
+}
+void DrawTextBottomRight(QPainter& p, const QRect& r, TColor c, const std::string& t) {
+  DrawTextInRect(p, r, kAlignBottom | kAlignRight, c, t);
+}
+
+void DrawTextMultiLine(QPainter& painter, const QRect& rect, TColor color, const std::string& text) {
+  QRect box = rect.adjusted(2, 2, -2, -2);
+  if (box.isEmpty() || text.empty()) return;
+  static const QRegularExpression kLineEnd(QStringLiteral("\r\n|\n|\r"));
+  const QStringList lines = QString::fromStdString(text).split(kLineEnd);
+  painter.save();
+  painter.setPen(ColorOf(color));
+  painter.setBackgroundMode(Qt::TransparentMode);
+  painter.setClipRect(box, Qt::IntersectClip);
+  const int height = painter.fontMetrics().height();
+  int y = box.top();
+  for (const QString& line : lines) {
+    if (y > box.bottom()) break;
+    DrawLine(painter, QRect(box.left(), y, box.width(), height), Qt::AlignLeft | Qt::AlignTop, line);
+    y += height;
+  }
+  painter.restore();
+}
+
+void DrawFlagIcon(QPainter& painter, const QRect& rect, const TImageList& list, int index) {
+  if (index < 0 || index >= list.Count()) return;
+  const QPixmap image = list.Image(index);
+  auto half = [](int n) { return static_cast<int>(std::floor(n / 2.0)); };
+  list.Draw(painter, rect.left() + half(rect.width() - image.width()), rect.top() + half(rect.height() - image.height()),
+            index);
+}
+
+}  // namespace mirelo

@@ -1,0 +1,116 @@
+// The cell-drawing helpers that every owner-drawn screen shares (the board
+// and its panels, routing, actual results, reports): a tiled background, the
+// bottom and right lines of a cell, a text placed in a cell, several lines of
+// text, a lamp centred in a cell. Colours arrive as the system stores them
+// (settings, M_RESOURCE.DISP_CL): integers in blue-green-red order, turned
+// into QColor only here, when painting. Fonts are named as the forms name
+// them and mapped to the installed IPA families.
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <QPixmap>
+#include <cstdint>
+#include <string>
+
+namespace mirelo {
+
+class TImageList;
+
+// A stored colour: 0x00BBGGRR, or a system colour (0x80000000 | the index
+// of the platform's colour table), which takes the application palette's
+// colour for that role.
+using TColor = int32_t;
+
+inline constexpr TColor clBlack = 0x000000;
+inline constexpr TColor clMaroon = 0x000080;
+inline constexpr TColor clGreen = 0x008000;
+inline constexpr TColor clOlive = 0x008080;
+inline constexpr TColor clNavy = 0x800000;
+inline constexpr TColor clPurple = 0x800080;
+inline constexpr TColor clTeal = 0x808000;
+inline constexpr TColor clGray = 0x808080;
+inline constexpr TColor clSilver = 0xC0C0C0;
+inline constexpr TColor clRed = 0x0000FF;
+inline constexpr TColor clLime = 0x00FF00;
+inline constexpr TColor clYellow = 0x00FFFF;
+inline constexpr TColor clBlue = 0xFF0000;
+inline constexpr TColor clFuchsia = 0xFF00FF;
+inline constexpr TColor clAqua = 0xFFFF00;
+inline constexpr TColor clWhite = 0xFFFFFF;
+inline constexpr TColor clWindow = TColor(0x80000005);
+inline constexpr TColor clWindowText = TColor(0x80000008);
+inline constexpr TColor clHighlight = TColor(0x8000000D);
+inline constexpr TColor clHighlightText = TColor(0x8000000E);
+inline constexpr TColor clBtnFace = TColor(0x8000000F);
+inline constexpr TColor clBtnShadow = TColor(0x80000010);
+inline constexpr TColor clGrayText = TColor(0x80000011);
+inline constexpr TColor clBtnText = TColor(0x80000012);
+inline constexpr TColor clBtnHighlight = TColor(0x80000014);
+inline constexpr TColor clInfoText = TColor(0x80000017);
+inline constexpr TColor clInfoBk = TColor(0x80000018);
+
+// The colour to paint with. A system colour without a palette role here
+// paints black.
+QColor ColorOf(TColor color);
+// The stored form of a plain colour (its alpha is dropped).
+TColor TColorOf(const QColor& color);
+
+// A form's font by the original's name: "ＭＳ ゴシック" IPAGothic, "ＭＳ Ｐゴシック"
+// IPAPGothic, "ＭＳ 明朝" IPAMincho, "ＭＳ Ｐ明朝" IPAPMincho; any other name
+// IPAGothic. Sized in pixels, as the forms give their fonts.
+QFont FormFont(const std::string& name, int pixelSize);
+
+// Alignment flags of the text helpers, the platform's values; left and top
+// are 0, horizontal and vertical flags are or-ed.
+enum TTextAlign : unsigned {
+  kAlignLeft = 0,
+  kAlignTop = 0,
+  kAlignCenter = 1,
+  kAlignRight = 2,
+  kAlignVCenter = 4,
+  kAlignBottom = 8,
+};
+
+// Rectangles are the widgets' own (a cell of width w covers w pixels). Every
+// helper leaves the painter's pen, brush, font colour and background mode
+// as it found them.
+
+// Fills the rectangle with the picture repeated from the painter's origin,
+// as a pattern brush does; nothing for a null picture.
+void FillRectWithImage(QPainter& painter, const QRect& rect, const QPixmap& image);
+
+// The cell's bottom line (its last pixel row, from the left edge to the
+// pixel before the last column) in the first style, then its right line (its
+// last pixel column, from the bottom row up to the top row) in the second;
+// one pixel wide in the painter's pen colour, gaps of broken styles left
+// transparent. Qt::NoPen draws nothing for that line.
+void DrawCellLines(QPainter& painter, const QRect& rect, Qt::PenStyle bottom, Qt::PenStyle right);
+
+// The text on one line inside the rectangle shrunk by 2 pixels on every
+// side, in the colour, with a transparent background and the painter's font;
+// a text too wide ends in an ellipsis, and nothing leaves the rectangle.
+// Ampersands are shown as they are; line breaks show as blanks.
+void DrawTextInRect(QPainter& painter, const QRect& rect, unsigned align, TColor color, const std::string& text);
+
+void DrawTextTopLeft(QPainter& painter, const QRect& rect, TColor color, const std::string& text);
+void DrawTextTopCenter(QPainter& painter, const QRect& rect, TColor color, const std::string& text);
+void DrawTextTopRight(QPainter& painter, const QRect& rect, TColor color, const std::string& text);
+void DrawTextMiddleLeft(QPainter& painter, const QRect& rect, TColor color, const std::string& text);
+void DrawTextMiddleCenter(QPainter& painter, const QRect& rect, TColor color, const std::string& text);
+void DrawTextMiddleRight(QPainter& painter, const QRect& rect, TColor color, const std::string& text);
+void DrawTextBottomLeft(QPainter& painter, const QRect& rect, TColor color, const std::string& text);
+void DrawTextBottomCenter(QPainter& painter, const QRect& rect, TColor color, const std::string& text);
+void DrawTextBottomRight(QPainter& painter, const QRect& rect, TColor color, const std::string& text);
+
+// As DrawTextInRect, but one line per line of the text (CR LF, LF or CR end
+// a line; long lines are not wrapped), from the top left; each line too wide
+// ends in an ellipsis, lines below the rectangle are cut off.
+void DrawTextMultiLine(QPainter& painter, const QRect& rect, TColor color, const std::string& text);
+
+// The picture at the index of the list, centred in the rectangle: x = left
+// + (width - picture width) / 2, y likewise, halves rounded down; nothing
+// for an index outside the list.
+void DrawFlagIcon(QPainter& painter, const QRect& rect, const TImageList& list, int index);
+
+}  // namespace mirelo
