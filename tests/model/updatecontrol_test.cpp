@@ -88,6 +88,16 @@ TEST_F(Stamps, UnwatchedKeysAndOwnLists) {
   EXPECT_TRUE(resources.IsLatest(store));
 }
 
+TEST_F(Stamps, MovedKeysNameTheMovedStampsInWatchOrder) {
+  using Keys = std::vector<std::string>;
+  TUpdateControl watch;
+  EXPECT_EQ(watch.MovedKeys(store), TUpdateControl::ModelKeys());  // the first look: every key
+  store.SetValue("T_MNFDATA_CHANGED", "20261214100000");
+  store.SetValue("M_RESGROUP_CHANGED", "20261214100000");
+  EXPECT_EQ(watch.MovedKeys(store), (Keys{"M_RESGROUP_CHANGED", "T_MNFDATA_CHANGED"}));
+  EXPECT_EQ(watch.MovedKeys(store), Keys{});
+}
+
 TEST(StampsWithoutValueStore, EveryKeyReadsEmpty) {
   TValStoreCall none;
   none.CloseDll();

@@ -17,14 +17,16 @@ TUpdateControl::TUpdateControl() : TUpdateControl(ModelKeys()) {}
 TUpdateControl::TUpdateControl(std::vector<std::string> keys)
     : keys_(std::move(keys)), seen_(keys_.size(), std::string(kInitialStamp)) {}
 
-bool TUpdateControl::IsLatest(TValStoreCall& store) {
-  bool latest = true;
+bool TUpdateControl::IsLatest(TValStoreCall& store) { return MovedKeys(store).empty(); }
+
+std::vector<std::string> TUpdateControl::MovedKeys(TValStoreCall& store) {
+  std::vector<std::string> moved;
   for (size_t i = 0; i < keys_.size(); ++i) {
     std::string value = store.FindValue(keys_[i]);
-    if (value != seen_[i]) latest = false;
+    if (value != seen_[i]) moved.push_back(keys_[i]);
     seen_[i] = std::move(value);
   }
-  return latest;
+  return moved;
 }
 
 std::string TUpdateControl::Publish(TValStoreCall& store, const std::string& key, TDateTimeEx now) {

@@ -30,6 +30,8 @@ class TUpdateControl {
   // newer alike). Every key is read and remembered; an absent key, or a
   // missing value store, reads as "".
   bool IsLatest(TValStoreCall& store);
+  // The same look, answering which watched keys moved, in watch order.
+  std::vector<std::string> MovedKeys(TValStoreCall& store);
 
   // Writes the change stamp of `now` ("yyyymmddhhnnss") under key and
   // returns it. When the key is watched and nobody else had moved it since
