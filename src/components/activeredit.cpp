@@ -1,0 +1,71 @@
+#include "components/activeredit.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <memory>
+
+namespace mirelo {
+
+namespace {
+
+bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// Printable text that holds something other than a digit.
+bool RefusedText(const QString& text) {
+  for (QChar c : text)
+    if (c.isPrint() && !IsDigit(c)) return true;
+  return false;
+}
+
+}  // namespace
+
+QString KeepDigits(const QString& text) {
+  QString digits;
+  for (QChar c : text)
+    if (IsDigit(c)) digits.append(c);
+  return digits;
+}
+
+// Input methods would compose any character; a number needs none. Dropped
+// text is not taken either, as a number edit never took it.
+TActiveREdit::TActiveREdit(QWidget* parent) : TActiveEdit(parent) {
+  setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  setAttribute(Qt::WA_InputMethodEnabled, false);
+  setInputMethodHints(Qt::ImhDigitsOnly);
+  setAcceptDrops(false);
+}
+
+void TActiveREdit::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Paste)) {
+    PasteDigits();
+    event->accept();
+    return;
+  }
+  const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  if (!command && RefusedText(event->text())) {
+    event->accept();
+    return;
+  }
+  TActiveEdit::keyPressEvent(event);
+}
+
+void TActiveREdit::contextMenuEvent(QContextMenuEvent* event) {
+  std::unique_ptr<QMenu> menu(createStandardContextMenu());
+  if (auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+    disconnect(paste, &QAction::triggered, nullptr, nullptr);
+    connect(paste, &QAction::triggered, this, &TActiveREdit::PasteDigits);
+  }
+  menu->exec(event->globalPos());
+}
+
+void TActiveREdit::PasteDigits() {
+  if (isReadOnly()) return;
+  const QString digits = KeepDigits(QGuiApplication::clipboard()->text());
+  if (!digits.isEmpty()) insert(digits);
+}
+
+}  // namespace mirelo
