@@ -53,11 +53,14 @@ void TActiveREdit::keyPressEvent(QKeyEvent* event) {
   TActiveEdit::keyPressEvent(event);
 }
 
+// The standard menu, its paste taking the digits only. Its actions carry no
+// names: the paste is the one with the line edit's own caption.
 void TActiveREdit::contextMenuEvent(QContextMenuEvent* event) {
   std::unique_ptr<QMenu> menu(createStandardContextMenu());
-  if (auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
-    disconnect(paste, &QAction::triggered, nullptr, nullptr);
-    connect(paste, &QAction::triggered, this, &TActiveREdit::PasteDigits);
+  for (QAction* action : menu->actions()) {
+    if (!action->text().startsWith(QLineEdit::tr("&Paste"))) continue;
+    disconnect(action, &QAction::triggered, nullptr, nullptr);
+    connect(action, &QAction::triggered, this, &TActiveREdit::PasteDigits);
   }
   menu->exec(event->globalPos());
 }

@@ -642,6 +642,7 @@ void TCustomGantt::PaintHourTicks(QPainter& p, const QRect& cell, const QRect& t
 // ---- Pointer events
 
 bool TCustomGantt::eventFilter(QObject* watched, QEvent* event) {
+  if (!isEnabled()) return QFrame::eventFilter(watched, event);  // a disabled chart takes no input
   if (watched == mainBox_) return MainBoxEvent(event);
   if (watched == horzBar_ || watched == vertBar_) {
     if (event->type() != QEvent::Wheel) return false;

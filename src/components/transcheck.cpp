@@ -59,7 +59,7 @@ void TTransCheck::OnPaintBoxPaint(QPainter& p, const QRect&) {
   } else {
     p.setPen(Qt::white);
     p.drawText(QRect(h + 3, 1, w - h - 3, h), flags, caption_);
-    p.setPen(Qt::gray);
+    p.setPen(QColor(128, 128, 128));
   }
   p.drawText(QRect(h + 2, 0, w - h - 2, h), flags, caption_);
 
@@ -122,7 +122,7 @@ void TTransCheck::resizeEvent(QResizeEvent* event) {
 
 // A click is a left press and release on the paint box.
 bool TTransCheck::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != paintBox_) return QWidget::eventFilter(watched, event);
+  if (watched != paintBox_ || !isEnabled()) return QWidget::eventFilter(watched, event);
   if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
     pressed_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
   } else if (event->type() == QEvent::MouseButtonRelease) {

@@ -389,6 +389,19 @@ const GanttCase kCases[] = {
                                                     "down L R01 03-02 12:00", "up R01 03-02 12:00"}))
            << "the release after a double click is no click";
      }},
+    {"ADisabledChartTakesNoInput",
+     [](GanttRig& rig) {
+       rig.LogPointer();
+       rig.chart->setEnabled(false);
+       ClickHeader(rig, Qt::LeftButton, 10);
+       ClickRowHeader(rig, Qt::LeftButton, 10);
+       QTest::mouseClick(rig.main, Qt::LeftButton, {}, Cell(0, 0));
+       rig.Wheel(-120);
+       EXPECT_EQ(rig.chart->GetGanttColSizeIndex(), 0);
+       EXPECT_EQ(rig.chart->GetGanttRowSizeIndex(), 0);
+       EXPECT_EQ(rig.Hpos(), 0);
+       EXPECT_TRUE(rig.log.empty());
+     }},
     {"AssignTakesTheOtherChartsStepAndPosition",
      [](GanttRig& rig) {
        TCustomGantt other(nullptr, rig.clock);
