@@ -495,8 +495,9 @@ void TCustomGantt::OnMainPaintBoxPaint(QPainter& p, const QRect& clip) {
   const std::vector<TGanttColumn> cols = map.VisibleCols(clip.x(), right);
   const int leftDay = map.LeftDay();
   for (const TGanttSlot& slot : map.VisibleSlots(clip.y(), clip.y() + clip.height())) {
+    // A copy: an owner painter may change the rows while it paints.
+    const std::string resource = ResourceAt(slot.row);
     const bool rowIn = slot.row >= 0 && slot.row < map.RowCount();
-    const std::string& resource = rowIn ? resources_[static_cast<size_t>(slot.row)] : kNoResource;
     for (const TGanttColumn& col : cols) {
       const QRect cell = ToQRect(map.CellBox(col.x, slot.slot));
       const bool colIn = col.col >= 0 && col.col < colCount_;
@@ -535,7 +536,7 @@ void TCustomGantt::OnLeftPaintBoxPaint(QPainter& p, const QRect& clip) {
   for (const TGanttSlot& slot : map.VisibleSlots(clip.y(), clip.y() + clip.height())) {
     const QRect cell(0, slot.slot * rowH, leftBox_->width(), rowH);
     const bool rowIn = slot.row >= 0 && slot.row < map.RowCount();
-    const std::string& resource = rowIn ? resources_[static_cast<size_t>(slot.row)] : kNoResource;
+    const std::string resource = ResourceAt(slot.row);
     if (!OnGanttRowPaint) {
       PaintRowCell(p, cell, rowIn ? &resource : nullptr);
       continue;
