@@ -9,7 +9,7 @@
 //
 // Coordinates X, Y of the main-area events are the main box's client
 // coordinates. Date-times are TDateTimeEx (0 = no date); the minute under
-// the pointer is ADateTime.MinuteOfDay(). Scrolling goes by 48-pixel units
+// the pointer is dateTime.MinuteOfDay(). Scrolling goes by 48-pixel units
 // horizontally (hpos = GanttHorzBar()->value()) and by rows vertically
 // (vpos = GanttVertBar()->value()).
 #pragma once
@@ -211,11 +211,11 @@ class TCustomGantt : public QFrame {
   // while it is set. The painter is the box's and is restored after each
   // call; rectangles are box coordinates. Only the cells that the repainted
   // region meets are visited.
-  // The corner; ARect = the corner box's rectangle.
+  // The corner; rect = the corner box's rectangle.
   std::function<void(QPainter& sender, const QRect& rect)> OnGanttCornerPaint;
-  // Per visible row slot of the row header; AResource empty below the last row.
+  // Per visible row slot of the row header; resource empty below the last row.
   std::function<void(QPainter& sender, const std::string& resource, const QRect& rect)> OnGanttRowPaint;
-  // Per visible day column of the date header; ADate = left day + column,
+  // Per visible day column of the date header; date = left day + column,
   // 0 at or past GanttColCount.
   std::function<void(QPainter& sender, TDateTimeEx date, const QRect& rect)> OnGanttColPaint;
   // Per visible cell of the main area: the row's resource (empty below the
@@ -229,8 +229,8 @@ class TCustomGantt : public QFrame {
       OnGanttAfterPaint;
 
   // ---- Scroll and zoom events
-  // After a position change of a bar (the sender), except those the chart
-  // makes while recalculating ranges, zooming, pulling or taking over.
+  // After a position change of a bar (the sender), except those of a range
+  // recalculation, a zoom click, GanttPullBoth and GanttAssignCol/Row.
   std::function<void(TScrollBarEx& sender)> OnGanttVertScroll;
   std::function<void(TScrollBarEx& sender)> OnGanttHorzScroll;
   // After a header click changed the column (row) step.
@@ -241,8 +241,9 @@ class TCustomGantt : public QFrame {
 
   // ---- Main-area pointer events. "Inside" means the row under Y is a row
   // (0 <= row < row count) and the date-time under X lies before the end
-  // of the last day column; AResource is that row's identifier and
-  // ADateTime the instant under X, to the millisecond.
+  // of the last day column; `resource` is that row's identifier (its index
+  // is PositionToRow(y)) and `dateTime` the instant under x, to the
+  // millisecond (the minute of the day: dateTime.MinuteOfDay()).
   // Left-button click and double click; always.
   std::function<void(TPaintBox& sender)> OnGanttClick;
   std::function<void(TPaintBox& sender)> OnGanttDblClick;
@@ -272,7 +273,7 @@ class TCustomGantt : public QFrame {
   // (the source of the drag-over and drop events; the main box when none).
   std::function<void(TPaintBox& sender, QObject*& dragObject)> OnGanttStartDrag;
   // Over the main box, inside only; `accept` starts false and decides
-  // whether a release there drops. ARect is the main box's rectangle.
+  // whether a release there drops. `rect` is the main box's rectangle.
   std::function<void(TPaintBox& sender, QObject* source, int x, int y, TDragState state, bool& accept,
                      const std::string& resource, TDateTimeEx dateTime, const QRect& rect)>
       OnGanttDragOver;
@@ -281,7 +282,7 @@ class TCustomGantt : public QFrame {
                      TDateTimeEx dateTime)>
       OnGanttDragDrop;
   // The drag ended, dropped or not: the target is the main box after a
-  // drop, else null. AResource is empty when the row under Y is not a row.
+  // drop, else null. `resource` is empty when the row under y is not a row.
   std::function<void(TPaintBox& sender, QObject* target, int x, int y, const std::string& resource,
                      TDateTimeEx dateTime)>
       OnGanttEndDrag;
