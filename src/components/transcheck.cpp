@@ -1,16 +1,17 @@
 #include "components/transcheck.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include "widgets/formbuilding.h"
+
 namespace mirelo {
 
-TTransCheck::TTransCheck(QWidget* parent)
-    : QWidget(parent), color_(QApplication::palette().color(QPalette::Button)) {
+TTransCheck::TTransCheck(QWidget* parent) : QFrame(parent) {
+  setFrameShape(QFrame::NoFrame);
   resize(113, 17);
   SetTabStop(true);
   paintBox_ = new TPaintBox(this);
@@ -23,14 +24,19 @@ TTransCheck::TTransCheck(QWidget* parent)
 void TTransCheck::SetChecked(bool value) {
   const bool changed = value != checked_;
   checked_ = value;
+  if (IsFormBuilding(this)) return;
   if (changed) paintBox_->update();
   if (OnClick) OnClick(*this);
 }
 
 void TTransCheck::SetBackBitmap(const QPixmap& bitmap) { backBitmap_ = bitmap.isNull() ? QPixmap() : bitmap.copy(); }
 
+QColor TTransCheck::Color() const { return palette().color(QPalette::Window); }
+
 void TTransCheck::SetColor(const QColor& color) {
-  color_ = color;
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, color);
+  setPalette(pal);
   paintBox_->update();
 }
 
@@ -45,7 +51,7 @@ void TTransCheck::OnPaintBoxPaint(QPainter& p, const QRect&) {
   if (backBitmap_.width() > 0 && backBitmap_.height() > 0)
     TileBitmap(p, all, backBitmap_);
   else
-    p.fillRect(all, color_);
+    p.fillRect(all, Color());
 
   QStyleOptionButton mark;
   mark.initFrom(this);
@@ -87,7 +93,7 @@ void TTransCheck::keyPressEvent(QKeyEvent* event) {
   else if (!event->text().isEmpty())
     key = event->text().at(0);
   if (key.isNull()) {
-    QWidget::keyPressEvent(event);
+    QFrame::keyPressEvent(event);
     return;
   }
   OnCheckKeyPress(key);
@@ -95,34 +101,34 @@ void TTransCheck::keyPressEvent(QKeyEvent* event) {
   if (key.isNull())
     event->accept();
   else
-    QWidget::keyPressEvent(event);
+    QFrame::keyPressEvent(event);
 }
 
 void TTransCheck::focusInEvent(QFocusEvent* event) {
   paintBox_->update();
-  QWidget::focusInEvent(event);
+  QFrame::focusInEvent(event);
   if (OnEnter) OnEnter(*this);
 }
 
 void TTransCheck::focusOutEvent(QFocusEvent* event) {
   paintBox_->update();
-  QWidget::focusOutEvent(event);
+  QFrame::focusOutEvent(event);
   if (OnExit) OnExit(*this);
 }
 
 void TTransCheck::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
+  QFrame::changeEvent(event);
   if (event->type() == QEvent::EnabledChange) update();
 }
 
 void TTransCheck::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
+  QFrame::resizeEvent(event);
   paintBox_->setGeometry(rect());
 }
 
 // A click is a left press and release on the paint box.
 bool TTransCheck::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != paintBox_ || !isEnabled()) return QWidget::eventFilter(watched, event);
+  if (watched != paintBox_ || !isEnabled()) return QFrame::eventFilter(watched, event);
   if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
     pressed_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
   } else if (event->type() == QEvent::MouseButtonRelease) {

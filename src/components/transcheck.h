@@ -2,37 +2,38 @@
 // blends into panels painted with a texture. One child paint box covers it
 // and does all the drawing: the picture (or the plain colour), the check
 // mark, the caption and, with the focus, a focus frame around the caption.
+// A panel of its own (a frame without border) whose caption is its text
+// property, so the terminology replacement of its form reaches it; while
+// its form is being built (formbuilding.h) it only takes its value.
 #pragma once
 #include <QColor>
+#include <QFrame>
 #include <QPixmap>
 #include <QString>
-#include <QWidget>
 #include <functional>
 
 #include "widgets/paintbox.h"
 
 namespace mirelo {
 
-class TTransCheck : public QWidget {
+class TTransCheck : public QFrame {
   Q_OBJECT
+  Q_PROPERTY(QString text READ Caption WRITE SetCaption)
  public:
   // 113 x 17, a tab stop, not checked, no picture, the button-face colour.
   explicit TTransCheck(QWidget* parent = nullptr);
 
   bool Checked() const { return checked_; }
-  // Stores the value, repaints when it changed, and fires OnClick on every
-  // call, changed or not.
+  // Stores the value. Unless the form is being built: repaints when it
+  // changed and fires OnClick on every call, changed or not.
   void SetChecked(bool value);
-  // A value stored with a form, applied while the form is built: stored
-  // without repaint and without OnClick.
-  void LoadChecked(bool value) { checked_ = value; }
 
   // The background: a copy of the picture, tiled when it has a width and a
   // height (a null picture empties it); no repaint.
   const QPixmap& BackBitmap() const { return backBitmap_; }
   void SetBackBitmap(const QPixmap& bitmap);
-  // The background while there is no picture.
-  QColor Color() const { return color_; }
+  // The panel colour behind the box while there is no picture.
+  QColor Color() const;
   void SetColor(const QColor& color);
   QString Caption() const { return caption_; }
   void SetCaption(const QString& caption);
@@ -65,7 +66,6 @@ class TTransCheck : public QWidget {
  private:
   TPaintBox* paintBox_ = nullptr;
   QPixmap backBitmap_;
-  QColor color_;
   QString caption_;
   bool checked_ = false;
   bool pressed_ = false;

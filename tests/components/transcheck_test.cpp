@@ -13,6 +13,11 @@
 #include "components/transcheck.h"
 #include "core/glyphmodule.h"
 #include "testsupport.h"
+#include "core/commatext.h"
+#include "core/replacestrings.h"
+#include "core/valstorecall.h"
+#include "widgets/formbuilding.h"
+#include "widgets/formreplace.h"
 #include "widgets/resourcebitmap.h"
 
 using mirelo::TTransCheck;
@@ -94,13 +99,24 @@ TEST_F(CheckTest, NoFocusWithoutTabStopAndNoClickWhileDisabled) {
   EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(CheckTest, SettingFiresOnClickEveryTimeLoadingNever) {
+TEST_F(CheckTest, SettingFiresOnClickEveryTimeButNotWhileItsFormIsBuilt) {
   check->SetChecked(false);
   check->SetChecked(false);
   EXPECT_EQ(clicks, 2) << "also when the value stays";
-  check->LoadChecked(true);
+  {
+    mirelo::TFormBuilding building(&window);
+    check->SetChecked(true);
+  }
   EXPECT_TRUE(check->Checked());
-  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(clicks, 2) << "a value stored with the form";
+}
+
+TEST_F(CheckTest, ItsCaptionTakesTheTerminologyReplacement) {
+  mirelo::TValStoreCall store;
+  store.SetValue("REPLACE_STRINGS", mirelo::ToCommaText({mirelo::ToCommaText({"選択", "抽出"})}));
+  mirelo::ApplyToForm(mirelo::TReplaceStrings(&store), &window);
+  store.DeleteValue("REPLACE_STRINGS");
+  EXPECT_EQ(check->Caption(), QStringLiteral("全抽出"));
 }
 
 TEST_F(CheckTest, DrawsOverItsPicture) {
