@@ -69,10 +69,33 @@ int64_t TFrameSet::MinutesBetween(int res, int dn, TMinute from, TMinute to) con
 }
 
 TTimelines::TTimelines(const TShopMasters& masters, const TFrameSet& frames)
-    : masters_(masters), frames_(frames), cursor_(masters.Resources().size() * 2, 0) {}
+    : masters_(masters), frames_(frames), busy_(masters.Resources().size() * 2) {}
 
-bool TTimelines::Find(int group, int onlyRes, int dnWanted, int64_t baseMinutes, TMinute earliest,
-                      TSlot& slot) const {
+bool TTimelines::FindOn(int res, int dn, int minutes, int reserve, TMinute earliest, TSlot& slot) const {
+  const bool out = masters_.Resources()[static_cast<size_t>(res)].out != 0;
+  const std::map<TMinute, TMinute>& busy = busy_[static_cast<size_t>(res) * 2 + static_cast<size_t>(dn)];
+  for (TMinute from = earliest;;) {
+    TMinute start = 0, end = 0, reserved = 0, ignored = 0;
+    if (!frames_.Walk(res, dn, from, minutes, start, end)) return false;
+    if (!frames_.Walk(res, dn, start, reserve, ignored, reserved)) return false;
+    if (!out) {
+      auto next = busy.upper_bound(start);
+      if (next != busy.begin() && std::prev(next)->second > start) {
+        from = std::prev(next)->second;
+        continue;
+      }
+      if (next != busy.end() && next->first < reserved) {
+        from = next->second;
+        continue;
+      }
+    }
+    slot = {res, dn, minutes, start, end, std::max(end, reserved)};
+    return true;
+  }
+}
+
+bool TTimelines::Find(int group, int onlyRes, int dnWanted, int64_t baseMinutes, TMinute earliest, TSlot& slot,
+                      int reservePercent) const {
   const TGroupDef& g = masters_.Groups()[static_cast<size_t>(group)];
   std::vector<TMember> candidates;
   if (onlyRes >= 0) {
@@ -87,22 +110,28 @@ bool TTimelines::Find(int group, int onlyRes, int dnWanted, int64_t baseMinutes,
   for (const TMember& m : candidates) {
     const int dn = dnWanted == 1 && frames_.HasChain(m.res, 1) ? 1 : 0;
     const int minutes = static_cast<int>(baseMinutes * m.av / 10000);
-    const bool out = masters_.Resources()[static_cast<size_t>(m.res)].out != 0;
-    const TMinute from = out ? earliest : std::max(earliest, Cursor(m.res, dn));
-    TMinute start = 0, end = 0;
-    if (!frames_.Walk(m.res, dn, from, minutes, start, end)) continue;
-    if (!found || end < slot.end) {
-      slot = {m.res, dn, minutes, start, end};
+    TSlot candidate;
+    if (!FindOn(m.res, dn, minutes, std::max(minutes, minutes * reservePercent / 100), earliest, candidate)) continue;
+    if (!found || candidate.end < slot.end) {
+      slot = candidate;
       found = true;
     }
   }
   return found;
 }
 
-void TTimelines::Take(const TSlot& slot, TMinute busyUntil) {
-  if (masters_.Resources()[static_cast<size_t>(slot.res)].out) return;
-  TMinute& c = cursor_[static_cast<size_t>(slot.res) * 2 + static_cast<size_t>(slot.dn)];
-  c = std::max({c, slot.end, busyUntil});
+void TTimelines::Take(const TSlot& slot) {
+  if (masters_.Resources()[static_cast<size_t>(slot.res)].out || slot.reserved <= slot.start) return;
+  const size_t chain = static_cast<size_t>(slot.res) * 2 + static_cast<size_t>(slot.dn);
+  busy_[chain].emplace(slot.start, slot.reserved);
+  journal_.emplace_back(chain, slot.start);
+}
+
+void TTimelines::Undo(size_t mark) {
+  while (journal_.size() > mark) {
+    busy_[journal_.back().first].erase(journal_.back().second);
+    journal_.pop_back();
+  }
 }
 
 }  // namespace mirelo::shopgen

@@ -2,10 +2,12 @@
 // them from the masters (per-date frames first, else the basic frames of the
 // history entry in force on working days, every day for outside resources),
 // and the timelines on which the generator places fixed, running and past
-// work: one cursor per resource and frame kind, so placements never overlap
-// and a job placed from its stored start takes exactly the time stored.
+// work without overlaps, so that a job placed from its stored start takes
+// exactly the time stored.
 #pragma once
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "shopgen/shopmasters.h"
@@ -46,31 +48,41 @@ struct TSlot {
   int minutes = 0;  // after RES_AV
   TMinute start = 0;
   TMinute end = 0;
+  TMinute reserved = 0;  // end of the time kept free for it (at least `end`)
 };
 
+// The time already given on each resource and frame kind, as spans that
+// never overlap. A job goes into the first gap from its earliest start on
+// that holds it, so the order in which work is placed does not matter.
 class TTimelines {
  public:
   TTimelines(const TShopMasters& masters, const TFrameSet& frames);
 
   // The earliest slot for `baseMinutes` (before RES_AV) of the group from
-  // `earliest` on, behind the work already placed; `onlyRes` >= 0 restricts
+  // `earliest` on, clear of the time given so far; `onlyRes` >= 0 restricts
   // the search to that resource (with its RES_AV in the group, 1 when it is
-  // not a member). Outside resources are never busy.
-  bool Find(int group, int onlyRes, int dnWanted, int64_t baseMinutes, TMinute earliest, TSlot& slot) const;
-  // Marks the slot's resource busy up to `busyUntil` (at least the slot's end).
-  void Take(const TSlot& slot, TMinute busyUntil);
-  // The cursors, to undo placements that are given up.
-  const std::vector<TMinute>& Cursors() const { return cursor_; }
-  void RestoreCursors(const std::vector<TMinute>& cursors) { cursor_ = cursors; }
-  TMinute Cursor(int res, int dn) const { return cursor_[static_cast<size_t>(res) * 2 + static_cast<size_t>(dn)]; }
+  // not a member). `reservePercent` of the minutes are kept free from the
+  // slot's start, room for work that runs longer than planned. Outside
+  // resources are never busy.
+  bool Find(int group, int onlyRes, int dnWanted, int64_t baseMinutes, TMinute earliest, TSlot& slot,
+            int reservePercent = 100) const;
+  // Gives the slot's reserved time away.
+  void Take(const TSlot& slot);
+
+  // Everything taken after a mark can be given back.
+  size_t Mark() const { return journal_.size(); }
+  void Undo(size_t mark);
 
   const TShopMasters& Masters() const { return masters_; }
   const TFrameSet& Frames() const { return frames_; }
 
  private:
+  bool FindOn(int res, int dn, int minutes, int reserve, TMinute earliest, TSlot& slot) const;
+
   const TShopMasters& masters_;
   const TFrameSet& frames_;
-  std::vector<TMinute> cursor_;
+  std::vector<std::map<TMinute, TMinute>> busy_;  // per resource and kind: start -> end
+  std::vector<std::pair<size_t, TMinute>> journal_;
 };
 
 }  // namespace mirelo::shopgen

@@ -63,10 +63,16 @@ std::string GenerateShop(const TShopParams& params) {
   TTimelines openTimelines(masters, frames);
   ScheduleOpenOrders(finalOpen, openTimelines, params.jobs);
 
-  const auto seed = FinishShop(shop, masters);
+  // The calendar and the resource history as written begin shortly before
+  // the oldest order kept; their frames on every day in use stay the same.
+  int32_t firstInUse = today - 180;
+  for (const TOrder& o : shop.orders)
+    if (!o.dropped) firstInUse = std::min(firstInUse, (o.inc ? o.inc : o.pay) - 30);
+  const TShopMasters written(today, firstInUse);
+  const auto seed = FinishShop(shop, written);
   const std::string header = "shopgen --jobs " + std::to_string(params.jobs) + " --seed " + std::to_string(params.seed) +
                              " --today " + params.today + (params.history ? "" : " --no-history");
-  return WriteShopSql(shop, masters, seed, params.history, header);
+  return WriteShopSql(shop, written, seed, params.history, header);
 }
 
 }  // namespace mirelo::shopgen

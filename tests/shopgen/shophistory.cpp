@@ -15,6 +15,8 @@ constexpr int64_t kHistoryMinutesPerDay = 5500;
 // Days between the last release and the recent past, for the last orders to finish.
 constexpr int kLastReleaseGap = 35;
 constexpr int kLongestWait = 60;
+// Work takes 85 to 115 per cent of the time planned.
+constexpr int kReservePercent = 115;
 
 int64_t InHouseMinutes(const TShop& shop, const TShopMasters& m, const TOrder& o) {
   int64_t total = 0;
@@ -178,17 +180,17 @@ class THistoryScheduler {
         lots.push_back(lot);
       }
     }
-    const std::vector<TMinute> cursors = timelines_.Cursors();
+    const size_t mark = timelines_.Mark();
     const size_t actuals = shop_.actuals.size();
     latest_ = 0;
     release_ = release * kDayMinutes;
-    work_.PlaceForward(timelines_, lots, release_,
+    work_.PlaceForward(timelines_, lots, release_, kReservePercent,
                        [this](const TSlot& slot, const std::vector<int>& mates) { return Finish(slot, mates); });
     bool complete = latest_ <= cutoff_;
     for (int lot : lots)
       for (int j : shop_.lots[static_cast<size_t>(lot)].jobs) complete = complete && shop_.jobs[static_cast<size_t>(j)].placed;
     if (!complete) {
-      timelines_.RestoreCursors(cursors);
+      timelines_.Undo(mark);
       shop_.actuals.resize(actuals);
       return false;
     }
@@ -206,7 +208,7 @@ class THistoryScheduler {
   // after it.
   TPlaceAnswer Finish(const TSlot& slot, const std::vector<int>& mates) {
     if (slot.start > release_ + kLongestWait * kDayMinutes) return {TPlaceStep::Refuse, 0};
-    const int actual = std::max(1, slot.minutes * rng_.Between(85, 120) / 100);
+    const int actual = std::max(1, slot.minutes * rng_.Between(85, kReservePercent) / 100);
     std::vector<TPiece> pieces;
     TMinute start = 0, end = 0;
     if (!timelines_.Frames().Walk(slot.res, slot.dn, slot.start, actual, start, end, &pieces)) return {TPlaceStep::Refuse, 0};

@@ -22,6 +22,7 @@ const char* const kLineRemarks[] = {"材料手配済", "図面改訂待ち", "�
 constexpr int kInProgressPermille = 40;       // of the released jobs
 constexpr int kFixedOrRunningPermille = 200;  // of the released jobs: in progress or fixed
 constexpr int kStartedLotsPermille = 1600;    // lots started per in-progress job wanted
+constexpr int kReservePercent = 115;          // work takes 85 to 115 per cent of the time planned
 
 }  // namespace
 
@@ -191,7 +192,7 @@ class TOpenScheduler {
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [release, c] : chosen) {
       for (int lot : components_[c]) shop_.lots[static_cast<size_t>(lot)].release = release;
-      work_.PlaceForward(timelines_, components_[c], release * kDayMinutes,
+      work_.PlaceForward(timelines_, components_[c], release * kDayMinutes, kReservePercent,
                          [this](const TSlot& slot, const std::vector<int>& mates) { return StartGroup(slot, mates); });
     }
   }
@@ -216,7 +217,7 @@ class TOpenScheduler {
       SetStatus(mates, 1);
       return {TPlaceStep::PlaceAndStop, slot.end};
     }
-    const int actual = std::max(1, slot.minutes * rng_.Between(90, 115) / 100);
+    const int actual = std::max(1, slot.minutes * rng_.Between(85, kReservePercent) / 100);
     if (!timelines_.Frames().Walk(slot.res, slot.dn, slot.start, actual, start, end, &pieces) || end > now_)
       timelines_.Frames().Walk(slot.res, slot.dn, slot.start, slot.minutes, start, end, &pieces);
     work_.AddActuals(mates, slot.res, pieces, false);
@@ -230,13 +231,18 @@ class TOpenScheduler {
   }
 
   // Fixed jobs fill the fifth of the released jobs that work in progress
-  // leaves: the next one, two or all steps of lots chosen at random, placed
-  // from a wanted day within the next month in the order of those days;
-  // rounds of such lots until the fifth is reached or no lot is left.
+  // leaves: the next one, two or all steps of lots that may start within a
+  // month, chosen at random and placed from a wanted day within the next
+  // two weeks (after their work in progress); rounds of such lots until the
+  // fifth is reached or no lot is left.
   void FixWork() {
     const int64_t wanted = int64_t(jobs_) * kFixedOrRunningPermille / 1000;
-    std::vector<size_t> order(components_.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::vector<size_t> order;
+    for (size_t c = 0; c < components_.size(); ++c) {
+      bool soon = true;
+      for (int lot : components_[c]) soon = soon && LineOf(lot).com <= m_.Today() + 30;
+      if (soon) order.push_back(c);
+    }
     rng_.Shuffle(order);
     size_t nextCandidate = 0;
     for (int64_t have = CountKept(); have < wanted && nextCandidate < order.size(); have = CountKept()) {
@@ -249,18 +255,14 @@ class TOpenScheduler {
         const size_t c = order[nextCandidate++];
         const int64_t open = PickFixSteps(c);
         if (open == 0) continue;
-        bool begun = false;
         int32_t com = 0;
-        for (int lot : components_[c]) {
-          for (int j : shop_.lots[static_cast<size_t>(lot)].jobs) begun = begun || Job(j).placed;
-          com = std::max(com, LineOf(lot).com);
-        }
-        picks.push_back({begun ? m_.Today() : std::max(m_.Today(), com) + rng_.Between(0, 30), c});
+        for (int lot : components_[c]) com = std::max(com, LineOf(lot).com);
+        picks.push_back({std::max(m_.Today(), com) + rng_.Between(0, 14), c});
         expected += open;
       }
       std::stable_sort(picks.begin(), picks.end(), [](const Pick& a, const Pick& b) { return a.day < b.day; });
       for (const Pick& p : picks)
-        work_.PlaceForward(timelines_, components_[p.component], p.day * kDayMinutes,
+        work_.PlaceForward(timelines_, components_[p.component], p.day * kDayMinutes, 100,
                            [this](const TSlot& slot, const std::vector<int>& mates) { return FixGroup(slot, mates); });
     }
   }

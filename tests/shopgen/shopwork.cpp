@@ -275,7 +275,7 @@ int TShopWork::AddUnplanned(TTimelines& timelines, int lot, int res, TMinute aft
   TSlot slot;
   // A resource's own group is the one at its index.
   if (!timelines.Find(res, res, 0, minutes, after, slot) || slot.end > limit) return -1;
-  timelines.Take(slot, slot.end);
+  timelines.Take(slot);
   const int j = AppendJob(lot);
   TJob& job = shop_.jobs[static_cast<size_t>(j)];
   job.group = kNoGroup;

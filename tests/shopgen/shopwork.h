@@ -3,6 +3,7 @@
 // together; placing the work of lots step by step on the timelines; and the
 // actual results of work done.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ enum class TPlaceStep {
 
 struct TPlaceAnswer {
   TPlaceStep step = TPlaceStep::Place;
-  TMinute busyUntil = 0;  // the resource is busy at least until then (actual work running longer)
+  TMinute workEnd = 0;  // when the work really ended, if later than planned: the next steps wait for it
 };
 
 class TShopWork {
@@ -49,10 +50,12 @@ class TShopWork {
 
   // Places the unplaced released jobs of the lots from `earliest` on, link
   // group by link group in step order, each group after the ends of its
-  // mates' predecessors, on the member that ends it earliest. `decide`
+  // mates' predecessors, on the member that ends it earliest, keeping
+  // reservePercent of its minutes free (TTimelines::Find). `decide`
   // (slot, mates) -> TPlaceAnswer is asked for every group found a slot.
   template <class Decide>
-  void PlaceForward(TTimelines& timelines, const std::vector<int>& lots, TMinute earliest, Decide decide);
+  void PlaceForward(TTimelines& timelines, const std::vector<int>& lots, TMinute earliest, int reservePercent,
+                    Decide decide);
 
   // Actual results of the mates for work on the slot's resource: one row per
   // piece, long pieces sometimes split in two; the last row without an end
@@ -83,7 +86,8 @@ class TShopWork {
 };
 
 template <class Decide>
-void TShopWork::PlaceForward(TTimelines& timelines, const std::vector<int>& lots, TMinute earliest, Decide decide) {
+void TShopWork::PlaceForward(TTimelines& timelines, const std::vector<int>& lots, TMinute earliest, int reservePercent,
+                             Decide decide) {
   // slotOf: a lot's position in `lots`, by lot index (-1: not taking part).
   std::vector<int> slotOf(shop_.lots.size(), -1);
   for (size_t i = 0; i < lots.size(); ++i) slotOf[static_cast<size_t>(lots[i])] = static_cast<int>(i);
@@ -121,7 +125,7 @@ void TShopWork::PlaceForward(TTimelines& timelines, const std::vector<int>& lots
       const int onlyRes = (job.sc & kScResFixed) ? job.res : -1;
       TSlot slot;
       TPlaceAnswer answer{TPlaceStep::Refuse, 0};
-      if (timelines.Find(job.group, onlyRes, job.dn, base, from, slot)) answer = decide(slot, mates);
+      if (timelines.Find(job.group, onlyRes, job.dn, base, from, slot, reservePercent)) answer = decide(slot, mates);
       for (int m : mates) {
         const size_t k = static_cast<size_t>(slotOf[static_cast<size_t>(shop_.jobs[static_cast<size_t>(m)].lot)]);
         if (answer.step == TPlaceStep::Refuse) {
@@ -134,11 +138,11 @@ void TShopWork::PlaceForward(TTimelines& timelines, const std::vector<int>& lots
         mate.st = slot.start;
         mate.ed = slot.end;
         mate.placed = true;
-        ready[k] = std::max(ready[k], slot.end);
+        ready[k] = std::max({ready[k], slot.end, answer.workEnd});
         ++next[k];
         if (answer.step == TPlaceStep::PlaceAndStop) stopped[k] = 1;
       }
-      if (answer.step != TPlaceStep::Refuse) timelines.Take(slot, answer.busyUntil);
+      if (answer.step != TPlaceStep::Refuse) timelines.Take(slot);
       progress = true;
     }
   }
