@@ -10,7 +10,7 @@ namespace mirelo::shopgen {
 
 namespace {
 
-constexpr int kMaxJobs = 1000000;
+constexpr int kMaxJobs = 200000;
 // Actual results per open job in the history (about 150,000 at 20,000 jobs).
 constexpr int64_t kActualsPerJobTimes10 = 75;
 
@@ -29,7 +29,7 @@ uint64_t StreamSeed(uint64_t seed, uint64_t stream) { return seed * 0x9E3779B97F
 }  // namespace
 
 std::string CheckParams(const TShopParams& params) {
-  if (params.jobs < 1 || params.jobs > kMaxJobs) return "作業数は 1 から 1000000 までで指定してください。";
+  if (params.jobs < 1 || params.jobs > kMaxJobs) return "作業数は 1 から 200000 までで指定してください。";
   int32_t day = 0;
   if (!ParseDay(params.today, day)) return "本日の日付は yyyymmdd の形で、1950 年以降の正しい日付を指定してください。";
   return std::string();

@@ -27,7 +27,7 @@ struct TShopParams {
 };
 
 // "" when the parameters can make a shop, else why not (in Japanese, for the
-// program's users): jobs 1 .. 1,000,000, today a valid "yyyymmdd" day.
+// program's users): jobs 1 .. 200,000, today a valid "yyyymmdd" day.
 std::string CheckParams(const TShopParams& params);
 
 // The SQL text of the shop (SQLite's own dialect). Throws

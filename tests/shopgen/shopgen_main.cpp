@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     if (option == "--no-history") {
       params.history = false;
     } else if (option == "--jobs") {
-      if (!ReadNumber(value, 1000000, number)) return Usage("--jobs には 1 から 1000000 までの数を指定してください。");
+      if (!ReadNumber(value, 200000, number)) return Usage("--jobs には 1 から 200000 までの数を指定してください。");
       params.jobs = static_cast<int>(number);
       ++i;
     } else if (option == "--seed") {

@@ -80,7 +80,7 @@ TEST(ShopText, ParamsAreChecked) {
     std::string today;
     bool ok;
   } cases[] = {
-      {1, "20261214", true},   {1000000, "20260101", true}, {0, "20261214", false}, {1000001, "20261214", false},
+      {1, "20261214", true},   {200000, "20260101", true}, {0, "20261214", false}, {200001, "20261214", false},
       {10, "2026121", false},  {10, "20260230", false},     {10, "2026-12-1", false}, {10, "19491231", false},
   };
   for (const Case& c : cases) {

@@ -11,7 +11,7 @@ namespace {
 
 // In-house minutes released per calendar day: about half of what the
 // in-house day frames offer.
-constexpr int64_t kHistoryMinutesPerDay = 5500;
+constexpr int64_t kHistoryMinutesPerDay = 6500;
 // Days between the last release and the recent past, for the last orders to finish.
 constexpr int kLastReleaseGap = 35;
 constexpr int kLongestWait = 60;

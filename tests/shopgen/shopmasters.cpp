@@ -109,7 +109,7 @@ void TShopMasters::MakeGroups() {
       {"G-DRILL", "穴あけ", 45, {{"DR01", 10000}, {"DR02", 10000}, {"DR03", 12500}, {"ML01", 7500}}},
       {"G-WELD", "溶接", 70, {{"WD01", 5000}, {"WD02", 10000}}},
       {"G-ASSY", "組立", 90, {{"AS01", 10000}, {"AS02", 10000}, {"WD02", 15000}}},
-      {"G-INSP", "検査", 25, {{"QC01", 7500}, {"QC02", 10000}, {"QC03", 10000}}},
+      {"G-INSP", "検査", 20, {{"QC01", 7500}, {"QC02", 12500}, {"QC03", 15000}}},
       {"G-FINISH", "仕上げ", 40, {{"GR01", 10000}, {"GR03", 10000}, {"AS02", 12500}}},
       {"G-PLATE", "表面処理（外注）", 100, {{"OS01", 10000}, {"OS03", 10000}}},
   };
@@ -128,18 +128,18 @@ void TShopMasters::MakeRoutings() {
     std::vector<const char*> groups;
   };
   static const Row kRows[] = {
-      {"SH", "シャフト", {"G-LATHE", "G-LATHE", "G-GRIND", "G-INSP"}},
+      {"SH", "シャフト", {"G-LATHE", "G-LATHE", "G-INSP", "G-GRIND", "G-INSP"}},
       {"FL", "フランジ", {"G-LATHE", "G-DRILL", "G-PLATE", "G-INSP"}},
       {"BR", "ブラケット", {"G-CUT", "G-MILL", "G-DRILL", "G-WELD", "OS03", "G-INSP"}},
-      {"BL", "ブロック", {"G-MC", "G-MC", "OS02", "G-GRIND", "G-INSP"}},
+      {"BL", "ブロック", {"G-MC", "G-MC", "G-INSP", "OS02", "G-GRIND", "G-INSP"}},
       {"PL", "プレート", {"G-MILL", "G-DRILL", "G-FINISH", "G-INSP"}},
       {"HS", "ハウジング", {"G-MC-L", "G-MC", "G-DRILL", "G-PLATE", "G-ASSY", "G-INSP"}},
       {"FR", "フレーム", {"G-CUT", "G-WELD", "G-MILL", "OS03", "G-ASSY", "G-INSP"}},
       {"PN", "ピン", {"G-LATHE-S", "OS02", "G-GRIND", "G-INSP"}},
       {"CV", "カバー", {"G-MILL", "G-DRILL", "OS01", "G-INSP"}},
-      {"GE", "ギア", {"G-LATHE", "G-MC", "OS02", "G-GRIND", "G-GRIND", "G-INSP"}},
+      {"GE", "ギア", {"G-LATHE", "G-MC", "G-INSP", "OS02", "G-GRIND", "G-GRIND", "G-INSP"}},
       {"UN", "ユニット", {"G-ASSY", "G-INSP"}},
-      {"JG", "治具", {"G-MC", "G-MILL", "G-DRILL", "G-GRIND", "G-FINISH", "G-ASSY", "G-INSP"}},
+      {"JG", "治具", {"G-MC", "G-INSP", "G-MILL", "G-DRILL", "G-GRIND", "G-FINISH", "G-ASSY", "G-INSP"}},
   };
   for (const Row& r : kRows) {
     TRoutingDef def{r.code, r.part, {}};
