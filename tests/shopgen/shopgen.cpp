@@ -45,6 +45,11 @@ std::string GenerateShop(const TShopParams& params) {
   // day of the frames comes from the history's size.
   const TShopMasters draft(today, today - 180);
   TShop shop;
+  // About five past jobs and nine actual results per open job at most.
+  shop.jobs.reserve(static_cast<size_t>(params.jobs) * 6 + 1000);
+  shop.links.reserve(shop.jobs.capacity());
+  shop.lots.reserve(static_cast<size_t>(params.jobs) * 2 + 100);
+  shop.actuals.reserve(static_cast<size_t>(params.jobs) * 10 + 1000);
   TShopRandom openRandom(StreamSeed(params.seed, 1));
   TShopRandom historyRandom(StreamSeed(params.seed, 2));
   TShopWork open(shop, draft, openRandom);

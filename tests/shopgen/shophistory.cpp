@@ -46,12 +46,6 @@ int64_t RowsEstimate(const TShopMasters& m, const TJob& job) {
   return 0;
 }
 
-int StepsOfLine(const TShop& shop, const TLine& line) {
-  int steps = 0;
-  for (int j : shop.lots[static_cast<size_t>(line.lots[0])].jobs) steps = std::max(steps, shop.jobs[static_cast<size_t>(j)].mnf + 1);
-  return steps;
-}
-
 }  // namespace
 
 std::vector<int> MakeHistoryOrders(TShopWork& work, int64_t actuals) {
@@ -61,29 +55,13 @@ std::vector<int> MakeHistoryOrders(TShopWork& work, int64_t actuals) {
   std::vector<int> orders;
   std::vector<int> lines;
   for (int64_t estimate = 0; estimate < actuals * 100;) {
-    const int order = work.NewOrder(true);
-    orders.push_back(order);
     if (rng.Permille(10)) {  // unplanned work under an order number of its own
-      TOrder& o = shop.orders[static_cast<size_t>(order)];
-      o.unplanned = true;
-      o.rlt = 1;
-      o.prNm = "（予定外作業）";
-      TLine line;
-      line.order = order;
-      char drw[16];
-      std::snprintf(drw, sizeof drw, "RW-%03d", rng.Between(1, 999));
-      line.drw = drw;
-      line.ptNm = "（予定外作業）";
-      line.rlt = 1;
-      shop.lines.push_back(line);
-      o.lines.push_back(static_cast<int>(shop.lines.size()) - 1);
-      TLot lot;
-      lot.line = o.lines.back();
-      shop.lots.push_back(lot);
-      shop.lines.back().lots.push_back(static_cast<int>(shop.lots.size()) - 1);
+      orders.push_back(work.NewUnplannedOrder(true));
       estimate += 100;
       continue;
     }
+    const int order = work.NewOrder(true);
+    orders.push_back(order);
     const int lineCount = 1 + rng.Weighted({35, 25, 20, 12, 8});
     for (int l = 0; l < lineCount; ++l) {
       const int routing = rng.Below(static_cast<int>(m.Routings().size()));
@@ -128,7 +106,10 @@ class THistoryScheduler {
       const int32_t release = first + static_cast<int32_t>(done * (last - first) / std::max<int64_t>(1, total));
       done += minutes[i];
       TOrder& o = shop_.orders[static_cast<size_t>(orders[i])];
-      if (o.unplanned ? !PlaceUnplannedOrder(o, release) : !PlaceOrder(o, release)) o.dropped = true;
+      if (o.unplanned)
+        work_.PlaceUnplannedOrder(timelines_, orders[i], release * kDayMinutes + rng_.Between(8 * 60, 15 * 60), 0, cutoff_);
+      else if (!PlaceOrder(o, release))
+        o.dropped = true;
     }
     DropOldest(orders, actuals);
   }
@@ -153,17 +134,6 @@ class THistoryScheduler {
     }
   }
 
-  bool PlaceUnplannedOrder(TOrder& o, int32_t release) {
-    TLine& line = shop_.lines[static_cast<size_t>(o.lines[0])];
-    const int j = work_.AddUnplanned(timelines_, line.lots[0], work_.InHouseResource(),
-                                     release * kDayMinutes + rng_.Between(8 * 60, 15 * 60), 0, cutoff_);
-    if (j < 0) return false;
-    const TJob& job = shop_.jobs[static_cast<size_t>(j)];
-    o.pay = line.pay = static_cast<int32_t>(job.st / kDayMinutes);
-    line.qty = job.ct;
-    return true;
-  }
-
   // All lots of the order, step by step from its release; given up (the
   // timelines and actuals as before) when a lot cannot be finished before
   // the recent past.
@@ -173,7 +143,7 @@ class THistoryScheduler {
     for (int l : o.lines) {
       TLine& line = shop_.lines[static_cast<size_t>(l)];
       line.com = rng_.Permille(900) ? release : 0;
-      line.pay = m_.WorkingDayOnOrAfter(release + (StepsOfLine(shop_, line) * 4 + rng_.Between(0, 10)) * 7 / 5);
+      line.pay = m_.WorkingDayOnOrAfter(release + (work_.StepsOf(line) * 4 + rng_.Between(0, 10)) * 7 / 5);
       o.pay = std::max(o.pay, line.pay);
       for (int lot : line.lots) {
         shop_.lots[static_cast<size_t>(lot)].release = release;

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <set>
 
 #include "shopgen/shopparts.h"
 
@@ -43,12 +42,6 @@ void FillOrder(TShopWork& work, TOrder& o) {
 }
 
 namespace {
-
-int StepsOfLine(const TShop& shop, const TLine& line) {
-  int steps = 0;
-  for (int j : shop.lots[static_cast<size_t>(line.lots[0])].jobs) steps = std::max(steps, shop.jobs[static_cast<size_t>(j)].mnf + 1);
-  return steps;
-}
 
 // Marks the step `k` of every lot of the line as having lost its group, and
 // holds the steps after it; returns the number of jobs taken out of planning.
@@ -94,7 +87,7 @@ void MakeOpenOrders(TShopWork& work, int jobs) {
       } else {
         line.pay = m.WorkingDayOnOrBefore(today + rng.Between(-14, 280));
       }
-      const int steps = StepsOfLine(shop, line);
+      const int steps = work.StepsOf(line);
       line.com = rng.Permille(100) ? 0 : m.WorkingDayOnOrAfter(line.pay - (steps * 4 + rng.Between(0, 10)) * 7 / 5);
       if (rng.Permille(80)) line.remark = kLineRemarks[rng.Below(static_cast<int>(std::size(kLineRemarks)))];
       line.ind = 1;
@@ -289,7 +282,7 @@ class TOpenScheduler {
     return CountReleased([](const TJob& j) { return j.sts == 1 || (j.sc & kScFixed) != 0; });
   }
 
-  TPlaceAnswer FixGroup(const TSlot& slot, const std::vector<int>& mates) {
+  TPlaceAnswer FixGroup(const TSlot&, const std::vector<int>& mates) {
     for (int j : mates)
       if (fixed_[Job(j).lot] >= fixSteps_[Job(j).lot]) return {TPlaceStep::Refuse, 0};
     const uint32_t flags = kScFixed | (rng_.Permille(500) ? kScResFixed : 0);
@@ -297,7 +290,6 @@ class TOpenScheduler {
       Job(j).sc = flags;
       ++fixed_[Job(j).lot];
     }
-    (void)slot;
     return {TPlaceStep::Place, 0};
   }
 
@@ -358,40 +350,9 @@ class TOpenScheduler {
 
   // Unplanned work under order numbers of its own, still in progress.
   void AddUnplannedOrders() {
-    const int count = std::max(1, jobs_ / 2000);
-    for (int n = 0; n < count; ++n) {
-      const int order = work_.NewOrder(false);
-      TLine line;
-      line.order = order;
-      char drw[16];
-      std::snprintf(drw, sizeof drw, "RW-%03d", rng_.Between(1, 999));
-      line.drw = drw;
-      line.ptNm = "（予定外作業）";
-      line.rlt = 1;
-      const int lineIndex = static_cast<int>(shop_.lines.size());
-      shop_.lines.push_back(line);
-      TOrder& o = shop_.orders[static_cast<size_t>(order)];
-      o.lines.push_back(lineIndex);
-      o.prNm = "（予定外作業）";
-      o.rlt = 1;
-      o.unplanned = true;
-      TLot lot;
-      lot.line = lineIndex;
-      lot.cnt = 0;
-      shop_.lots.push_back(lot);
-      const int lotIndex = static_cast<int>(shop_.lots.size()) - 1;
-      shop_.lines[static_cast<size_t>(lineIndex)].lots.push_back(lotIndex);
-      const TMinute after = (m_.Today() - rng_.Between(2, 20)) * kDayMinutes;
-      if (work_.AddUnplanned(timelines_, lotIndex, work_.InHouseResource(), after, rng_.Between(1, 2), now_) < 0) {
-        shop_.orders[static_cast<size_t>(order)].dropped = true;
-        continue;
-      }
-      const TJob& job = Job(shop_.lots[static_cast<size_t>(lotIndex)].jobs.back());
-      TOrder& placed = shop_.orders[static_cast<size_t>(order)];
-      placed.pay = static_cast<int32_t>(job.st / kDayMinutes);
-      shop_.lines[static_cast<size_t>(lineIndex)].pay = placed.pay;
-      shop_.lines[static_cast<size_t>(lineIndex)].qty = job.ct;
-    }
+    for (int n = std::max(1, jobs_ / 2000); n > 0; --n)
+      work_.PlaceUnplannedOrder(timelines_, work_.NewUnplannedOrder(false), (m_.Today() - rng_.Between(2, 20)) * kDayMinutes,
+                                rng_.Between(1, 2), now_);
   }
 
   TShopWork& work_;

@@ -17,6 +17,8 @@ const char* const kJobRemarks[] = {
     "熱処理後に再測定",   "刃物交換後に加工", "初品検査要",            "前工程の検査成績書を確認",
 };
 const char* const kAttRemarks[] = {"寸法注意", "材質変更品", "急ぎ", "再加工品"};
+// Product and part name of unplanned work.
+const char kUnplannedName[] = "（予定外作業）";
 
 }  // namespace
 
@@ -261,6 +263,47 @@ void TShopWork::AddActuals(const std::vector<int>& mates, int res, const std::ve
       shop_.actuals.push_back({m, rows[i].start, open ? 0 : rows[i].end, res, ct});
     }
   }
+}
+
+int TShopWork::StepsOf(const TLine& line) const {
+  int steps = 0;
+  for (int lot : line.lots)
+    for (int j : shop_.lots[static_cast<size_t>(lot)].jobs) steps = std::max(steps, shop_.jobs[static_cast<size_t>(j)].mnf + 1);
+  return steps;
+}
+
+int TShopWork::NewUnplannedOrder(bool history) {
+  const int order = NewOrder(history);
+  TOrder& o = shop_.orders[static_cast<size_t>(order)];
+  o.unplanned = true;
+  o.rlt = 1;
+  o.prNm = kUnplannedName;
+  TLine line;
+  line.order = order;
+  char drw[16];
+  std::snprintf(drw, sizeof drw, "RW-%03d", rng_.Between(1, 999));
+  line.drw = drw;
+  line.ptNm = kUnplannedName;
+  line.rlt = 1;
+  line.lots.push_back(static_cast<int>(shop_.lots.size()));
+  o.lines.push_back(static_cast<int>(shop_.lines.size()));
+  shop_.lots.push_back({o.lines.back(), 0, {}, 0});
+  shop_.lines.push_back(std::move(line));
+  return order;
+}
+
+bool TShopWork::PlaceUnplannedOrder(TTimelines& timelines, int order, TMinute after, int kind, TMinute limit) {
+  TOrder& o = shop_.orders[static_cast<size_t>(order)];
+  TLine& line = shop_.lines[static_cast<size_t>(o.lines.front())];
+  const int j = AddUnplanned(timelines, line.lots.front(), InHouseResource(), after, kind, limit);
+  if (j < 0) {
+    o.dropped = true;
+    return false;
+  }
+  const TJob& job = shop_.jobs[static_cast<size_t>(j)];
+  o.pay = line.pay = static_cast<int32_t>(job.st / kDayMinutes);
+  line.qty = job.ct;
+  return true;
 }
 
 int TShopWork::InHouseResource() {

@@ -39,6 +39,8 @@ class TShopWork {
   int NewLine(int order, int routing, int lots, int maxJobs, bool wantNight);
   // A new job at the end of the lot (after every step), with a link group of its own.
   int AppendJob(int lot);
+  // The number of steps of the line's routing.
+  int StepsOf(const TLine& line) const;
 
   // Joins released, unsplit jobs of one step in two or three lots of a line
   // (and sometimes the first lots of two lines of an order with the same
@@ -68,6 +70,13 @@ class TShopWork {
   // actual without an end (the job's end is then its start). The job, or -1.
   int AddUnplanned(TTimelines& timelines, int lot, int res, TMinute after, int kind, TMinute limit);
   int InHouseResource();
+  // An order of unplanned work as the actual-results entry makes one for an
+  // order number that does not exist yet (RLT_FG 1): one line with one lot
+  // (0) and no job yet. PlaceUnplannedOrder gives it its job (AddUnplanned
+  // on some in-house resource), due date and quantity, or drops the order
+  // when the work does not fit before `limit`.
+  int NewUnplannedOrder(bool history);
+  bool PlaceUnplannedOrder(TTimelines& timelines, int order, TMinute after, int kind, TMinute limit);
 
   std::string NewGuid();
   std::string PickRemark();
