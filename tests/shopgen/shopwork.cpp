@@ -47,36 +47,27 @@ int TShopWork::StepMinutes(int group, int qty) {
   return std::max(1, (target + qty / 2) / qty);
 }
 
-int TShopWork::NewLine(int order, int routing, int lots, int maxJobs, bool wantNight) {
-  const TRoutingDef& r = masters_.Routings()[static_cast<size_t>(routing)];
-  TOrder& o = shop_.orders[static_cast<size_t>(order)];
-  TLine line;
-  line.order = order;
-  line.ptNm = r.partName;
+std::string TShopWork::NewDrawingNumber(const TOrder& order, const std::string& code) {
   for (;;) {
     char drw[32];
-    std::snprintf(drw, sizeof drw, "%s-%05d-%c", r.code.c_str(), rng_.Between(10000, 99999), 'A' + rng_.Below(4));
-    line.drw = drw;
+    std::snprintf(drw, sizeof drw, "%s-%05d-%c", code.c_str(), rng_.Between(10000, 99999), 'A' + rng_.Below(4));
     bool taken = false;
-    for (int l : o.lines) taken = taken || shop_.lines[static_cast<size_t>(l)].drw == line.drw;
-    if (!taken) break;
+    for (int l : order.lines) taken = taken || shop_.lines[static_cast<size_t>(l)].drw == drw;
+    if (!taken) return drw;
   }
-  const size_t steps = std::min(r.groups.size(), static_cast<size_t>(std::max(1, maxJobs)));
-  lots = std::clamp(lots, 1, std::max(1, maxJobs / static_cast<int>(steps)));
-  // The line's quantity comes in lots of one size (the last one may be smaller).
-  const int size = kLotQty[static_cast<size_t>(rng_.Weighted(kLotQtyWeights))];
-  std::vector<int> qty(static_cast<size_t>(lots), size);
-  qty.back() = std::max(1, size - rng_.Below(size / 3 + 1));
-  line.qty = std::accumulate(qty.begin(), qty.end(), 0);
+}
 
-  struct Step {
-    int group, tm, dn, man;
-  };
-  std::vector<Step> plan;
+// The steps of a line: the routing's group or, now and then, one member's
+// own group (a machine the part is tied to); minutes per piece for the
+// lot size; night frames and two workers where they fit.
+std::vector<TShopWork::TStepPlan> TShopWork::PlanSteps(const TRoutingDef& routing, size_t steps, int qty,
+                                                       bool wantNight) {
+  std::vector<TStepPlan> plan;
   for (size_t k = 0; k < steps; ++k) {
-    const int g = r.groups[k];
+    const int g = routing.groups[k];
     const TGroupDef& def = masters_.Groups()[static_cast<size_t>(g)];
-    Step s{g, StepMinutes(g, qty[0]), 0, 1};
+    TStepPlan s{g, StepMinutes(g, qty), 0, 1};
+    // A resource's own group is the one at its index.
     if (def.members.size() > 1 && rng_.Permille(80))
       s.group = def.members[static_cast<size_t>(rng_.Below(static_cast<int>(def.members.size())))].res;
     for (const TMember& m : masters_.Groups()[static_cast<size_t>(s.group)].members)
@@ -84,41 +75,64 @@ int TShopWork::NewLine(int order, int routing, int lots, int maxJobs, bool wantN
     if (def.id == "G-ASSY" && rng_.Permille(300)) s.man = 2;
     plan.push_back(s);
   }
+  return plan;
+}
+
+void TShopWork::AddJob(int lot, int mnf, int dtl, int ct, const TStepPlan& step) {
+  TJob j;
+  j.lot = lot;
+  j.mnf = mnf;
+  j.dtl = dtl;
+  j.ct = ct;
+  j.tm = step.tm;
+  j.group = step.group;
+  j.dn = step.dn;
+  j.man = step.man;
+  if (rng_.Permille(120)) j.remark = PickRemark();
+  if (rng_.Permille(20)) {
+    j.att = 1;
+    j.attRemark = kAttRemarks[rng_.Below(static_cast<int>(std::size(kAttRemarks)))];
+  }
+  const int jobIndex = static_cast<int>(shop_.jobs.size());
+  j.link = shop_.NewLink(jobIndex, NewGuid());
+  shop_.lots[static_cast<size_t>(lot)].jobs.push_back(jobIndex);
+  shop_.jobs.push_back(std::move(j));
+}
+
+int TShopWork::NewLine(int order, int routing, int lots, int maxJobs, bool wantNight) {
+  const TRoutingDef& r = masters_.Routings()[static_cast<size_t>(routing)];
+  TLine line;
+  line.order = order;
+  line.ptNm = r.partName;
+  line.drw = NewDrawingNumber(shop_.orders[static_cast<size_t>(order)], r.code);
+  const size_t steps = std::min(r.groups.size(), static_cast<size_t>(std::max(1, maxJobs)));
+  lots = std::clamp(lots, 1, std::max(1, maxJobs / static_cast<int>(steps)));
+  // The line's quantity comes in lots of one size (the last one may be smaller).
+  const int size = kLotQty[static_cast<size_t>(rng_.Weighted(kLotQtyWeights))];
+  std::vector<int> qty(static_cast<size_t>(lots), size);
+  qty.back() = std::max(1, size - rng_.Below(size / 3 + 1));
+  line.qty = std::accumulate(qty.begin(), qty.end(), 0);
+  const std::vector<TStepPlan> plan = PlanSteps(r, steps, size, wantNight);
 
   const int lineIndex = static_cast<int>(shop_.lines.size());
-  o.lines.push_back(lineIndex);
+  shop_.orders[static_cast<size_t>(order)].lines.push_back(lineIndex);
   shop_.lines.push_back(std::move(line));
   int made = 0;
   for (int c = 0; c < lots; ++c) {
-    TLot lot;
-    lot.line = lineIndex;
-    lot.cnt = c + 1;
     const int lotIndex = static_cast<int>(shop_.lots.size());
     shop_.lines[static_cast<size_t>(lineIndex)].lots.push_back(lotIndex);
-    shop_.lots.push_back(std::move(lot));
+    shop_.lots.push_back({lineIndex, c + 1, {}, 0});
+    const int q = qty[static_cast<size_t>(c)];
     for (size_t k = 0; k < plan.size(); ++k) {
-      const int q = qty[static_cast<size_t>(c)];
+      // Some steps are split in two parts by quantity, while the jobs allow.
       const int after = static_cast<int>(plan.size() - k - 1) + (lots - c - 1) * static_cast<int>(plan.size());
-      const bool split = q >= 4 && made + 2 + after <= maxJobs && rng_.Permille(25);
-      for (int part = 0; part < (split ? 2 : 1); ++part) {
-        TJob j;
-        j.lot = lotIndex;
-        j.mnf = static_cast<int>(k);
-        j.dtl = part;
-        j.ct = split ? (part == 0 ? q / 2 : q - q / 2) : q;
-        j.tm = plan[k].tm;
-        j.group = plan[k].group;
-        j.dn = plan[k].dn;
-        j.man = plan[k].man;
-        if (rng_.Permille(120)) j.remark = PickRemark();
-        if (rng_.Permille(20)) {
-          j.att = 1;
-          j.attRemark = kAttRemarks[rng_.Below(4)];
-        }
-        const int jobIndex = static_cast<int>(shop_.jobs.size());
-        j.link = shop_.NewLink(jobIndex, NewGuid());
-        shop_.lots[static_cast<size_t>(lotIndex)].jobs.push_back(jobIndex);
-        shop_.jobs.push_back(std::move(j));
+      const int mnf = static_cast<int>(k);
+      if (q >= 4 && made + 2 + after <= maxJobs && rng_.Permille(25)) {
+        AddJob(lotIndex, mnf, 0, q / 2, plan[k]);
+        AddJob(lotIndex, mnf, 1, q - q / 2, plan[k]);
+        made += 2;
+      } else {
+        AddJob(lotIndex, mnf, 0, q, plan[k]);
         ++made;
       }
     }

@@ -85,6 +85,12 @@ class TShopWork {
   TShopRandom& Random() { return rng_; }
 
  private:
+  struct TStepPlan {
+    int group, tm, dn, man;
+  };
+  std::string NewDrawingNumber(const TOrder& order, const std::string& code);
+  std::vector<TStepPlan> PlanSteps(const TRoutingDef& routing, size_t steps, int qty, bool wantNight);
+  void AddJob(int lot, int mnf, int dtl, int ct, const TStepPlan& step);
   int StepMinutes(int group, int qty);
   bool ReadyGroup(int job, const std::vector<size_t>& next, const std::vector<char>& stopped,
                   const std::vector<int>& slotOf) const;
