@@ -1,0 +1,337 @@
+// The host program as a user meets it, timed from outside as whole processes
+// on a virtual X display of the benchmark's own: from the start of the
+// program to its login window on screen, and from the keys that log in to the
+// main window on screen. Each case runs on a copy of the program folder, with
+// the seed data file or one holding 20,000 jobs, and with or without the wait
+// program beside the host (without it the wait indicator only changes the
+// cursor), so that the two show what the wait program adds to the way in.
+// Needs Xvfb; a run ends the program with SIGTERM once its main window shows.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "datafile.h"
+#include "testsupport.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+extern char** environ;
+
+namespace {
+
+// 1,000 orders of two lines, each line ten steps: 20,000 jobs, half of them
+// placed, on 20 resources.
+const char kJobs[] = R"(
+INSERT INTO M_RESOURCE (RES_ID, OUT_FG, DISP_ID, DISP_CL)
+  WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20)
+  SELECT printf('R%02d', i), 0, i, 0 FROM n;
+INSERT INTO T_ORDER (ODR_ID, PR_NM, PAY_DT, QTY_CT, STS_FG)
+  WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 999)
+  SELECT printf('26-%04d', i), '製品' || i, strftime('%Y%m%d', '2026-10-01', '+' || (i % 200) || ' days'), 10, 0
+  FROM n;
+INSERT INTO T_ODRDETAIL (ODR_ID, DRW_ID, PT_NM, PAY_DT, QTY_CT, COM_DT, STS_FG)
+  WITH l(k) AS (VALUES (1), (2))
+  SELECT ODR_ID, 'D-' || k, '部品' || k, PAY_DT, 10, '20260901', 0 FROM T_ORDER, l;
+INSERT INTO T_MNFINFO (ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID, SPC_ID, LNK_ID, MNF_CT, MNF_TM, RESGRP_ID, RES_ID,
+                       ST_TM, ED_TM)
+  WITH RECURSIVE s(m) AS (SELECT 1 UNION ALL SELECT m + 1 FROM s WHERE m < 10)
+  SELECT ODR_ID, DRW_ID, 1, m * 10, 0, ODR_ID || '-' || DRW_ID || '-' || m, ODR_ID || DRW_ID || m, 10, 15,
+         'G' || (m % 5), CASE WHEN m % 2 = 0 THEN printf('R%02d', m + 1) END,
+         CASE WHEN m % 2 = 0 THEN strftime('%Y%m%d', '2026-09-01', '+' || m || ' days') || '0800' END,
+         CASE WHEN m % 2 = 0 THEN strftime('%Y%m%d', '2026-09-01', '+' || m || ' days') || '1030' END
+  FROM T_ODRDETAIL, s;
+)";
+
+[[noreturn]] void Fail(const std::string& what) {
+  std::fprintf(stderr, "bench_startup: %s\n", what.c_str());
+  std::exit(1);
+}
+
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, const std::string& folder,
+            int keepFd = -1) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  if (keepFd >= 0) posix_spawn_file_actions_adddup2(&actions, keepFd, 3);
+  if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  std::vector<std::string> a = args, e = env;
+  std::vector<char*> argv, envp;
+  for (std::string& s : a) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  for (std::string& s : e) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  pid_t pid = 0;
+  int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return rc == 0 ? pid : 0;
+}
+
+void EndProcess(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
+
+// A virtual display of the benchmark's own and a connection that sees every
+// top-level window mapped on it.
+class TDisplay {
+ public:
+  TDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) Fail("no pipe");
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    server_ = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"}, env, "", fds[1]);
+    close(fds[1]);
+    if (server_ == 0) Fail("Xvfb cannot be started");
+    std::string number;
+    char c = 0;
+    pollfd p{fds[0], POLLIN, 0};
+    while (poll(&p, 1, 20000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) Fail("Xvfb gave no display");
+    name_ = ":" + number;
+    conn_ = xcb_connect(name_.c_str(), nullptr);
+    if (xcb_connection_has_error(conn_)) Fail("no connection to " + name_);
+    root_ = xcb_setup_roots_iterator(xcb_get_setup(conn_)).data->root;
+    uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(conn_, root_, XCB_CW_EVENT_MASK, &mask);
+    netWmName_ = Atom("_NET_WM_NAME");
+    utf8_ = Atom("UTF8_STRING");
+    returnKey_ = KeyCode(0xff0d);
+    spaceKey_ = KeyCode(0x0020);
+    xcb_flush(conn_);
+  }
+
+  ~TDisplay() {
+    xcb_disconnect(conn_);
+    EndProcess(server_);
+  }
+
+  const std::string& Name() const { return name_; }
+
+  void Drain() {
+    while (xcb_generic_event_t* e = xcb_poll_for_event(conn_)) free(e);
+  }
+
+  // The next window mapped whose title holds `text`, or nothing when none
+  // comes before the deadline.
+  std::optional<xcb_window_t> WaitForWindow(const std::string& text, Clock::time_point deadline) {
+    const int fd = xcb_get_file_descriptor(conn_);
+    for (;;) {
+      while (xcb_generic_event_t* e = xcb_poll_for_event(conn_)) {
+        std::optional<xcb_window_t> found;
+        if ((e->response_type & 0x7f) == XCB_MAP_NOTIFY) {
+          auto* map = reinterpret_cast<xcb_map_notify_event_t*>(e);
+          if (Title(map->window).find(text) != std::string::npos) found = map->window;
+        }
+        free(e);
+        if (found) return found;
+      }
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      if (left <= 0 || xcb_connection_has_error(conn_)) return std::nullopt;
+      pollfd p{fd, POLLIN, 0};
+      poll(&p, 1, static_cast<int>(left));
+    }
+  }
+
+  // Focus to the window, then Return and the space bar pressed and let go:
+  // Return moves from the password to OK, the space bar presses it.
+  void LogIn(xcb_window_t window) {
+    xcb_set_input_focus(conn_, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+    for (xcb_keycode_t key : {returnKey_, spaceKey_}) {
+      SendKey(window, key, XCB_KEY_PRESS);
+      SendKey(window, key, XCB_KEY_RELEASE);
+    }
+    Sync();
+  }
+
+ private:
+  void Sync() { free(xcb_get_input_focus_reply(conn_, xcb_get_input_focus(conn_), nullptr)); }
+
+  void SendKey(xcb_window_t window, xcb_keycode_t key, uint8_t type) {
+    xcb_key_press_event_t e{};
+    e.response_type = type;
+    e.detail = key;
+    e.time = XCB_CURRENT_TIME;
+    e.root = root_;
+    e.event = window;
+    e.child = XCB_NONE;
+    e.same_screen = 1;
+    xcb_send_event(conn_, 0, window, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE,
+                   reinterpret_cast<const char*>(&e));
+  }
+
+  xcb_atom_t Atom(const char* name) {
+    auto* reply = xcb_intern_atom_reply(conn_, xcb_intern_atom(conn_, 0, static_cast<uint16_t>(std::strlen(name)), name),
+                                        nullptr);
+    if (!reply) Fail(std::string("no atom ") + name);
+    xcb_atom_t atom = reply->atom;
+    free(reply);
+    return atom;
+  }
+
+  xcb_keycode_t KeyCode(xcb_keysym_t sym) {
+    const xcb_setup_t* setup = xcb_get_setup(conn_);
+    const uint8_t count = static_cast<uint8_t>(setup->max_keycode - setup->min_keycode + 1);
+    auto* reply = xcb_get_keyboard_mapping_reply(
+        conn_, xcb_get_keyboard_mapping(conn_, setup->min_keycode, count), nullptr);
+    if (!reply) Fail("no keyboard mapping");
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
+    const int per = reply->keysyms_per_keycode;
+    xcb_keycode_t found = 0;
+    for (int k = 0; k < count && found == 0; ++k)
+      for (int i = 0; i < per; ++i)
+        if (syms[k * per + i] == sym) {
+          found = static_cast<xcb_keycode_t>(setup->min_keycode + k);
+          break;
+        }
+    free(reply);
+    if (found == 0) Fail("a key missing from the keyboard");
+    return found;
+  }
+
+  std::string Title(xcb_window_t window) {
+    auto* reply =
+        xcb_get_property_reply(conn_, xcb_get_property(conn_, 0, window, netWmName_, utf8_, 0, 256), nullptr);
+    if (!reply) return std::string();
+    std::string title(static_cast<const char*>(xcb_get_property_value(reply)),
+                      static_cast<size_t>(xcb_get_property_value_length(reply)));
+    free(reply);
+    return title;
+  }
+
+  pid_t server_ = 0;
+  std::string name_;
+  xcb_connection_t* conn_ = nullptr;
+  xcb_window_t root_ = 0;
+  xcb_atom_t netWmName_ = 0, utf8_ = 0;
+  xcb_keycode_t returnKey_ = 0, spaceKey_ = 0;
+};
+
+TDisplay& Display() {
+  static TDisplay display;
+  return display;
+}
+
+// A copy of the deliverables' program folder with its own data file: the
+// seed rows, or those and 20,000 jobs; with or without the wait program.
+std::string ProgramFolder(bool jobs, bool waitProgram) {
+  const std::string name = std::string("bench-startup-") + (jobs ? "jobs" : "seed") + (waitProgram ? "" : "-nowait");
+  const std::string folder = mirelo::test::TestBinDir() + "t/" + name + "/";
+  if (fs::exists(folder + "MIRELO.DAT")) return folder;
+  std::string error;
+  std::string data = mirelo::test::MakeDataFile(name + "-data", jobs ? std::vector<std::string>{kJobs}
+                                                                      : std::vector<std::string>{},
+                                                &error);
+  if (data.empty()) Fail(error);
+  mirelo::test::FreshFolder(name);
+  for (const auto& e : fs::directory_iterator(mirelo::test::BinDir())) {
+    const std::string file = e.path().filename().string();
+    if (!e.is_regular_file() || file == "MIRELO.DAT" || file == "mirelo.ini") continue;
+    if (!waitProgram && file == "holdon") continue;
+    fs::copy_file(e.path(), folder + file, fs::copy_options::overwrite_existing);
+  }
+  fs::copy_file(mirelo::test::TestBinDir() + data, folder + "MIRELO.DAT");
+  return folder;
+}
+
+std::vector<std::string> ProgramEnvironment() {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    std::string v(*e);
+    for (const char* drop : {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "XDG_RUNTIME_DIR="})
+      if (v.rfind(drop, 0) == 0) v.clear();
+    if (!v.empty()) env.push_back(v);
+  }
+  const std::string runtime = mirelo::test::TestBinDir() + "t/bench-startup-runtime";
+  fs::create_directories(runtime);
+  fs::permissions(runtime, fs::perms::owner_all);
+  env.push_back("DISPLAY=" + Display().Name());
+  env.push_back("QT_QPA_PLATFORM=xcb");
+  env.push_back("XDG_RUNTIME_DIR=" + runtime);
+  return env;
+}
+
+struct TRun {
+  double toLogin = 0;  // start to the login window, seconds
+  double toMain = 0;   // the keys that log in to the main window, seconds
+};
+
+std::optional<TRun> RunOnce(const std::string& folder) {
+  TDisplay& display = Display();
+  display.Drain();
+  static const std::vector<std::string> env = ProgramEnvironment();
+  const auto deadline = Clock::now() + std::chrono::seconds(60);
+  const auto start = Clock::now();
+  pid_t pid = Spawn({folder + "mirelo"}, env, folder);
+  if (pid == 0) return std::nullopt;
+  std::optional<TRun> run;
+  if (auto login = display.WaitForWindow("ログイン", deadline)) {
+    const auto shown = Clock::now();
+    display.LogIn(*login);
+    const auto keys = Clock::now();
+    if (display.WaitForWindow("Mirelo (", deadline)) {
+      run = TRun{std::chrono::duration<double>(shown - start).count(),
+                 std::chrono::duration<double>(Clock::now() - keys).count()};
+    }
+  }
+  EndProcess(pid);
+  return run;
+}
+
+void Measure(benchmark::State& state, double TRun::*figure) {
+  const std::string folder = ProgramFolder(state.range(0) != 0, state.range(1) != 0);
+  static std::vector<std::string> warm;
+  if (std::find(warm.begin(), warm.end(), folder) == warm.end()) {
+    warm.push_back(folder);
+    if (!RunOnce(folder)) {  // the first start pays for the caches of the system
+      state.SkipWithError("the program did not reach its main window");
+      return;
+    }
+  }
+  for (auto _ : state) {
+    std::optional<TRun> run = RunOnce(folder);
+    if (!run) {
+      state.SkipWithError("the program did not reach its main window");
+      return;
+    }
+    state.SetIterationTime((*run).*figure);
+  }
+}
+
+void BM_StartToLoginWindow(benchmark::State& state) { Measure(state, &TRun::toLogin); }
+void BM_LoginToMainWindow(benchmark::State& state) { Measure(state, &TRun::toMain); }
+
+void Cases(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"jobs", "wait_program"});
+  for (int jobs : {0, 20000})
+    for (int wait : {1, 0}) b->Args({jobs, wait});
+  b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_StartToLoginWindow)->Apply(Cases);
+BENCHMARK(BM_LoginToMainWindow)->Apply(Cases);
+
+}  // namespace
+
+BENCHMARK_MAIN();
