@@ -32,8 +32,15 @@ QColor TActiveEdit::ButtonFaceColor() const {
   return QApplication::palette(this).color(QPalette::Active, QPalette::Button);
 }
 
+void TActiveEdit::SetPasswordChar(QChar c) {
+  passwordChar_ = c;
+  setEchoMode(c.isNull() ? QLineEdit::Normal : QLineEdit::Password);
+  setStyleSheet(c.isNull() ? QString() : QStringLiteral("lineedit-password-character: %1").arg(c.unicode()));
+}
+
 void TActiveEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
+  if (entered_) return;
   savedColor_ = Color();
   savedFontColor_ = FontColor();
   entered_ = true;

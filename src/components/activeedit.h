@@ -23,13 +23,20 @@ class TActiveEdit : public QLineEdit {
   QColor FontColor() const;
   void SetFontColor(const QColor& color);
 
+  // The character shown for every typed one (the forms' "*"); a null
+  // character shows the text itself. The style's own mask is not used.
+  void SetPasswordChar(QChar c);
+  QChar PasswordChar() const { return passwordChar_; }
+
   // The system's colours for an enabled and a disabled edit.
   QColor WindowColor() const;
   QColor ButtonFaceColor() const;
 
  protected:
   // Entering remembers the colours and takes the active ones; leaving gives
-  // back what was remembered.
+  // back what was remembered. A second entering without leaving (a form that
+  // focuses the edit on show, then the window's activation) keeps what the
+  // first remembered.
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   // Enabling sets the window colour, disabling the button-face colour,
@@ -41,6 +48,7 @@ class TActiveEdit : public QLineEdit {
   QColor activeFontColor_;
   QColor savedColor_;
   QColor savedFontColor_;
+  QChar passwordChar_;
   bool entered_ = false;
 };
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include "components/activeedit.h"
+#include "qtprint.h"
 #include "testsupport.h"
 
 using mirelo::TActiveEdit;
@@ -78,4 +80,62 @@ TEST_F(EditTest, EnablingAndDisablingSetTheSystemColours) {
   first->setEnabled(true);
   EXPECT_EQ(first->Color(), first->WindowColor()) << "whatever it was before";
   EXPECT_EQ(Ground(first), first->WindowColor());
+}
+
+namespace {
+
+// A form that gives its first edit the focus when it shows, as the login
+// does: the edit is entered once by that and once more by the window's
+// activation, without being left in between.
+class FocusOnShow : public QDialog {
+ public:
+  FocusOnShow() {
+    auto* layout = new QVBoxLayout(this);
+    first = new TActiveEdit(this);
+    second = new TActiveEdit(this);
+    layout->addWidget(first);
+    layout->addWidget(second);
+  }
+  TActiveEdit* first;
+  TActiveEdit* second;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QDialog::showEvent(event);
+    first->setFocus();
+  }
+};
+
+}  // namespace
+
+TEST(ActiveEdit, AnEditFocusedOnShowGivesBackItsOwnColoursWhenLeft) {
+  FocusOnShow form;
+  const QColor own(0xe8, 0xf0, 0xff), ownFont(0x20, 0x40, 0x20);
+  form.first->SetColor(own);
+  form.first->SetFontColor(ownFont);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  ASSERT_TRUE(form.first->hasFocus());
+  EXPECT_EQ(form.first->Color(), form.first->ActiveColor());
+
+  form.second->setFocus();
+  EXPECT_EQ(form.first->Color(), own) << "not the highlight, saved by the second entering";
+  EXPECT_EQ(form.first->FontColor(), ownFont);
+  QImage image = form.first->grab().toImage();
+  EXPECT_EQ(image.pixelColor(image.width() - 6, image.height() / 2), own);
+}
+
+TEST_F(EditTest, APasswordCharacterIsShownForEveryTypedOne) {
+  first->SetPasswordChar(QLatin1Char('*'));
+  first->clear();
+  first->setFocus();
+  QTest::keyClicks(first, QStringLiteral("abc"));
+  EXPECT_EQ(first->text(), QStringLiteral("abc"));
+  EXPECT_EQ(first->displayText(), QStringLiteral("***")) << "the style's own mask is a bullet";
+  EXPECT_EQ(first->Color(), first->ActiveColor()) << "the colours work as before";
+  second->setFocus();
+  EXPECT_EQ(first->Color(), first->WindowColor());
+
+  first->SetPasswordChar(QChar());
+  EXPECT_EQ(first->displayText(), QStringLiteral("abc"));
 }
