@@ -12,6 +12,7 @@
 
 #include "core/commatext.h"
 #include "core/database.h"
+#include "widgets/enterkeyrule.h"
 #include "widgets/formreplace.h"
 #include "frmroot.h"
 #include "core/glyphmodule.h"
@@ -70,7 +71,7 @@ QPushButton* NewButton(QWidget* parent, const char* name, const char* text, cons
   auto* button = new QPushButton(QString::fromUtf8(text), parent);
   button->setObjectName(name);
   button->setToolTip(QString::fromUtf8(hint));
-  button->setAutoDefault(false);  // Enter moves the focus on instead
+  button->setAutoDefault(false);  // Enter is the form's rule, not the dialog's default button
   button->setGeometry(x, y, 75, 25);
   return button;
 }
@@ -128,7 +129,7 @@ void TFrmLogin::BuildControls() {
   edtUserName_->setAttribute(Qt::WA_InputMethodEnabled, false);
   flPassWord_ = NewFlashLabel(this, "FLPassWord", "パスワード", 16, 44);
   edtPassWord_ = NewEdit(this, "EdtPassWord", kMaxPassword, 104, 40, 190);
-  edtPassWord_->setEchoMode(QLineEdit::Password);
+  edtPassWord_->SetPasswordChar(QLatin1Char('*'));
   edtPassWord_->setToolTip(QStringLiteral("本システムにログインするためのパスワードを入力してください"));
   lblAttention_ = new QLabel(QStringLiteral("初回起動の場合、パスワードは空です。"), this);
   lblAttention_->setObjectName("LblAttention");
@@ -147,7 +148,7 @@ void TFrmLogin::BuildControls() {
   flNext2_ = NewFlashLabel(this, "FLNext2", "変更後のパスワード(確認)", 16, 192);
   edtNext2_ = NewEdit(this, "EdtNext2", kMaxPassword, 172, 188, 122);
   for (TActiveEdit* e : {edtNow_, edtNext_, edtNext2_}) {
-    e->setEchoMode(QLineEdit::Password);
+    e->SetPasswordChar(QLatin1Char('*'));
     e->setEnabled(false);
   }
   btnDoChange_ = NewButton(this, "BtnDoChange", "変更", "パスワードの変更処理を実行します", 219, 220);
@@ -171,7 +172,7 @@ void TFrmLogin::BuildControls() {
   connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnChange_, &QPushButton::clicked, this, [this] { BtnChangeClick(); });
   connect(btnDoChange_, &QPushButton::clicked, this, [this] { BtnDoChangeClick(); });
-  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+  TEnterKeyRule::Install(this);
 }
 
 void TFrmLogin::Publish() {
@@ -268,15 +269,12 @@ void TFrmLogin::paintEvent(QPaintEvent* event) {
   TileBitmap(painter, event->rect(), imgBack_);
 }
 
-bool TFrmLogin::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      focusNextChild();
-      return true;
-    }
+void TFrmLogin::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
   }
-  return QDialog::eventFilter(watched, event);
+  QDialog::keyPressEvent(event);
 }
 
 void TFrmLogin::BtnOKClick() {

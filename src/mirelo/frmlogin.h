@@ -52,8 +52,8 @@ class TFrmLogin : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
-  // Enter anywhere in the dialog moves the focus on, as Tab does.
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  // Escape does nothing: only キャンセル and the system menu end the login.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void BuildControls();

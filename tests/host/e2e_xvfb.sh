@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program under a virtual X display, driven with xdotool: the login
 # window; a second start refused with "すでに起動されています。"; the main window
-# after typing the password; the exit question and the backup at exit.
+# after typing the password and pressing Enter twice; the exit question and
+# the backup at exit.
 # It runs a copy of the program folder (the deliverables plus two test
 # plug-ins) in t/e2e/prog of the test program folder, with a data file of its
 # own whose password is "mirelo"; the screenshots stay in t/e2e/.
@@ -117,7 +118,8 @@ wait_exit "$second" 30 || fail "the second start did not end"
 
 timeout 10 xdotool windowfocus --sync "$login"
 xdotool type --delay 20 "mirelo"
-press "$login" Return space  # Enter moves on to OK, the space bar presses it
+settled_shot "$out/typed.png"
+press "$login" Return Return  # Enter moves on to OK, the next Enter presses it
 main=$(wait_window "$first" "Mirelo (") || fail "no main window after the login"
 settled_shot "$out/main.png"
 

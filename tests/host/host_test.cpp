@@ -28,6 +28,7 @@
 #include "core/password.h"
 #include "widgets/plugincontrol.h"
 #include "core/query.h"
+#include "qtprint.h"
 #include "testsupport.h"
 #include "core/valstorecall.h"
 
@@ -240,6 +241,35 @@ TEST_F(HostStart, AWrongPasswordIsRefusedAndACancelledLoginStillBacksUp) {
   script.Run(places, clock_, hook_);
   EXPECT_EQ(store_.FindValue("USER_NAME"), "");
   EXPECT_EQ(DatFiles(places.backupFolder), std::vector<std::string>{kBackupName});
+}
+
+TEST_F(HostStart, TheKeyboardAloneLogsIn) {
+  // The original encoding of "mirelo", as an old data file holds it.
+  THostPlaces places =
+      Places("host-keys", {"UPDATE M_USER SET PASS_WD = '0288B8BEC6A89C84' WHERE USR_ID = '!QUORNSYS!';"});
+  hook_.Clear();
+  Script script;
+  script
+      .Then("FrmLogin",
+            [&](QWidget* login) {
+              QLineEdit* password = Edit(login, "EdtPassWord");
+              ASSERT_TRUE(QTest::qWaitForWindowActive(login));
+              ASSERT_EQ(QApplication::focusWidget(), password);
+              QTest::keyClick(password, Qt::Key_Escape);
+              EXPECT_TRUE(login->isVisible()) << "Escape does not end the login";
+              QTest::keyClicks(password, QStringLiteral("mirelo"));
+              EXPECT_EQ(password->displayText(), QStringLiteral("******"));
+              QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+              EXPECT_EQ(QApplication::focusWidget(), login->findChild<QAbstractButton*>("BtnOK"));
+              QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            })
+      .Then("FrmRoot", [&](QWidget* root) {
+        EXPECT_EQ(store_.FindValue("USER_NAME"), "!QUORNSYS!");
+        root->close();
+      });
+  script.Run(places, clock_, hook_);
+  ASSERT_EQ(hook_.Messages().size(), 1u) << AllMessageText();
+  EXPECT_EQ(hook_.Messages()[0].lines[2].text, "終了します。よろしいですか？");
 }
 
 // The checks of a new password, each stopping before anything is stored.
