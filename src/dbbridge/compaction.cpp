@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "databasecipher.h"
+#include "engineerror.h"
 
 namespace mirelo::bridge {
 

@@ -3,9 +3,11 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <new>
 #include <stdexcept>
 
+#include "engineerror.h"
 #include "sqlfunctions.h"
 #include "sqltranslator.h"
 #include "valuetext.h"
@@ -32,19 +34,13 @@ bool OnlyTrailer(std::string_view rest) {
 
 }  // namespace
 
-std::string EngineMessage(sqlite3* db) {
-  std::string message = db ? sqlite3_errmsg(db) : "out of memory";
-  int code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
-  if (code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE)
-    return "インデックスまたは主キーで値が重複しているため、変更できませんでした。(" + message + ")";
-  return message;
-}
-
 bool OpenKeyedFile(const std::string& file, const std::string& password, sqlite3*& db, std::string& error) {
   db = nullptr;
   struct stat st{};
   if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = "データファイル " + file + " が見つかりません。";
+    // What the engine says of a file it cannot open, without asking it: a
+    // folder or a device is no data file either.
+    error = EngineErrorText(SQLITE_CANTOPEN, ENOENT, sqlite3_errstr(SQLITE_CANTOPEN));
     return false;
   }
   int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);

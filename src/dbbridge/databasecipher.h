@@ -38,12 +38,8 @@ class TDatabaseCipher : public TDatabase {
 };
 
 // Opens an existing data file read-write (never creating it), keys it and
-// proves the key by a read. False with the reason (the engine's message, or
-// a text naming a missing file); `db` is then null.
+// proves the key by a read. False with the reason (EngineMessage, for a
+// missing file as the engine words one it cannot open); `db` is then null.
 bool OpenKeyedFile(const std::string& file, const std::string& password, sqlite3*& db, std::string& error);
-
-// The engine's last message; a duplicate key is worded as the original
-// engine worded it ("...値が重複している...") with the engine's text after it.
-std::string EngineMessage(sqlite3* db);
 
 }  // namespace mirelo::bridge

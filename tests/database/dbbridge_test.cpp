@@ -2,7 +2,11 @@
 // real data file: handles, errors as texts, opening, transactions, record
 // sets and the texts of their values.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -23,6 +27,18 @@ using Strings = std::vector<std::string>;
 
 // The engine's syntax message in front of the SQL it refers to.
 std::string SqlError(const std::string& message, const std::string& sql) { return message + "\r\n\r\n" + sql; }
+
+const std::string kSqlFault = "SQL 文に誤りがあります。";
+const std::string kWrongKey =
+    "データファイルを読めません。暗号の鍵が違うか、データファイルではありません。mirelo.conf の DatabasePassword "
+    "を確かめてください。(file is encrypted or is not a database)";
+const std::string kNoFile =
+    "データファイルが見つからないか、開けません。ファイルの場所と読み書きの権限を確かめてください。(unable to open "
+    "database file)";
+const std::string kDiskFull = "ディスクの空きが足りないため、データファイルに書き込めません。空き容量を確かめてください。";
+
+// An error text without the statement the library appends to it.
+std::string WithoutSql(const std::string& error) { return error.substr(0, error.find("\r\n\r\n")); }
 
 }  // namespace
 
@@ -89,13 +105,13 @@ TEST_F(DbTest, FailuresAreTextsOfTheirHandle) {
   const std::string bad = "SELECT * FORM M_USER";
   EXPECT_FALSE(q.OpenRecordSet(bad));
   EXPECT_NE(q.Handle(), -1);
-  EXPECT_EQ(q.GetLastError(), SqlError("near \"FORM\": syntax error", bad));
+  EXPECT_EQ(q.GetLastError(), SqlError(kSqlFault + "(near \"FORM\": syntax error)", bad));
   EXPECT_TRUE(q.IsEOF());
   EXPECT_FALSE(q.MoveNext());
 
   const std::string missing = "DELETE FROM T_NOTHING WHERE X = 1";
   EXPECT_FALSE(q.ExecuteSQL(missing));
-  EXPECT_EQ(q.GetLastError(), SqlError("no such table: T_NOTHING", missing));
+  EXPECT_EQ(q.GetLastError(), SqlError(kSqlFault + "(no such table: T_NOTHING)", missing));
 
   // An empty text has no SQL to append; only blanks still names what was sent.
   EXPECT_FALSE(q.ExecuteSQL(""));
@@ -113,11 +129,11 @@ TEST_F(DbTest, FailuresAreTextsOfTheirHandle) {
   std::string error;
   int32_t count = -1;
   EXPECT_FALSE(q.ExecuteSQLEx(missing, count, error));
-  EXPECT_EQ(error, SqlError("no such table: T_NOTHING", missing));
+  EXPECT_EQ(error, SqlError(kSqlFault + "(no such table: T_NOTHING)", missing));
   EXPECT_EQ(count, 0);
 }
 
-TEST_F(DbTest, WrongPasswordIsRefusedWithTheEnginesMessage) {
+TEST_F(DbTest, WrongPasswordIsRefusedWithAHintAndTheEnginesMessage) {
   std::string error;
   file = mirelo::test::MakeDataFile(FolderName(), {}, &error);
   ASSERT_FALSE(file.empty()) << error;
@@ -127,7 +143,7 @@ TEST_F(DbTest, WrongPasswordIsRefusedWithTheEnginesMessage) {
   std::string path = mirelo::test::TestBinDir() + file;
   EXPECT_EQ(open(path.c_str(), "MIRELO", "not the key"), 0);
   EXPECT_GT(errLength(), 0);
-  EXPECT_EQ(db.GetLastError(), "file is encrypted or is not a database");
+  EXPECT_EQ(db.GetLastError(), kWrongKey);
   EXPECT_EQ(db.GetLastError(), "");  // read once, then cleared
 
   // A later open that succeeds leaves an earlier text in place.
@@ -152,7 +168,7 @@ TEST_F(DbTest, MissingDataFileIsNeverCreated) {
   std::string folder = mirelo::test::FreshFolder(FolderName());
   std::string name = "t/" + FolderName() + "/MIRELO.DAT";
   std::string error = db.OpenDatabase(name);
-  EXPECT_EQ(error, "データファイル " + folder + "MIRELO.DAT が見つかりません。");
+  EXPECT_EQ(error, kNoFile);
   EXPECT_TRUE(mirelo::test::ListFolder(folder).empty());
   // Nothing is open: statements fail with their own text.
   TQuery q(&db);
@@ -234,6 +250,75 @@ TEST_F(DbTest, DuplicateKeyIsWordedAsTheSystemExpects) {
   // Another constraint keeps the engine's words.
   EXPECT_EQ(Exec(db, "INSERT INTO T_ODRDETAIL (ODR_ID, DRW_ID) VALUES ('NONE', 'D')").find("値が重複"),
             std::string::npos);
+}
+
+// The statement's failure in a child process whose files may not grow past
+// a little more than the data file: the engine runs out of room as on a full
+// disk (the size limit works for root too).
+std::string FailureOnAFullDisk(TDatabase& db, const std::string& dataFile, const std::string& sql) {
+  int fds[2];
+  if (pipe(fds) != 0) return "no pipe";
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    struct stat st{};
+    stat(dataFile.c_str(), &st);
+    rlimit limit{static_cast<rlim_t>(st.st_size) + 8192, static_cast<rlim_t>(st.st_size) + 8192};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, SIG_IGN);
+    std::string text = Exec(db, sql);
+    ssize_t ignored = write(fds[1], text.data(), text.size());
+    (void)ignored;
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string text;
+  char buf[512];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  waitpid(pid, nullptr, 0);
+  return text;
+}
+
+TEST_F(DbTest, EngineErrorsReadInTheUsersLanguage) {
+  // Each failure made for real through the library; the text, without the
+  // statement, is a sentence of the user's language and the engine's own
+  // message after it.
+  struct Row {
+    const char* what;
+    std::string text;
+    std::string expected;
+  };
+  std::vector<Row> rows;
+  std::string error;
+  file = mirelo::test::MakeDataFile(FolderName(), {}, &error);
+  ASSERT_FALSE(file.empty()) << error;
+  rows.push_back({"a wrong key", db.OpenDatabase(file, "MIRELO", "not the key"), kWrongKey});
+  rows.push_back({"a missing file", db.OpenDatabase("t/" + FolderName() + "/NONE.DAT"), kNoFile});
+  ASSERT_EQ(db.OpenDatabase(file), "");
+  rows.push_back({"a syntax error", WithoutSql(Exec(db, "SELEC * FROM M_USER")),
+                  kSqlFault + "(near \"SELEC\": syntax error)"});
+  rows.push_back({"a foreign key", WithoutSql(Exec(db, "INSERT INTO T_ODRDETAIL (ODR_ID, DRW_ID) VALUES ('NONE', 'D')")),
+                  "関連するデータがないか、関連するデータが残っているため、変更できませんでした。(FOREIGN KEY constraint "
+                  "failed)"});
+  rows.push_back({"a value left out", WithoutSql(Exec(db, "INSERT INTO T_ORDER (ODR_ID) VALUES (NULL)")),
+                  "必要な値が入っていないため、変更できませんでした。(NOT NULL constraint failed: T_ORDER.ODR_ID)"});
+  ASSERT_EQ(Exec(db, "CREATE TEMP TABLE QTY (N INTEGER CHECK (N > 0))"), "");
+  rows.push_back({"a check", WithoutSql(Exec(db, "INSERT INTO QTY (N) VALUES (0)")),
+                  "値が入力規則に合わないため、変更できませんでした。(CHECK constraint failed: QTY)"});
+  rows.push_back({"a duplicate key, worded as before",
+                  WithoutSql(Exec(db, "INSERT INTO M_USER (USR_ID, PASS_WD) VALUES ('!quornsys!', 'x')")),
+                  "インデックスまたは主キーで値が重複しているため、変更できませんでした。(UNIQUE constraint failed: "
+                  "M_USER.USR_ID)"});
+  const std::string full = WithoutSql(FailureOnAFullDisk(
+      db, mirelo::test::TestBinDir() + file,
+      "INSERT INTO M_CALENDAR (REC_DT, REMARK) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+      "i < 2000) SELECT printf('%08d', i), hex(randomblob(100)) FROM n"));
+  // The engine says "disk I/O error" or "database or disk is full", as far
+  // as the write got before the limit.
+  const bool knownWords = full == kDiskFull + "(disk I/O error)" || full == kDiskFull + "(database or disk is full)";
+  rows.push_back({"a full disk", full, knownWords ? full : kDiskFull + "(...)"});
+  for (const Row& row : rows) EXPECT_EQ(row.text, row.expected) << row.what;
 }
 
 TEST_F(DbTest, CountIsTheNumberOfRowsAStatementChanged) {

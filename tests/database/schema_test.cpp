@@ -121,7 +121,8 @@ TEST_F(DbTest, DefaultsKeysAndLetterCase) {
 
   // Parents must exist; a job may name any resource.
   EXPECT_EQ(Exec(db, "INSERT INTO T_ODRDETAIL (ODR_ID, DRW_ID) VALUES ('NONE', 'D')"),
-            "FOREIGN KEY constraint failed\r\n\r\nINSERT INTO T_ODRDETAIL (ODR_ID, DRW_ID) VALUES ('NONE', 'D')");
+            "関連するデータがないか、関連するデータが残っているため、変更できませんでした。(FOREIGN KEY constraint "
+            "failed)\r\n\r\nINSERT INTO T_ODRDETAIL (ODR_ID, DRW_ID) VALUES ('NONE', 'D')");
   EXPECT_NE(Exec(db, "INSERT INTO M_RESCALDETAIL (RES_ID, HOL_DT, ST_TM) VALUES ('R1', '20991231', '1')"), "");
   EXPECT_EQ(Exec(db, "UPDATE T_MNFINFO SET RES_ID = 'GONE', RESGRP_ID = 'GONE TOO' WHERE SPC_ID = '06-AAAA'"), "");
 }
