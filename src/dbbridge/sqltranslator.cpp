@@ -13,9 +13,14 @@ namespace {
 //     engine's like() is replaced by ours (sqlfunctions.cpp);
 //   - text comparison ignoring letter case: COLLATE NOCASE in the schema.
 //
-//   token          becomes            why
-//   &              ||                 text concatenation (the system joins key
-//                                     columns only, never NULLs)
+//   token          becomes                     why
+//   &              || '' COLLATE NOCASE ||     text concatenation (the system
+//                                              joins key columns only, never
+//                                              NULLs); the empty text gives the
+//                                              whole join the key columns'
+//                                              NOCASE comparison, as a joined
+//                                              key compares without case in the
+//                                              original ("a,b" IN (... "A,B"))
 //   ISNULL(        MRL_ISNULL(        ISNULL is a postfix operator here
 //   IIF(           MRL_IIF(           not a function of this engine
 //   CDATE(         MRL_CDATE(         dates are "yyyy/mm/dd hh:nn:ss" texts
@@ -101,7 +106,7 @@ const Token* NextSolid(const std::vector<Token>& tokens, size_t i) {
 
 const char* Replacement(const std::vector<Token>& tokens, size_t i) {
   const Token& t = tokens[i];
-  if (t.kind == TokenKind::Symbol && t.text == "&") return "||";
+  if (t.kind == TokenKind::Symbol && t.text == "&") return "|| '' COLLATE NOCASE ||";
   if (t.kind != TokenKind::Word) return nullptr;
   for (const Rename& r : kRenames) {
     if (!SameWord(t.text, r.from)) continue;

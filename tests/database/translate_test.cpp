@@ -20,7 +20,7 @@ using Strings = std::vector<std::string>;
 
 // Orders A001 (two lines), A002 (two lines, one without jobs), A003 (no
 // line), B100 (one line, no customer); jobs with and without times, one on a resource that no longer
-// exists; actuals with and without an end.
+// exists; actuals with and without an end, one keyed in lower case.
 const char kFixture[] = R"(
 INSERT INTO T_ORDER (ODR_ID, PR_NM, PAY_DT, BUD_CT, CST_NM, STS_FG, RLT_FG, REMARK, CR_DT) VALUES
   ('A001', '軸受50%品', '200603310000', 1000, 'A社東京', 1, 0, 'R&D', '2006/03/14 09:00:00'),
@@ -50,7 +50,8 @@ VALUES
 INSERT INTO T_MNFDATA (SPC_ID, ST_TM, ODR_ID, DRW_ID, RES_ID, ED_TM, MNF_SM, STS_FG) VALUES
   ('06-AAAA', '200603200800', 'A001', 'D-1', '旋盤1', '200603201000', 120, 2),
   ('06-AAAA', '200603201300', 'A001', 'D-1', '旋盤1', NULL, 0, 1),
-  ('06-AAAB', '200603210800', 'A001', 'D-1', '外注', '200603211700', 540, 2);
+  ('06-AAAB', '200603210800', 'A001', 'D-1', '外注', '200603211700', 540, 2),
+  ('06-AAAD', '200604011300', 'a002', 'g-1', '外注', NULL, 0, 1);
 INSERT INTO M_SYSTEM (SYS_ID, REC_TP, REC_CT, REMARK) VALUES
   ('MRLNM01', 'NAME', '図番', '図面番号'), ('mrlnm02', 'NAME', '品名', '製品名'), ('XNAME', 'NAME', 'x', 'y');
 )";
@@ -122,6 +123,10 @@ std::vector<Case> Cases() {
        {"ODR_ID", "BUD_CT"}, {"A001|1000", "A002|2000"}, false},
       {"actual results: lines of a resource in a period", "SELECT * FROM T_ODRDETAIL" + WorkLineCondition(),
        {"ODR_ID", "DRW_ID"}, {"A001|D-1"}, false},
+      {"joined keys compare without letter case, as their columns do",
+       "SELECT ODR_ID, DRW_ID FROM T_ODRDETAIL WHERE (ODR_ID & ',' & DRW_ID) IN (SELECT ODR_ID & ',' & DRW_ID FROM "
+       "T_MNFDATA) ORDER BY ODR_ID, DRW_ID",
+       {"ODR_ID", "DRW_ID"}, {"A001|D-1", "A002|G-1"}},
 
       // ISNULL inside IIF; aggregates over NULL read as "".
       {"work list: actual sums",
