@@ -1,6 +1,7 @@
-// The wait indicator end to end: the real wait program started, found ready
-// through its pipe, ended and reaped; stand-ins that never get ready; and a
-// wait program whose starter is killed.
+// The wait indicator end to end: the real wait program started without
+// waiting for it, found ready through its pipe, ended and reaped, also before
+// it is up; stand-ins that never get ready; and a wait program whose starter
+// is killed.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -66,9 +67,11 @@ TEST(KickAndKill, StartsOnceEndsAndReaps) {
   {
     TKickAndKill starter;
     starter.Kill();  // nothing held: nothing happens
+    EXPECT_FALSE(starter.WaitReady(0ms));
     ASSERT_TRUE(starter.Kick(Holdon(), THoldon::kArgument));
     first = starter.Pid();
     ASSERT_GT(first, 0);
+    EXPECT_TRUE(starter.WaitReady(20s)) << "the wait program came up and said so";
     EXPECT_TRUE(Alive(first));
 
     EXPECT_TRUE(starter.Kick(Holdon(), THoldon::kArgument));  // held already: starts nothing
@@ -86,30 +89,30 @@ TEST(KickAndKill, StartsOnceEndsAndReaps) {
   EXPECT_TRUE(Gone(first)) << "the destructor leaves no wait program behind";
 }
 
-TEST(KickAndKill, ProgramThatNeverGetsReadyIsEndedAfterTheLimit) {
+TEST(KickAndKill, AProgramThatNeverGetsReadyDelaysNothingAndIsEndedAtKill) {
   const std::string pidFile = FreshFolder("neverready") + "pid";
   setenv("NEVERREADY_PIDFILE", pidFile.c_str(), 1);
   TKickAndKill starter;
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(starter.Kick(TestBinDir() + "neverready", THoldon::kArgument, 400ms));
-  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_TRUE(starter.Kick(TestBinDir() + "neverready", THoldon::kArgument)) << "the start does not wait for it";
   unsetenv("NEVERREADY_PIDFILE");
+  ASSERT_TRUE(starter.Held());
+  const pid_t pid = starter.Pid();
+  EXPECT_EQ(PidFromFile(pidFile), pid);
+  EXPECT_FALSE(starter.WaitReady(100ms));
+  EXPECT_TRUE(Alive(pid));
+  starter.Kill();
   EXPECT_FALSE(starter.Held());
-  EXPECT_GE(waited, 400ms) << "gave up before its limit";
-  pid_t pid = PidFromFile(pidFile, 0s);
-  ASSERT_GT(pid, 0) << "the stand-in never ran";
   EXPECT_TRUE(Gone(pid)) << "a stand-in that ignores SIGTERM is still ended and reaped";
 }
 
-TEST(KickAndKill, StartsNothingItCannotWaitFor) {
+TEST(KickAndKill, StartsNothingItCannotRun) {
   struct Case {
     const char* what;
     std::string program;
   } cases[] = {
       {"missing file", TestBinDir() + "no-such-program"},
       {"a folder", TestBinDir()},
-      {"not executable", TestBinDir() + "valstore.so"},
-      {"ends without a ready line", "/bin/false"},
+      {"not executable", TestBinDir() + "mirelo.conf"},
   };
   for (const Case& c : cases) {
     TKickAndKill starter;
@@ -117,6 +120,14 @@ TEST(KickAndKill, StartsNothingItCannotWaitFor) {
     EXPECT_FALSE(starter.Held()) << c.what;
     EXPECT_EQ(starter.Pid(), 0) << c.what;
   }
+  // A program that ends by itself without its ready line is held until Kill
+  // reaps it.
+  TKickAndKill starter;
+  ASSERT_TRUE(starter.Kick("/bin/false", THoldon::kArgument));
+  const pid_t pid = starter.Pid();
+  EXPECT_FALSE(starter.WaitReady(20s)) << "the pipe closed without the line";
+  starter.Kill();
+  EXPECT_TRUE(Gone(pid));
 }
 
 TEST(Holdon, StartShowsTheWaitProgramAndStopEndsIt) {
@@ -124,10 +135,10 @@ TEST(Holdon, StartShowsTheWaitProgramAndStopEndsIt) {
   THoldon holdon;
   holdon.Start();
   pid_t pid = holdon.Launcher().Pid();
-  ASSERT_GT(pid, 0) << "no ready line from " << THoldon::ProgramPath();
+  ASSERT_GT(pid, 0) << "not started: " << THoldon::ProgramPath();
   ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
   EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
-  EXPECT_TRUE(Alive(pid));
+  EXPECT_TRUE(holdon.Launcher().WaitReady(20s)) << "no ready line from " << THoldon::ProgramPath();
 
   holdon.Start();  // running already: nothing new
   EXPECT_EQ(holdon.Launcher().Pid(), pid);
@@ -136,6 +147,20 @@ TEST(Holdon, StartShowsTheWaitProgramAndStopEndsIt) {
   EXPECT_TRUE(Gone(pid));
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the default cursor after Stop";
   holdon.Stop();  // idle: harmless
+}
+
+TEST(Holdon, StopRightAfterStartEndsTheProgramBeforeItIsUp) {
+  // Work shorter than the wait program's start: it is ended on its way up and
+  // leaves nothing behind, the next Start starts it again.
+  for (int round = 0; round < 3; ++round) {
+    THoldon holdon;
+    holdon.Start();
+    const pid_t pid = holdon.Launcher().Pid();
+    ASSERT_GT(pid, 0);
+    holdon.Stop();
+    EXPECT_TRUE(Gone(pid)) << round;
+    EXPECT_FALSE(holdon.Launcher().Held());
+  }
 }
 
 TEST(Holdon, NestedIndicatorsEachStartTheirOwnProgram) {

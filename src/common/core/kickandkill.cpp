@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,15 +36,30 @@ bool IsExecutableFile(const std::string& path) {
 }
 
 // True once the child is reaped (or is no child of ours any more, so that
-// nothing is left to reap); false when it is still there after `limit`.
+// nothing is left to reap); false when it is still there after `limit`. The
+// wait wakes the moment the child ends (its pidfd becomes readable), so that
+// ending a program costs no more than its going.
 bool ReapWithin(pid_t pid, milliseconds limit) {
   const auto deadline = Clock::now() + limit;
+  const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  bool reaped = false;
   for (;;) {
     pid_t r = waitpid(pid, nullptr, WNOHANG);
-    if (r == pid || (r < 0 && errno != EINTR)) return true;
-    if (Clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(milliseconds(5));
+    if (r == pid || (r < 0 && errno != EINTR)) {
+      reaped = true;
+      break;
+    }
+    auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) break;
+    if (fd >= 0) {
+      pollfd p{fd, POLLIN, 0};
+      poll(&p, 1, static_cast<int>(std::min<long long>(left, 50)));
+    } else {
+      std::this_thread::sleep_for(milliseconds(5));
+    }
   }
+  if (fd >= 0) close(fd);
+  return reaped;
 }
 
 void EndProcess(pid_t pid) {
@@ -56,7 +72,7 @@ void EndProcess(pid_t pid) {
 
 // Reads from the pipe up to the first line break; true when that line is the
 // ready line and it came within the limit.
-bool WaitReady(int fd, milliseconds limit) {
+bool ReadReadyLine(int fd, milliseconds limit) {
   const auto deadline = Clock::now() + limit;
   std::string line;
   for (;;) {
@@ -126,7 +142,7 @@ pid_t Spawn(const std::string& program, const std::string& argument, int writeFd
 
 TKickAndKill::~TKickAndKill() { Kill(); }
 
-bool TKickAndKill::Kick(const std::string& program, const std::string& argument, milliseconds limit) {
+bool TKickAndKill::Kick(const std::string& program, const std::string& argument) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (pid_ != 0) return true;
   if (!IsExecutableFile(program)) return false;
@@ -145,15 +161,27 @@ bool TKickAndKill::Kick(const std::string& program, const std::string& argument,
   }
   pid_t pid = Spawn(program, argument, fds[1]);
   close(fds[1]);  // from now on only the child holds the write end
-  bool ready = pid != 0 && WaitReady(fds[0], std::max(limit, milliseconds(0)));
-  close(fds[0]);
-  if (pid == 0) return false;
-  if (!ready) {
-    EndProcess(pid);
+  if (pid == 0) {
+    close(fds[0]);
     return false;
   }
   pid_ = pid;
+  readyFd_ = fds[0];
+  ready_ = false;
   return true;
+}
+
+bool TKickAndKill::WaitReady(milliseconds limit) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (pid_ == 0) return false;
+  if (!ready_ && readyFd_ >= 0) {
+    ready_ = ReadReadyLine(readyFd_, std::max(limit, milliseconds(0)));
+    if (ready_) {
+      close(readyFd_);
+      readyFd_ = -1;
+    }
+  }
+  return ready_;
 }
 
 void TKickAndKill::Kill() {
@@ -162,6 +190,9 @@ void TKickAndKill::Kill() {
 }
 
 void TKickAndKill::EndLocked() {
+  if (readyFd_ >= 0) close(readyFd_);
+  readyFd_ = -1;
+  ready_ = false;
   if (pid_ == 0) return;
   EndProcess(pid_);
   pid_ = 0;

@@ -1,11 +1,12 @@
-// TKickAndKill: starts an outside program once, waits until it says it is
-// ready, and later ends it. The wait indicator uses it for the wait program
-// holdon. Kept apart from the indicator because it holds the process work.
+// TKickAndKill: starts an outside program once and later ends it. The wait
+// indicator uses it for the wait program holdon. Kept apart from the
+// indicator because it holds the process work.
 //
-// Readiness is a handshake: the started program finds the number of an
-// inherited pipe in the environment variable named by kReadyFdVariable and
-// writes kReadyLine to it once its window shows. The starter waits for that
-// line for at most a limit, never longer. The starter's process id is in
+// The starter never waits for the program: the work it shows goes on at once
+// and ending it does not wait for it to be up. The program may say that it is
+// up through a pipe: it finds the pipe's number in the environment variable
+// named by kReadyFdVariable and writes kReadyLine to it once its window shows;
+// WaitReady reads that line. The starter's process id is in
 // kStarterPidVariable, so that a program can end itself when it outlives its
 // starter (holdon asks the kernel for that with PR_SET_PDEATHSIG).
 #pragma once
@@ -22,7 +23,6 @@ class TKickAndKill {
   static constexpr const char* kReadyFdVariable = "MIRELO_READY_FD";
   static constexpr const char* kStarterPidVariable = "MIRELO_STARTER_PID";
   static constexpr const char* kReadyLine = "ready\n";
-  static constexpr std::chrono::milliseconds kDefaultReadyLimit{5000};
   // How long an ended program may take to go after SIGTERM before SIGKILL.
   static constexpr std::chrono::milliseconds kTermGrace{1000};
 
@@ -33,16 +33,21 @@ class TKickAndKill {
   TKickAndKill(const TKickAndKill&) = delete;
   TKickAndKill& operator=(const TKickAndKill&) = delete;
 
-  // Starts `program` with the single argument `argument` and waits up to
-  // `limit` for its ready line. Does nothing when a program is already held
-  // or when `program` is not an executable file. A program that does not
-  // become ready within the limit (or ends first) is ended and reaped; no
-  // program is held then. A negative limit counts as 0. Returns Held().
-  bool Kick(const std::string& program, const std::string& argument,
-            std::chrono::milliseconds limit = kDefaultReadyLimit);
+  // Starts `program` with the single argument `argument` and holds it at
+  // once, without waiting for it. Does nothing when a program is already
+  // held or when `program` is not an executable file, or when it cannot be
+  // started. Returns Held().
+  bool Kick(const std::string& program, const std::string& argument);
 
-  // Ends the held program (SIGTERM, then SIGKILL after kTermGrace) and reaps
-  // it; afterwards nothing is held. Without a held program nothing happens.
+  // Waits up to `limit` (a negative one counts as 0) for the held program's
+  // ready line; true once it came. False without a held program, after the
+  // limit, or when the program closed the pipe without the line (it ended or
+  // gave up); the program is held all the same until Kill.
+  bool WaitReady(std::chrono::milliseconds limit);
+
+  // Ends the held program at once, whether it said it is up or not (SIGTERM,
+  // SIGKILL after kTermGrace), and reaps it; afterwards nothing is held.
+  // Without a held program nothing happens.
   void Kill();
 
   bool Held() const;
@@ -54,6 +59,8 @@ class TKickAndKill {
 
   mutable std::mutex mutex_;
   pid_t pid_ = 0;
+  int readyFd_ = -1;  // the pipe's read end while a program is held
+  bool ready_ = false;
 };
 
 }  // namespace mirelo

@@ -19,17 +19,18 @@ class THoldon {
   THoldon& operator=(const THoldon&) = delete;
 
   // Busy cursor for the whole application, then the wait program of the
-  // application's folder (the host's folder also inside a plug-in), waited for
-  // up to TKickAndKill::kDefaultReadyLimit. A missing program only changes
-  // the cursor; a second Start while running starts nothing.
+  // application's folder (the host's folder also inside a plug-in) started
+  // and left to come up by itself: the work goes on at once. A missing
+  // program only changes the cursor; a second Start while running starts
+  // nothing.
   void Start();
   // Back to the default cursor (whatever was set before Start), and the wait
-  // program ended and reaped. Harmless when nothing runs.
+  // program ended and reaped at once, up or not. Harmless when nothing runs.
   void Stop();
 
   // The wait program's path for this process.
   static std::string ProgramPath();
-  const TKickAndKill& Launcher() const { return launcher_; }
+  TKickAndKill& Launcher() { return launcher_; }
 
  private:
   TKickAndKill launcher_;
