@@ -87,7 +87,7 @@ std::vector<std::unique_ptr<TLinkNode>> MakePlan(int n) {
 }
 
 void Load(TLinkNodeManager& set, int n) {
-  set.SetLaneScope(Resources(n), kFirstDay, kFirstDay + kDays - 1);
+  set.SetLaneResources(Resources(n));
   for (auto& job : MakePlan(n)) {
     if (!set.Add(job)) std::abort();
   }
@@ -136,7 +136,7 @@ void BM_LoadAndRebuild(benchmark::State& state) {
     state.PauseTiming();
     auto plan = MakePlan(n);
     TLinkNodeManager set;
-    set.SetLaneScope(Resources(n), kFirstDay, kFirstDay + kDays - 1);
+    set.SetLaneResources(Resources(n));
     state.ResumeTiming();
     for (auto& job : plan) {
       if (!set.Add(job)) std::abort();

@@ -45,7 +45,7 @@ void MakePlan(TLinkNodeManager& set) {
   auto pick = [&](int k) { return static_cast<int>(rng() % static_cast<unsigned>(k)); };
   std::vector<std::string> resources;
   for (int r = 0; r < kResources; ++r) resources.push_back(ResId(r));
-  set.SetLaneScope(resources, kFirstDay, kFirstDay + kDays - 1);
+  set.SetLaneResources(resources);
   int n = 0;
   for (int order = 0; n < kJobs; ++order) {
     const std::string odr = "26-" + std::to_string(10000 + order);
@@ -137,7 +137,7 @@ BENCHMARK(BM_SavePlan)->Unit(benchmark::kMillisecond);
 void BM_ReadPlan(benchmark::State& state) {
   Fixture& f = F();
   TLinkNodeManager set;
-  set.SetLaneScope({}, kFirstDay, kFirstDay + kDays - 1);
+  set.SetLaneResources({});
   std::string error;
   for (auto _ : state)
     if (!set.ReadPlan(f.db, &error)) Fail(error);
@@ -162,7 +162,7 @@ void BM_ReadSnapshot(benchmark::State& state) {
   TLinkNodeManager set;
   std::vector<std::string> resources;
   for (int r = 0; r < kResources; ++r) resources.push_back(ResId(r));
-  set.SetLaneScope(resources, kFirstDay, kFirstDay + kDays - 1);
+  set.SetLaneResources(resources);
   std::string error;
   for (auto _ : state)
     if (!set.LoadFromFile(f.snapshot, &error)) Fail(error);

@@ -1,6 +1,6 @@
 // The loaders of resources, resource groups and orders through the real
 // dbbridge.so, their failures, and the lanes of the job set laid out for the
-// loaded resources and the built days.
+// loaded resources, apart from the operating time.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -177,36 +177,51 @@ TEST_F(Cache, Orders) {
 }
 
 // The lanes of the job set cover the resources in display order and the
-// days of the operating time.
-TEST_F(Cache, LanesFollowResourcesAndDays) {
+// days of every job; the operating-time build has no part in them.
+TEST_F(Cache, LanesFollowResourcesNotTheOperatingTime) {
   Open("cache-lanes");
   ASSERT_EQ(data.ReadResource(db), 1);
   auto day = [](int d, int h = 0) { return TDateTimeEx::FromParts(2024, 4, d, h); };
-  ASSERT_EQ(data.BuildTime(db, day(1), day(5)), 1) << data.LastError();
-  EXPECT_EQ(data.FirstDay(), day(1).DayNumber());
-  EXPECT_EQ(data.LastDay(), day(5).DayNumber());
-  EXPECT_EQ(data.LinkNodeManager.Accum.FirstDay(), day(1).DayNumber());
-  EXPECT_EQ(data.LinkNodeManager.Accum.LastDay(), day(5).DayNumber());
-
   int n = 0;
   for (const char* res : {"A", "Z", "Q"}) {  // Q is no resource
     auto job = test::MakeJob({res, "O1", "D1", 1, ++n, 0, 0, res, 0, day(2, 8), day(3, 9), res, 10, 1});
     ASSERT_TRUE(data.LinkNodeManager.Add(job));
   }
+  auto job = test::MakeJob({"far", "O1", "D1", 1, ++n, 0, 0, "A", 0, day(28, 8), day(28, 9), "F", 10, 1});
+  ASSERT_TRUE(data.LinkNodeManager.Add(job));
+  auto laneOf = [&](const char* res, TDateTimeEx d) {
+    const auto* lanes = data.LinkNodeManager.Accum.GetDayJobs(res, d);
+    return lanes ? test::Labels(*lanes) : "none";
+  };
+  auto expectLanes = [&](const char* when) {
+    EXPECT_EQ(laneOf("A", day(3)), "A") << when;
+    EXPECT_EQ(laneOf("Z", day(3)), "Z") << when;
+    EXPECT_EQ(laneOf("A", day(28)), "far") << when;
+    EXPECT_EQ(laneOf("Q", day(3)), "none") << when;
+    EXPECT_EQ(data.LinkNodeManager.Accum.GetLanes("A"), 1) << when;
+  };
+
+  // Loaded without an operating time, as a screen that only draws the plan.
   data.LinkNodeManager.Rebuild();
-  for (const char* res : {"A", "Z"}) {
-    const auto* lanes = data.LinkNodeManager.Accum.GetDayJobs(res, day(3));
-    ASSERT_NE(lanes, nullptr) << res;
-    EXPECT_EQ(test::Labels(*lanes), res);
-  }
-  EXPECT_EQ(data.LinkNodeManager.Accum.GetDayJobs("Q", day(3)), nullptr);
+  expectLanes("without BuildTime");
+
+  // The board's span, then another range around one work, as the actual
+  // results do: neither touches the lanes, nor does the next layout depend
+  // on them.
+  ASSERT_EQ(data.BuildTime(db, day(1), day(5)), 1) << data.LastError();
+  expectLanes("after the first BuildTime");
+  ASSERT_EQ(data.BuildTime(db, day(27), day(27)), 1) << data.LastError();
+  EXPECT_EQ(data.FirstDay(), day(27).DayNumber());
+  expectLanes("after a second BuildTime over another range");
+  data.LinkNodeManager.Rebuild();
+  expectLanes("rebuilt after it");
 
   // Resources read again: the lanes follow at the next layout.
   ASSERT_EQ(Exec("DELETE FROM M_RESOURCE WHERE RES_ID = 'A'"), "");
   ASSERT_EQ(data.ReadResource(db), 1);
   data.LinkNodeManager.BuildLanes();
-  EXPECT_EQ(data.LinkNodeManager.Accum.GetDayJobs("A", day(3)), nullptr);
-  EXPECT_NE(data.LinkNodeManager.Accum.GetDayJobs("Z", day(3)), nullptr);
+  EXPECT_EQ(laneOf("A", day(3)), "none");
+  EXPECT_EQ(laneOf("Z", day(3)), "Z");
 }
 
 }  // namespace

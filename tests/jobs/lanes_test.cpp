@@ -18,8 +18,6 @@ using test::MakeJob;
 
 class Lanes : public ::testing::Test {
  protected:
-  void SetUp() override { accum.SetDayRange(Dec(1).DayNumber(), Dec(31).DayNumber()); }
-
   // A job on M1 from (day, hour) to (day, hour), added at once.
   TLinkNode* Put(const char* label, int d1, int h1, int d2, int h2, const char* res = "M1") {
     jobs.push_back(MakeJob({label, "O", "D", 1, int(jobs.size()), 0, 0, res, 0, Dec(d1, h1), Dec(d2, h2), label, 1, 1}));
@@ -76,7 +74,8 @@ TEST_F(Lanes, CountsAndMisses) {
   accum.Clear();
   EXPECT_EQ(Day(15), "none");
   EXPECT_EQ(accum.GetLanes("M1"), 0);
-  EXPECT_EQ(accum.FirstDay(), Dec(1).DayNumber()) << "the range outlives Clear";
+  Put("again", 15, 8, 15, 9);
+  EXPECT_EQ(Day(15), "again") << "the lists are refilled after Clear";
 }
 
 TEST(ResourceChains, ForceAndDummyHeads) {

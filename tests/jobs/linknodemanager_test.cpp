@@ -44,7 +44,7 @@ class JobSet : public ::testing::Test {
     }
     J("b1")->SC_FG.SetBit(SC_FIXED);
     J("d3")->SC_FG.SetBit(SC_FIXED);
-    jobs.SetLaneScope({"M2", "M1"}, Dec(14).DayNumber(), Dec(18).DayNumber());
+    jobs.SetLaneResources({"M2", "M1"});
     jobs.Rebuild();
   }
 
@@ -381,36 +381,45 @@ TEST_F(JobSet, DeleteAllEmptiesEverything) {
   EXPECT_EQ(jobs.Accum.GetLanes("M1"), 0);
 }
 
-// A job with a wild end or without a start is laid out inside the day range
-// only, and nothing is laid out before the range is known.
-TEST(JobSetLanes, AreBoundedByTheDayRange) {
+// Every job lies on the real days of its span, whatever range a screen
+// shows: one that runs into a range keeps the lane of its real first day. A
+// damaged span costs no more than the cap, and a job without a start has no
+// day to lie on.
+TEST(JobSetLanes, LieOnTheRealDaysOfEachSpan) {
   TLinkNodeManager jobs;
+  const TDateTimeEx endOfTime = TDateTimeEx::FromParts(9999, 12, 31, 23, 59);
   const test::JobRow rows[] = {
-      {"nostart", "O", "D", 1, 10, 0, 0, "M1", 0, {}, TDateTimeEx::FromParts(9999, 12, 31, 23, 59), "A", 1, 1},
-      {"early", "O", "D", 2, 10, 0, 0, "M1", 0, Dec(10, 8), Dec(15, 9), "B", 1, 1},
-      {"wild", "O", "D", 3, 10, 0, 0, "M1", 0, Dec(16, 8), TDateTimeEx::FromParts(9999, 12, 31), "C", 1, 1},
-      {"outside", "O", "D", 4, 10, 0, 0, "M1", 0, Dec(20, 8), Dec(21, 9), "D", 1, 1},
+      {"nostart", "O", "D", 1, 10, 0, 0, "M1", 0, {}, endOfTime, "A", 1, 1},
+      {"x", "O", "D", 2, 10, 0, 0, "M1", 0, Dec(10, 6), Dec(10, 7), "B", 1, 1},
+      {"early", "O", "D", 3, 10, 0, 0, "M1", 0, Dec(10, 8), Dec(15, 9), "C", 1, 1},
+      {"wild", "O", "D", 4, 10, 0, 0, "M1", 0, Dec(16, 8), endOfTime, "D", 1, 1},
+      {"later", "O", "D", 5, 10, 0, 0, "M1", 0, Dec(20, 8), Dec(21, 9), "E", 1, 1},
   };
   for (const auto& row : rows) {
     auto job = MakeJob(row);
     ASSERT_TRUE(jobs.Add(job));
   }
   jobs.Rebuild();
-  EXPECT_EQ(jobs.Accum.GetLanes("M1"), 0) << "no scope yet";
+  EXPECT_EQ(jobs.Accum.GetLanes("M1"), 0) << "no resources yet";
   EXPECT_EQ(jobs.Accum.GetDayJobs("M1", Dec(15)), nullptr);
 
-  jobs.SetLaneScope({"M1"}, Dec(14).DayNumber(), Dec(18).DayNumber());
+  jobs.SetLaneResources({"M1"});
   jobs.BuildLanes();
-  auto lanes = [&](int day) {
-    const auto* list = jobs.Accum.GetDayJobs("M1", Dec(day));
+  auto lanes = [&](TDateTimeEx day) {
+    const auto* list = jobs.Accum.GetDayJobs("M1", day);
     return list ? Labels(*list) : "none";
   };
-  EXPECT_EQ(lanes(13), "none");
-  EXPECT_EQ(lanes(14), "nostart early");
-  EXPECT_EQ(lanes(15), "nostart early");
-  EXPECT_EQ(lanes(16), "nostart wild");
-  EXPECT_EQ(lanes(18), "nostart wild");
-  EXPECT_EQ(lanes(19), "none");
+  EXPECT_EQ(lanes(Dec(9)), "none");
+  EXPECT_EQ(lanes(Dec(10)), "x early");
+  EXPECT_EQ(lanes(Dec(14)), ". early") << "the lane of its first day, the 10th";
+  EXPECT_EQ(lanes(Dec(15)), ". early");
+  EXPECT_EQ(lanes(Dec(16)), "wild");
+  EXPECT_EQ(lanes(Dec(20)), "wild later");
+  EXPECT_EQ(lanes(Dec(22)), "wild");
+  const TDateTimeEx lastOfWild = Dec(16).AddDays(TAccumManager::kMaxSpanDays - 1);
+  EXPECT_EQ(lanes(lastOfWild), "wild");
+  EXPECT_EQ(lanes(lastOfWild.AddDays(1)), "none") << "a wild end is cut at the cap";
+  EXPECT_EQ(lanes(TDateTimeEx()), "none") << "no start, no lane";
   EXPECT_EQ(jobs.Accum.GetLanes("M1"), 2);
 }
 

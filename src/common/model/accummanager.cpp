@@ -8,19 +8,11 @@ namespace mirelo {
 
 void TAccumManager::Clear() {
   for (auto& [id, res] : resources_) {
-    for (int32_t d : res.used) res.days[static_cast<size_t>(d)].clear();
+    for (TLaneList* list : res.used) list->clear();
     res.used.clear();
     res.lanes = 0;
     res.counted = false;
   }
-}
-
-void TAccumManager::SetDayRange(int32_t firstDay, int32_t lastDay) {
-  if (firstDay == firstDay_ && lastDay == lastDay_) return;
-  resources_.clear();
-  last_ = nullptr;
-  firstDay_ = firstDay;
-  lastDay_ = lastDay;
 }
 
 TAccumManager::TResourceLanes& TAccumManager::LanesOf(std::string_view resId) {
@@ -32,19 +24,31 @@ TAccumManager::TResourceLanes& TAccumManager::LanesOf(std::string_view resId) {
   return *last_;
 }
 
+TAccumManager::TBlock& TAccumManager::BlockOf(TResourceLanes& res, int32_t day) {
+  const int32_t number = day >> kBlockShift;
+  if (res.lastBlock && res.lastBlockNumber == number) return *res.lastBlock;
+  std::unique_ptr<TBlock>& block = res.blocks[number];
+  if (!block) block = std::make_unique<TBlock>();
+  res.lastBlock = block.get();
+  res.lastBlockNumber = number;
+  return *block;
+}
+
 void TAccumManager::Add(TLinkNode* job) {
-  if (job->RES_ID.empty()) return;
+  if (job->RES_ID.empty() || job->ST_TM.IsEmpty()) return;
   TResourceLanes& res = LanesOf(job->RES_ID);
   size_t lanes = static_cast<size_t>(res.lanes);
-  const int32_t from = std::max(job->ST_TM.DayNumber(), firstDay_);
-  const int32_t to = std::min(job->ED_TM.DayNumber(), lastDay_);
-  if (from <= to && res.days.empty()) res.days.resize(static_cast<size_t>(lastDay_ - firstDay_) + 1);
+  const int32_t from = job->ST_TM.DayNumber();
+  const int32_t to = std::min(job->ED_TM.DayNumber(), from + kMaxSpanDays - 1);
   size_t lane = 0;
+  TBlock* block = nullptr;
   for (int32_t d = from; d <= to; ++d) {
-    TLaneList& list = res.days[static_cast<size_t>(d - firstDay_)];
+    const int32_t inBlock = d & kBlockMask;
+    if (!block || inBlock == 0) block = &BlockOf(res, d);
+    TLaneList& list = (*block)[static_cast<size_t>(inBlock)];
     const bool firstDay = d == from;
     if (list.empty()) {
-      res.used.push_back(d - firstDay_);
+      res.used.push_back(&list);
       if (firstDay) lane = 0;
       list.assign(lane, nullptr);
       list.push_back(job);
@@ -80,11 +84,12 @@ void TAccumManager::SetLanes(std::string_view resId, int lanes) {
 }
 
 const TAccumManager::TLaneList* TAccumManager::GetDayJobs(std::string_view resId, TDateTimeEx date) const {
-  const int32_t d = date.DayNumber();
-  if (d < firstDay_ || d > lastDay_) return nullptr;
   auto it = resources_.find(resId);
-  if (it == resources_.end() || it->second.days.empty()) return nullptr;
-  const TLaneList& list = it->second.days[static_cast<size_t>(d - firstDay_)];
+  if (it == resources_.end()) return nullptr;
+  const int32_t d = date.DayNumber();
+  auto block = it->second.blocks.find(d >> kBlockShift);
+  if (block == it->second.blocks.end()) return nullptr;
+  const TLaneList& list = (*block->second)[static_cast<size_t>(d & kBlockMask)];
   return list.empty() ? nullptr : &list;
 }
 

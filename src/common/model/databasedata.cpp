@@ -1,6 +1,6 @@
 // TDatabaseData: the loaders guarded so that nothing they throw reaches a
 // plug-in entry point, the operating-time build over the tables, the
-// resource list and the hand-over of the lane scope.
+// resource list and the hand-over of the resources to the lanes.
 #include "model/databasedata.h"
 
 #include <exception>
@@ -40,7 +40,7 @@ int TDatabaseData::ReadResource(TDatabase& database) {
   int result = Guarded(
       lastError_, [&] { return LoadResources(database, tables_, lastError_); }, [&] { tables_.ClearResources(); });
   // The lanes follow the resources also when they are gone.
-  Guarded(lastError_, [&] { UpdateLaneScope(); return 1; }, [] {});
+  Guarded(lastError_, [&] { UpdateLaneResources(); return 1; }, [] {});
   return result;
 }
 
@@ -77,7 +77,6 @@ int TDatabaseData::Build(TDatabase* database, TDateTimeEx from, TDateTimeEx to) 
     }
     firstDay_ = from.DayNumber();
     lastDay_ = to.DayNumber();
-    UpdateLaneScope();
     if (!database || LoadTime(*database, tables_, from.YYYYMMDD(), to.YYYYMMDD(), lastError_)) {
       BuildOperatingTime(tables_, firstDay_, lastDay_, TimeManager);
       return 1;
@@ -99,7 +98,7 @@ int TDatabaseData::BuildTime(TDateTimeEx from, TDateTimeEx to) { return Build(nu
 
 void TDatabaseData::SetTables(TCacheTables tables) {
   tables_ = std::move(tables);
-  UpdateLaneScope();
+  UpdateLaneResources();
 }
 
 void TDatabaseData::GetResourceList(std::vector<std::string>& list) const {
@@ -108,10 +107,10 @@ void TDatabaseData::GetResourceList(std::vector<std::string>& list) const {
   for (const auto& [key, rec] : DispResources()) list.push_back(rec.RES_ID);
 }
 
-void TDatabaseData::UpdateLaneScope() {
+void TDatabaseData::UpdateLaneResources() {
   std::vector<std::string> resources;
   GetResourceList(resources);
-  LinkNodeManager.SetLaneScope(std::move(resources), firstDay_, lastDay_);
+  LinkNodeManager.SetLaneResources(std::move(resources));
 }
 
 }  // namespace mirelo

@@ -38,8 +38,9 @@ class TDatabaseData {
   // Free operating time of every resource (built by BuildTime).
   TTimeManager TimeManager;
   // The jobs of the plan. Its lanes are laid out for the resources in
-  // display order (ReadResource) and the days of the last BuildTime: both
-  // loaders hand them over, and the next Rebuild or BuildLanes uses them.
+  // display order, which ReadResource and SetTables hand over, on the days
+  // of each job; the next Rebuild or BuildLanes uses them. BuildTime leaves
+  // the lanes alone.
   TLinkNodeManager LinkNodeManager;
 
   // Resources by RES_ID, in display order ("SELECT ... ORDER BY DISP_ID,
@@ -122,7 +123,7 @@ class TDatabaseData {
   // Both BuildTime: with a database, the range's calendars and history are
   // read from it first.
   int Build(TDatabase* database, TDateTimeEx from, TDateTimeEx to);
-  void UpdateLaneScope();
+  void UpdateLaneResources();
 
   TCacheTables tables_;
   int32_t firstDay_ = 1;

@@ -99,10 +99,8 @@ void TLinkNodeManager::Rebuild() {
   BuildLanes();
 }
 
-void TLinkNodeManager::SetLaneScope(std::vector<std::string> resourcesInDisplayOrder, int32_t firstDay,
-                                    int32_t lastDay) {
+void TLinkNodeManager::SetLaneResources(std::vector<std::string> resourcesInDisplayOrder) {
   laneResources_ = std::move(resourcesInDisplayOrder);
-  Accum.SetDayRange(firstDay, lastDay);
 }
 
 void TLinkNodeManager::BuildLanes() {

@@ -82,13 +82,13 @@ class TLinkNodeManager {
   // and the steps, then BuildLanes.
   void Rebuild();
 
-  // The resources in display order and the day range (day numbers, both
-  // included) of the operating time; BuildLanes lays out exactly these. Kept
-  // until set again; before the first call no lanes are built.
-  void SetLaneScope(std::vector<std::string> resourcesInDisplayOrder, int32_t firstDay, int32_t lastDay);
+  // The resources of the master cache in display order, whose chains
+  // BuildLanes lays out. Kept until set again; before the first call no
+  // lanes are built.
+  void SetLaneResources(std::vector<std::string> resourcesInDisplayOrder);
   // Lays the lanes out again from the resource chains as they are: resource
   // by resource in display order, day chain before night chain, each chain
-  // in its order.
+  // in its order, every job on the days of its span (TAccumManager::Add).
   void BuildLanes();
 
   // Clears every index, deletes every job, empties the key map.
