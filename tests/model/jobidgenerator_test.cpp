@@ -158,7 +158,8 @@ TEST_F(JobIds, FailuresHandOutNothing) {
       {"insert",
        {"DELETE FROM M_SYSTEM WHERE SYS_ID = 'MRL_NUMBER_SEED';"
         "CREATE TRIGGER SEED_LOCK BEFORE INSERT ON M_SYSTEM BEGIN SELECT RAISE(ABORT, 'seed locked'); END;"},
-       "採番行 MRL_NUMBER_SEED がなく、作成もできませんでした。\n\nseed locked",
+       "採番行 MRL_NUMBER_SEED がなく、作成もできませんでした。\n\nデータの制約に合わないため、変更できませんでした。(seed "
+       "locked)",
        "DROP TRIGGER SEED_LOCK",
        ""},
       {"select",
