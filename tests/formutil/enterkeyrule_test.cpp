@@ -12,6 +12,7 @@
 
 #include "qtprint.h"
 #include "widgets/enterkeyrule.h"
+#include "widgets/formcomponents.h"
 
 using mirelo::TEnterKeyRule;
 
@@ -105,4 +106,44 @@ TEST(EnterKeyRule, LeavesOtherWindowsToThemselves) {
   QTest::keyClick(edit, Qt::Key_Return);
   EXPECT_EQ(returns, 1) << "the window's own edit got its Enter";
   EXPECT_EQ(QApplication::focusWidget(), edit);
+}
+
+TEST(EnterKeyRule, StaysInsideItsFormAndLeavesFormsOfTheirOwn) {
+  // A form inside a window, as a plug-in's form sits in the host's panel,
+  // with a form of its own inside it, as a side panel.
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* outside = new QLineEdit(&window);
+  auto* form = new QWidget(&window);
+  auto* formLayout = new QVBoxLayout(form);
+  auto* a = new QLineEdit(form);
+  auto* b = new QLineEdit(form);
+  auto* panel = new QWidget(form);
+  auto* c = new QLineEdit(panel);
+  (new QVBoxLayout(panel))->addWidget(c);
+  mirelo::MarkOwnForm(panel);
+  for (QWidget* w : std::initializer_list<QWidget*>{a, b, panel}) formLayout->addWidget(w);
+  layout->addWidget(outside);
+  layout->addWidget(form);
+  TEnterKeyRule::Install(form);
+  int returnsInPanel = 0;
+  QObject::connect(c, &QLineEdit::returnPressed, [&] { ++returnsInPanel; });
+  window.show();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+  b->setFocus();
+  QTest::keyClick(b, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), c) << "on to the next control of the form";
+  QTest::keyClick(c, Qt::Key_Return);
+  EXPECT_EQ(returnsInPanel, 1) << "the panel is a form of its own: its Enter is its own";
+  EXPECT_EQ(QApplication::focusWidget(), c);
+  a->setFocus();
+  QTest::keyClick(a, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), b);
+  panel->setEnabled(false);
+  b->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), b);
+  QTest::keyClick(b, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), a) << "round to the first control, never out to the window";
 }

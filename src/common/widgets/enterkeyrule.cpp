@@ -1,23 +1,16 @@
 #include "widgets/enterkeyrule.h"
 
+#include <QApplication>
 #include <QChildEvent>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QWidget>
 
+#include "widgets/formcomponents.h"
+
 namespace mirelo {
 
 namespace {
-
-// Tab's own move, reached through a member pointer named by a derived class
-// (the only lawful way to a protected member of another object).
-class TFocusMove : public QWidget {
- public:
-  static void Next(QWidget* from) {
-    auto move = &TFocusMove::focusNextPrevChild;
-    (from->*move)(true);
-  }
-};
 
 bool IsEnter(const QKeyEvent* key) {
   if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
@@ -43,6 +36,14 @@ void TEnterKeyRule::Watch(QObject* object) {
     if (child != this) Watch(child);
 }
 
+bool TEnterKeyRule::IsOwnControl(const QWidget* widget) const {
+  for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+    if (w == form_) return true;
+    if (w->isWindow() || IsOwnForm(w)) return false;
+  }
+  return false;
+}
+
 bool TEnterKeyRule::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ChildAdded) {
     QObject* child = static_cast<QChildEvent*>(event)->child();
@@ -51,12 +52,17 @@ bool TEnterKeyRule::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() != QEvent::KeyPress || !form_ || !IsEnter(static_cast<QKeyEvent*>(event))) return false;
   auto* widget = qobject_cast<QWidget*>(watched);
-  if (widget == nullptr || widget->window() != form_->window()) return false;
+  if (widget == nullptr) return false;
+  // A key that a control let pass reaches its parents too: it is still the
+  // focused control's key.
+  QWidget* focused = QApplication::focusWidget();
+  if (focused != nullptr && widget->isAncestorOf(focused)) widget = focused;
+  if (!IsOwnControl(widget)) return false;
   if (auto* button = qobject_cast<QPushButton*>(widget)) {
     button->click();
     return true;
   }
-  TFocusMove::Next(widget);
+  SelectNextControl(form_, true);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
@@ -60,6 +61,20 @@ std::vector<QObject*> FormComponents(QWidget* form) {
   std::vector<QObject*> out;
   if (form) Walk(form, out);
   return out;
+}
+
+bool SelectNextControl(QWidget* form, bool forward) {
+  QWidget* start = QApplication::focusWidget();
+  if (start == nullptr || !form->isAncestorOf(start)) start = form;
+  // The window's focus chain is a ring: walking it from `start` comes back.
+  for (QWidget* w = forward ? start->nextInFocusChain() : start->previousInFocusChain(); w != nullptr && w != start;
+       w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
+    if (!form->isAncestorOf(w) || (w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus) continue;
+    if (w->focusProxy() != nullptr || !w->isVisible() || !w->isEnabled()) continue;
+    w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace mirelo

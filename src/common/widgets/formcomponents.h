@@ -25,4 +25,10 @@ bool IsOwnForm(const QObject* object);
 // entered but not listed.
 std::vector<QObject*> FormComponents(QWidget* form);
 
+// Moves the focus to the next (or previous) control of the form in tab
+// order, wrapping round, never out of the form; from outside the form (or
+// from the form itself) to its first (or last) one. False when the form has
+// no control to take it. What Tab and Enter do inside a form.
+bool SelectNextControl(QWidget* form, bool forward);
+
 }  // namespace mirelo

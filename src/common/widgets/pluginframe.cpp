@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 
 #include "widgets/formbuilding.h"
+#include "widgets/formcomponents.h"
 
 namespace mirelo {
 
@@ -23,19 +24,7 @@ void TPluginForm::SetActiveControl(QWidget* control) {
   if (control != nullptr && (focused == this || isAncestorOf(focused))) control->setFocus(Qt::OtherFocusReason);
 }
 
-bool TPluginForm::SelectNext(bool forward) {
-  QWidget* start = QApplication::focusWidget();
-  if (start == nullptr || !isAncestorOf(start)) start = this;
-  // The window's focus chain is a ring: walking it from `start` comes back.
-  for (QWidget* w = forward ? start->nextInFocusChain() : start->previousInFocusChain(); w != nullptr && w != start;
-       w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
-    if (!isAncestorOf(w) || (w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus) continue;
-    if (w->focusProxy() != nullptr || !w->isVisible() || !w->isEnabled()) continue;
-    w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    return true;
-  }
-  return false;
-}
+bool TPluginForm::SelectNext(bool forward) { return SelectNextControl(this, forward); }
 
 std::string TPluginForm::PublishStamp(const std::string& key, TDateTimeEx now) {
   return watch_.Publish(store_, key, now);
