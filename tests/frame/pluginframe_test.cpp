@@ -185,6 +185,22 @@ TEST_F(Frame, TabMovesWithinTheFormBothWays) {
   EXPECT_EQ(FocusedName(), "BtnSave");
 }
 
+// Every screen gets the shared Enter rule from the frame: Enter moves on in
+// an edit and presses a focused button.
+TEST_F(Frame, EnterMovesOnAndPressesTheFocusedButton) {
+  ASSERT_TRUE(Load());
+  Show(0);
+  ASSERT_EQ(FocusedName(), "EdtSecond");
+  Hooks();
+  QTest::keyClick(Focused(), Qt::Key_Return);
+  EXPECT_EQ(FocusedName(), "BtnSave");
+  EXPECT_EQ(Hooks(), Calls{});
+  QTest::keyClick(Focused(), Qt::Key_Return);
+  const Calls hooks = Hooks();
+  ASSERT_EQ(hooks.size(), 1u);
+  EXPECT_TRUE(StartsWith(hooks[0], "Saved")) << hooks[0];
+}
+
 TEST_F(Frame, HostDeletingThePanelFirstLeavesNothingDangling) {
   ASSERT_TRUE(Load());
   Show(0);

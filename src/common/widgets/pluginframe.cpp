@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 
+#include "widgets/enterkeyrule.h"
 #include "widgets/formbuilding.h"
 #include "widgets/formcomponents.h"
 
@@ -10,6 +11,7 @@ namespace mirelo {
 
 TPluginForm::TPluginForm(QWidget* parent, std::vector<std::string> stamps, TReadingRule rule)
     : QWidget(parent), watch_(std::move(stamps)), rule_(rule) {
+  TEnterKeyRule::Install(this);
   // The control that had the focus last is the one the form gives it back to.
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     if (now != nullptr && now != this && isAncestorOf(now)) activeControl_ = now;

@@ -28,6 +28,7 @@ enum class TReadingRule { Skip, Ignore };
 // (formbuilding.h), since the frame marks the form as being built until the
 // constructor returns. Data are not loaded there: the first activation finds
 // every stamp moved and calls StampsMoved.
+// Every form gets the shared Enter rule (enterkeyrule.h).
 class TPluginForm : public QWidget {
  public:
   // stamps: the change keys ("<table>_CHANGED") of the tables the form
