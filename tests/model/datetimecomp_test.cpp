@@ -112,3 +112,23 @@ TEST_F(DateTimeComp, TypedTimes) {
     EXPECT_EQ(nextDay, c.nextDay) << c.text;
   }
 }
+
+// The time field of the actual-results entry: the same day only. A colon
+// typed in full width, as the field's own hint shows it, is a separator like
+// the half-width one ("8：30" is 08:30, not "830" read as 00:30).
+TEST_F(DateTimeComp, ActualEntryTimes) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"830", ""},         {"0830", "08:30"},     {"8", "08:00"},       {"8:5", "08:05"},
+      {"24:00", ""},       {"8.30.45", "08:30"},  {"０８３０", "08:30"}, {"8：30", "08:30"},
+      {"８：３０", "08:30"}, {"2500", ""},        {"23:59", "23:59"},   {"0:0", "00:00"},
+  };
+  for (const Case& c : cases) {
+    int nextDay = -1;
+    EXPECT_EQ(comp.ParseTime(c.text, nextDay, TDateTimeComp::TimeRange::SameDay), c.expected) << c.text;
+    EXPECT_EQ(nextDay, 0) << c.text;
+  }
+}

@@ -1,0 +1,176 @@
+#include "model/statusrollup.h"
+
+#include <algorithm>
+
+#include "core/database.h"
+#include "core/numbertext.h"
+#include "core/query.h"
+#include "core/sqlhelpers.h"
+#include "model/actualsql.h"
+
+namespace mirelo {
+
+using namespace actualsql;
+
+namespace {
+
+const char kSourceUnit[] = "stsclasses";
+// For a failed statement whose library gave no text (an unbound entry
+// point), and for a count query without a row: the caller shows ErrorText,
+// and an empty one would read as no error at all.
+const char kNoReason[] = "データベースの処理に失敗しました。";
+
+std::string ErrorOf(const TQuery& q) {
+  std::string error = q.GetLastError();
+  return error.empty() ? std::string(kNoReason) : error;
+}
+
+bool Open(TQuery& q, const std::string& sql, std::string& error) {
+  if (q.OpenRecordSet(sql)) return true;
+  error = ErrorOf(q);
+  return false;
+}
+
+bool Execute(TDatabase& database, const std::string& sql, std::string& error) {
+  TQuery q(&database);
+  if (q.ExecuteSQL(sql)) return true;
+  error = ErrorOf(q);
+  return false;
+}
+
+int IntOf(const TQuery& q, const char* column) { return TextToIntDef(q.Fetch(column), 0); }
+
+// A count that must give a row.
+bool ReadCount(TDatabase& database, const std::string& sql, int& count, std::string& error) {
+  std::optional<int> n = CheckUpdateData(database, sql, error);
+  if (!n) return false;
+  if (*n < 0) {
+    error = kNoReason;
+    return false;
+  }
+  count = *n;
+  return true;
+}
+
+// Sends `update` only when `count` finds rows that it would change, so that
+// `changed` tells whether anything was to be written.
+bool CountThenUpdate(TDatabase& database, const std::string& count, const std::string& update, bool& changed,
+                     std::string& error) {
+  std::optional<int> n = CheckUpdateData(database, count, error);
+  if (!n) return false;
+  if (*n < 1) return true;
+  changed = true;
+  return Execute(database, update, error);
+}
+
+}  // namespace
+
+std::optional<int> CheckUpdateData(TDatabase& database, const std::string& sql, std::string& error) {
+  TQuery q(&database);
+  if (!Open(q, sql, error)) return std::nullopt;
+  if (q.IsEOF()) return -1;
+  return IntOf(q, "DATA_CNT");
+}
+
+// ---- TRltFlgControl
+
+TRltFlgControl::TRltFlgControl(TDatabase& database, const TClock& clock) : database_(database), clock_(clock) {}
+
+bool TRltFlgControl::UpdateMnfInfoRTL(const TInfoKey& key) {
+  OdrDetailChanged = MnfInfoChanged = false;
+  ErrorText.clear();
+  const std::string odr = QuoteSql(key.ODR_ID), drw = QuoteSql(key.DRW_ID);
+  const int cnt = key.CNT_ID, none = NoFlag();
+  TQuery q(&database_);
+  const std::string first = Format(
+      kFirstFlaggedJob, {odr, drw, cnt, UnplannedFlag(none), DeficientFlag(none), DeficientFlag(UnplannedFlag(none))});
+  if (!Open(q, first, ErrorText)) return false;
+  const TAuditInfo audit = TAuditInfo::Make("TRltFlgControl::UpdateMnfInfoRTL", kSourceUnit, clock_.Now());
+  if (q.IsEOF()) {
+    return CountThenUpdate(database_, Format(kCountHeldInLot, {odr, drw, cnt, none}),
+                           FormatAuditSql(kReleaseLot, audit, {none, odr, drw, cnt, none}), MnfInfoChanged, ErrorText);
+  }
+  const int m = IntOf(q, "MNF_ID"), d = IntOf(q, "DTL_ID");
+  return CountThenUpdate(database_, Format(kCountHeldBefore, {odr, drw, cnt, m, m, d, none}),
+                         FormatAuditSql(kReleaseBefore, audit, {none, odr, drw, cnt, m, m, d, none}), MnfInfoChanged,
+                         ErrorText);
+}
+
+bool TRltFlgControl::UpdateOrderIND(std::string_view odrId, std::string_view drwId) {
+  OdrDetailChanged = MnfInfoChanged = false;
+  ErrorText.clear();
+  const std::string odr = QuoteSql(odrId), drw = QuoteSql(drwId);
+  int jobs = 0;
+  if (!ReadCount(database_, Format(kCountLineJobs, {odr, drw}), jobs, ErrorText)) return false;
+  int ind = IND_NOT_CREATED;
+  if (jobs > 0) {
+    const int none = NoFlag();
+    int flagged = 0;
+    const std::string count = Format(
+        kCountLineFlagged, {odr, drw, UnplannedFlag(none), DeficientFlag(none), DeficientFlag(UnplannedFlag(none))});
+    if (!ReadCount(database_, count, flagged, ErrorText)) return false;
+    ind = flagged <= 0 ? IND_CREATED : IND_NOT_CREATED;
+  }
+  const TAuditInfo audit = TAuditInfo::Make("TRltFlgControl::UpdateOrderIND", kSourceUnit, clock_.Now());
+  return CountThenUpdate(database_, Format(kCountOtherInd, {odr, drw, ind}),
+                         FormatAuditSql(kUpdateInd, audit, {ind, odr, drw, ind}), OdrDetailChanged, ErrorText);
+}
+
+// ---- TStatusUpdate
+
+TStatusUpdate::TStatusUpdate(TDatabase& database, const TClock& clock) : database_(database), clock_(clock) {}
+
+bool TStatusUpdate::UpdateOdrDetail(std::string_view odrId, std::string_view drwId, int& status, int stored) {
+  status = 0;
+  const std::string odr = QuoteSql(odrId), drw = QuoteSql(drwId);
+  TQuery q(&database_);
+  if (!Open(q, Format(kLineJobStatus, {odr, drw}), ErrorText)) return false;
+  // MIN and MAX of no rows are NULL, read as 0: a line without jobs is 0.
+  status = MergeStatus(IntOf(q, "L_STS_FG"), IntOf(q, "H_STS_FG"));
+  if (status == stored) return true;
+  OdrDetailChanged = true;
+  const TAuditInfo audit = TAuditInfo::Make("TStatusUpdate::UpdateOdrDetail", kSourceUnit, clock_.Now());
+  return Execute(database_, FormatAuditSql(kUpdateLineStatus, audit, {status, odr, drw}), ErrorText);
+}
+
+bool TStatusUpdate::UpdateOrder(std::string_view odrId, int stored) {
+  OrderChanged = OdrDetailChanged = false;
+  ErrorText.clear();
+  const std::string odr = QuoteSql(odrId);
+  TQuery lines(&database_);
+  if (!Open(lines, Format(kOrderLines, {odr}), ErrorText)) return false;
+  int low = 2, high = 0;
+  for (; !lines.IsEOF(); lines.MoveNext()) {
+    int status = 0;
+    if (!UpdateOdrDetail(odrId, lines.Fetch("DRW_ID"), status, IntOf(lines, "STS_FG"))) return false;
+    low = std::min(low, status);
+    high = std::max(high, status);
+  }
+  const int status = low > high ? 0 : MergeStatus(low, high);
+  if (stored < 0) {
+    TQuery q(&database_);
+    if (!Open(q, Format(kOrderStatus, {odr}), ErrorText)) return false;
+    if (q.IsEOF()) return true;
+    stored = IntOf(q, "STS_FG");
+  }
+  if (status == stored) return true;
+  OrderChanged = true;
+  const TAuditInfo audit = TAuditInfo::Make("TStatusUpdate::UpdateOrder", kSourceUnit, clock_.Now());
+  return Execute(database_, FormatAuditSql(kUpdateOrderStatus, audit, {status, odr}), ErrorText);
+}
+
+bool TStatusUpdate::UpdateOrders(const std::vector<std::string>& orders) {
+  bool orderChanged = false, detailChanged = false, ok = true;
+  ErrorText.clear();
+  for (const std::string& id : orders) {
+    ok = UpdateOrder(id, -1);
+    orderChanged = orderChanged || OrderChanged;
+    detailChanged = detailChanged || OdrDetailChanged;
+    if (!ok) break;
+  }
+  OrderChanged = orderChanged;
+  OdrDetailChanged = detailChanged;
+  return ok;
+}
+
+}  // namespace mirelo

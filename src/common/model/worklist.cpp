@@ -1,0 +1,176 @@
+// The records of the work list: one work, one lot row, and the newest-actual
+// rule they share. The list itself is in workmanager.cpp.
+#include "model/worklist.h"
+
+#include <unordered_map>
+
+#include "core/commatext.h"
+#include "core/numbertext.h"
+#include "core/query.h"
+#include "core/sqlhelpers.h"
+#include "model/actualsql.h"
+#include "model/databasedata.h"
+#include "model/linknode.h"
+#include "model/worklistrows.h"
+
+namespace mirelo {
+
+using namespace actualsql;
+
+namespace {
+
+bool FitsMode(int stsMode, int status) {
+  switch (stsMode) {
+    case 0:
+      return status < STS_FINISHED;
+    case 1:
+      return status == STS_FINISHED;
+    default:
+      return true;
+  }
+}
+
+// The start part of a sort key. Not allocated, it is twelve blanks rather
+// than nothing: blanks sort before every digit, so such rows come first;
+// an empty part would let the job number decide, and "26-AAAB" sorts after
+// every start of the 2000s.
+std::string StartKey(TDateTimeEx start) { return start.IsEmpty() ? std::string(12, ' ') : start.YYYYMMDDHHNN(); }
+
+}  // namespace
+
+int ColumnInt(const TQuery& q, const char* column) { return TextToIntDef(q.Fetch(column), 0); }
+
+TDateTimeEx ColumnTime(const TQuery& q, const char* column) { return TDateTimeEx::Parse(q.Fetch(column)); }
+
+void ApplyActualSums(TSpcData& work, const TQuery& q) {
+  work.ActStart = ColumnTime(q, "ST_TM");
+  work.ActEnd = ColumnTime(q, "ED_TM");
+  work.ActMinutes = ColumnInt(q, "MNF_SM");
+  work.ActCount = ColumnInt(q, "DATA_CNT");
+  work.ActLast = work.ActCount > 0 ? LastActualTime(ColumnInt(q, "L_STS_FG"), ColumnTime(q, "L_ST_TM"),
+                                                    ColumnTime(q, "L_ED_TM"), ColumnInt(q, "L_MNF_SM"))
+                                   : TDateTimeEx();
+}
+
+void SetResource(TSpcData& work, const TDatabaseData& data) {
+  const TM_RESOURCE_DATA* resource = work.RES_ID.empty() ? nullptr : data.Resources().Find(work.RES_ID);
+  work.ResColor = resource ? resource->DISP_CL : kWindowTextColor;
+  work.ResName = resource ? resource->REMARK : std::string();
+}
+
+TDateTimeEx LastActualTime(int stsFg, TDateTimeEx start, TDateTimeEx end, int minutes) {
+  if (stsFg == STS_IN_PROGRESS) return start;
+  if (!end.IsEmpty()) return end;
+  return start.AddMinutes(minutes);
+}
+
+// ---- TSpcData
+
+void TSpcData::Assign(const TLinkNode& job) {
+  ODR_ID = job.ODR_ID;
+  DRW_ID = job.DRW_ID;
+  CNT_ID = job.CNT_ID;
+  MNF_ID = job.MNF_ID;
+  DTL_ID = job.DTL_ID;
+  SPC_ID = job.SPC_ID;
+  LNK_ID = job.LNK_ID;
+  MNF_CT = job.MNF_CT;
+  MNF_TM = job.MNF_TM;
+  RESGRP_ID = job.RESGRP_ID;
+  RES_ID = job.RES_ID;
+  ST_TM = job.ST_TM;
+  ED_TM = job.ED_TM;
+  DN_FG = job.DN_FG;
+  STS_FG = job.STS_FG;
+  ARV_FG = job.ARV_FG;
+  MAN_CT = job.MAN_CT;
+  ATT_FG = job.ATT_FG;
+  ATT_RMK = job.ATT_RMK;
+  REMARK = job.REMARK;
+  KeySPC_ID = SPC_ID;
+  NewSTS_FG = STS_FG;
+}
+
+std::string TSpcData::MakeUpdateSQL(TDateTimeEx now) const {
+  if (NewSTS_FG == STS_FG) return std::string();
+  const TAuditInfo audit = TAuditInfo::Make("TSpcData::MakeUpdateSQL", "aclasses", now);
+  return FormatAuditSql(kWorkStatusUpdate, audit, {NewSTS_FG, QuoteSql(SPC_ID)});
+}
+
+void TSpcData::LoadLastActual(TDatabase& database) {
+  TQuery q(&database);
+  if (!q.OpenRecordSet(Format(kLastActual, {QuoteSql(SPC_ID)}))) return;
+  ActLast = q.IsEOF() ? TDateTimeEx()
+                      : LastActualTime(ColumnInt(q, "STS_FG"), ColumnTime(q, "ST_TM"), ColumnTime(q, "ED_TM"),
+                                       ColumnInt(q, "MNF_SM"));
+}
+
+// ---- TDrwData
+
+bool TDrwData::Build(const TJoken& filter, const TT_ORDER_DATA& order, const TLinkNode& first,
+                     const TT_ODRDETAIL_DATA& line, const TDatabaseData& data) {
+  ODR_ID = order.ODR_ID;
+  PR_NM = order.PR_NM;
+  DRW_ID = line.DRW_ID;
+  PT_NM = line.PT_NM;
+  FirstSPC_ID = first.SPC_ID;
+  STS_FG = line.STS_FG;
+  SortKey.clear();
+  Works.clear();
+  // A row built again holds works again, whatever a deletion left.
+  Removed = false;
+  const bool byResource = !filter.RES_ID.empty();
+  const TSpcData* key = nullptr;
+  for (const TLinkNode* job = &first; job; job = job->FullNext) {
+    auto work = std::make_unique<TSpcData>();
+    work->Assign(*job);
+    SetResource(*work, data);
+    work->Marked = !filter.SPC_ID.empty() && filter.SPC_ID == job->SPC_ID;
+    if (byResource && filter.RES_ID == job->RES_ID && FitsMode(filter.StsMode, job->STS_FG)) {
+      work->Marked = true;
+      if (!key) key = work.get();
+    }
+    Works.push_back(std::move(work));
+  }
+  if (!key) {
+    for (const auto& work : Works) {
+      if (!byResource || work->Marked) {
+        key = work.get();
+        break;
+      }
+    }
+  }
+  if (key) SortKey = StartKey(key->ST_TM) + key->SPC_ID;
+  return key != nullptr || !byResource;
+}
+
+void TDrwData::Refresh(TDatabase& database, bool statusOnly) {
+  const std::string odr = QuoteSql(ODR_ID), drw = QuoteSql(DRW_ID);
+  TQuery q(&database);
+  if (q.OpenRecordSet(Format(kLineStatus, {odr, drw})) && !q.IsEOF()) STS_FG = ColumnInt(q, "STS_FG");
+  if (statusOnly) return;
+  if (!q.OpenRecordSet(Format(kLineRefresh, {odr, drw, odr, drw}))) return;
+  std::unordered_multimap<std::string, TSpcData*> bySpcId;
+  for (const auto& work : Works) bySpcId.emplace(work->SPC_ID, work.get());
+  for (; !q.IsEOF(); q.MoveNext()) {
+    auto [from, to] = bySpcId.equal_range(q.Fetch("SPC_ID"));
+    for (auto it = from; it != to; ++it) {
+      TSpcData& work = *it->second;
+      work.STS_FG = work.NewSTS_FG = ColumnInt(q, "STS_FG");
+      ApplyActualSums(work, q);
+      work.Changed = false;
+    }
+  }
+}
+
+// ---- Keys
+
+std::string OrderLineKey(std::string_view odrId, std::string_view drwId) {
+  return ToCommaText({std::string(odrId), std::string(drwId)});
+}
+
+std::string MakeRowKey(std::string_view odrId, std::string_view drwId, std::string_view firstSpcId) {
+  return Format("%-25s%-25s%s", {odrId, drwId, firstSpcId});
+}
+
+}  // namespace mirelo
