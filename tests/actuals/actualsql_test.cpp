@@ -43,5 +43,29 @@ TEST_F(ActualSql, EveryTextRunsOnAFreshDataFile) {
   EXPECT_TRUE(db.RollbackTrans());
 }
 
+// T_MNFDATA as the actual results use it: a row per work and start (a save
+// of the same pair is refused, so that it replaces the row), an open end as
+// NULL, the constant columns defaulted.
+TEST_F(ActualSql, TheActualResultsTable) {
+  OpenOwnFile();
+  EXPECT_EQ(test::Rows(db, "PRAGMA table_info(T_MNFDATA)", {"name", "type", "notnull", "dflt_value", "pk"}),
+            (std::vector<std::string>{
+                "SPC_ID|TEXT|1||1", "ST_TM|TEXT|1||2", "ODR_ID|TEXT|0||0", "DRW_ID|TEXT|0||0", "RES_ID|TEXT|0||0",
+                "ED_TM|TEXT|0||0", "MNF_SM|INTEGER|0|0|0", "MNF_CT|INTEGER|0|1|0", "MNF_TM|INTEGER|0|0|0",
+                "RESGRP_ID|TEXT|0||0", "REMARK|TEXT|0||0", "MAN_CT|INTEGER|0|1|0", "RFL_FG|INTEGER|0|0|0",
+                "OUT_FG|INTEGER|0|0|0", "STS_FG|INTEGER|0|0|0", "CR_DT|TEXT|0||0", "CR_USR|TEXT|0||0",
+                "UD_DT|TEXT|0||0", "UD_MOD|TEXT|0||0", "UD_FNC|TEXT|0||0", "UD_USR|TEXT|0||0"}));
+  ASSERT_EQ(test::Exec(db, "INSERT INTO T_MNFDATA (SPC_ID, ST_TM, ODR_ID, DRW_ID, RES_ID, ED_TM, STS_FG) VALUES "
+                           "('26-AAAA', '202612140800', 'O1', 'D1', 'R1', NULL, 1)"),
+            "");
+  EXPECT_NE(test::Exec(db, "INSERT INTO T_MNFDATA (SPC_ID, ST_TM) VALUES ('26-aaaa', '202612140800')")
+                .find("値が重複している"),
+            std::string::npos);
+  EXPECT_EQ(test::Rows(db, "SELECT IIF(ISNULL(ED_TM), 'open', ED_TM) AS E, MNF_SM, MNF_CT, MAN_CT, RFL_FG, OUT_FG "
+                           "FROM T_MNFDATA",
+                       {"E", "MNF_SM", "MNF_CT", "MAN_CT", "RFL_FG", "OUT_FG"}),
+            std::vector<std::string>{"open|0|1|1|0|0"});
+}
+
 }  // namespace
 }  // namespace mirelo
