@@ -5,6 +5,7 @@
 #include "core/database.h"
 #include "core/numbertext.h"
 #include "core/query.h"
+#include "core/readrows.h"
 #include "core/sqlhelpers.h"
 #include "model/actualsql.h"
 
@@ -138,13 +139,17 @@ bool TStatusUpdate::UpdateOrder(std::string_view odrId, int stored) {
   ErrorText.clear();
   const std::string odr = QuoteSql(odrId);
   TQuery lines(&database_);
-  if (!Open(lines, Format(kOrderLines, {odr}), ErrorText)) return false;
   int low = 2, high = 0;
-  for (; !lines.IsEOF(); lines.MoveNext()) {
+  const bool linesDone = ReadRows(lines, Format(kOrderLines, {odr}), ErrorText, [&](const TQuery& line) {
     int status = 0;
-    if (!UpdateOdrDetail(odrId, lines.Fetch("DRW_ID"), status, IntOf(lines, "STS_FG"))) return false;
+    if (!UpdateOdrDetail(odrId, line.Fetch("DRW_ID"), status, IntOf(line, "STS_FG"))) return false;
     low = std::min(low, status);
     high = std::max(high, status);
+    return true;
+  });
+  if (!linesDone) {
+    if (ErrorText.empty()) ErrorText = kNoReason;
+    return false;
   }
   const int status = low > high ? 0 : MergeStatus(low, high);
   if (stored < 0) {

@@ -7,6 +7,7 @@
 #include "core/commatext.h"
 #include "core/numbertext.h"
 #include "core/query.h"
+#include "core/readrows.h"
 #include "core/sqlhelpers.h"
 #include "model/actualsql.h"
 #include "model/databasedata.h"
@@ -149,18 +150,31 @@ void TDrwData::Refresh(TDatabase& database, bool statusOnly) {
   TQuery q(&database);
   if (q.OpenRecordSet(Format(kLineStatus, {odr, drw})) && !q.IsEOF()) STS_FG = ColumnInt(q, "STS_FG");
   if (statusOnly) return;
-  if (!q.OpenRecordSet(Format(kLineRefresh, {odr, drw, odr, drw}))) return;
   std::unordered_multimap<std::string, TSpcData*> bySpcId;
   for (const auto& work : Works) bySpcId.emplace(work->SPC_ID, work.get());
-  for (; !q.IsEOF(); q.MoveNext()) {
-    auto [from, to] = bySpcId.equal_range(q.Fetch("SPC_ID"));
+  std::string error;
+  ReadRows(q, Format(kLineRefresh, {odr, drw, odr, drw}), error, [&](const TQuery& row) {
+    auto [from, to] = bySpcId.equal_range(row.Fetch("SPC_ID"));
     for (auto it = from; it != to; ++it) {
       TSpcData& work = *it->second;
-      work.STS_FG = work.NewSTS_FG = ColumnInt(q, "STS_FG");
-      ApplyActualSums(work, q);
+      work.STS_FG = work.NewSTS_FG = ColumnInt(row, "STS_FG");
+      ApplyActualSums(work, row);
       work.Changed = false;
     }
-  }
+  });
+}
+
+// ---- TResultData
+
+void TResultData::Fetch(const TQuery& q) {
+  RES_ID = q.Fetch("RES_ID");
+  RESGRP_ID = q.Fetch("RESGRP_ID");
+  REMARK = q.Fetch("REMARK");
+  ST_TM = ColumnTime(q, "ST_TM");
+  ED_TM = ColumnTime(q, "ED_TM");
+  MNF_CT = ColumnInt(q, "MNF_CT");
+  MNF_SM = ColumnInt(q, "MNF_SM");
+  STS_FG = ColumnInt(q, "STS_FG");
 }
 
 // ---- Keys

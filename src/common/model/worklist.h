@@ -132,6 +132,9 @@ struct TResultData {
   int MNF_CT = 0;
   int MNF_SM = 0;
   int STS_FG = 0;
+  // From a row of the work's actuals (dates through the instant parser,
+  // numbers 0 when empty).
+  void Fetch(const TQuery& q);
 };
 
 // The order lines a work list is built from: OrderLineKey of each.

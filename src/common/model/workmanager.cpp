@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "core/query.h"
+#include "core/readrows.h"
 #include "core/sqlhelpers.h"
 #include "model/actualsql.h"
 #include "model/databasedata.h"
@@ -139,14 +140,15 @@ void TWorkManager::LoadActualSums(const std::vector<TDrwData*>& rows, const std:
   for (const TDrwData* row : rows)
     for (const auto& work : row->Works) bySpcId.emplace(work->SPC_ID, std::make_pair(row, work.get()));
   TQuery q(&database_);
-  if (!q.OpenRecordSet(sql)) return;
-  for (; !q.IsEOF(); q.MoveNext()) {
-    if (ColumnInt(q, "DATA_CNT") <= 0) continue;
-    auto found = bySpcId.find(q.Fetch("SPC_ID"));
-    if (found == bySpcId.end()) continue;
+  std::string error;
+  ReadRows(q, sql, error, [&](const TQuery& sums) {
+    if (ColumnInt(sums, "DATA_CNT") <= 0) return;
+    auto found = bySpcId.find(sums.Fetch("SPC_ID"));
+    if (found == bySpcId.end()) return;
     const auto [row, work] = found->second;
-    if (SameText(q.Fetch("ODR_ID"), row->ODR_ID) && SameText(q.Fetch("DRW_ID"), row->DRW_ID)) ApplyActualSums(*work, q);
-  }
+    if (SameText(sums.Fetch("ODR_ID"), row->ODR_ID) && SameText(sums.Fetch("DRW_ID"), row->DRW_ID))
+      ApplyActualSums(*work, sums);
+  });
 }
 
 void TWorkManager::LoadWork(std::string_view spcId) {
@@ -174,19 +176,9 @@ void TWorkManager::LoadWork(std::string_view spcId) {
 void TWorkManager::LoadResults(std::string_view spcId) {
   Results.clear();
   TQuery q(&database_);
-  if (!q.OpenRecordSet(Format(kWorkResults, {QuoteSql(spcId)}))) return;
-  for (; !q.IsEOF(); q.MoveNext()) {
-    TResultData result;
-    result.RES_ID = q.Fetch("RES_ID");
-    result.RESGRP_ID = q.Fetch("RESGRP_ID");
-    result.REMARK = q.Fetch("REMARK");
-    result.ST_TM = ColumnTime(q, "ST_TM");
-    result.ED_TM = ColumnTime(q, "ED_TM");
-    result.MNF_CT = ColumnInt(q, "MNF_CT");
-    result.MNF_SM = ColumnInt(q, "MNF_SM");
-    result.STS_FG = ColumnInt(q, "STS_FG");
-    Results.push_back(std::move(result));
-  }
+  std::string error;
+  ReadRecords<TResultData>(q, Format(kWorkResults, {QuoteSql(spcId)}), error,
+                           [this](TResultData&& result) { Results.push_back(std::move(result)); });
 }
 
 }  // namespace mirelo
