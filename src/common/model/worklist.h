@@ -23,8 +23,9 @@ class TLinkNode;
 class TQuery;
 
 // The colour of a work whose planned resource is empty or unknown: the
-// system's window-text colour, which the painter maps to the palette's.
-constexpr int kWindowTextColor = -16777208;
+// stored form of the system's window-text colour (clWindowText of the
+// drawing helpers), which the painter maps to the palette's.
+constexpr int kWindowTextColor = static_cast<int>(0x80000008u);
 
 // The filter of the screen.
 struct TJoken {
