@@ -65,35 +65,19 @@ inline constexpr char kWorkResults[] =
     "SELECT RES_ID, RESGRP_ID, ST_TM, MNF_CT, MNF_SM, ED_TM, STS_FG, REMARK FROM T_MNFDATA WHERE (SPC_ID = %s) ORDER "
     "BY ST_TM";
 
-// The actual sums per work (earliest start, latest end or start, minutes,
-// count) together with the newest actual of the work (L_...), which
-// LoadLastActual would otherwise read with one query per work. The first
-// form is one order line's, the second that of every line of a list of
-// orders, so that a whole work list takes one query.
-#define MIRELO_ACTUAL_SUMS_HEAD                                                                                     \
-  "SELECT S.SPC_ID AS SPC_ID, S.ODR_ID AS ODR_ID, S.DRW_ID AS DRW_ID, S.ST_TM AS ST_TM, S.ED_TM AS ED_TM, "         \
-  "S.MNF_SM AS MNF_SM, S.DATA_CNT AS DATA_CNT, L.ST_TM AS L_ST_TM, L.ED_TM AS L_ED_TM, L.MNF_SM AS L_MNF_SM, "      \
-  "L.STS_FG AS L_STS_FG FROM (SELECT SPC_ID, ODR_ID, DRW_ID, MIN(ST_TM) AS ST_TM, MAX(ED_TM) AS ED_TM, "            \
-  "SUM(MNF_SM) AS MNF_SM, COUNT(*) AS DATA_CNT, MAX(ST_TM) AS LAST_TM FROM (SELECT SPC_ID, ODR_ID, DRW_ID, ST_TM, " \
-  "IIF(ISNULL(ED_TM), ST_TM, ED_TM) AS ED_TM, MNF_SM FROM T_MNFDATA WHERE "
-#define MIRELO_ACTUAL_SUMS_TAIL \
-  ") GROUP BY SPC_ID, ODR_ID, DRW_ID) S LEFT JOIN T_MNFDATA L ON (L.SPC_ID = S.SPC_ID) AND (L.ST_TM = S.LAST_TM)"
-inline constexpr char kLineActualSums[] =
-    MIRELO_ACTUAL_SUMS_HEAD "(ODR_ID = %s) AND (DRW_ID = %s)" MIRELO_ACTUAL_SUMS_TAIL;
-inline constexpr char kOrdersActualSums[] = MIRELO_ACTUAL_SUMS_HEAD "(ODR_ID IN (%s))" MIRELO_ACTUAL_SUMS_TAIL;
-#undef MIRELO_ACTUAL_SUMS_HEAD
-#undef MIRELO_ACTUAL_SUMS_TAIL
-
-// The statuses and actual sums of every job of one order line, with the
-// newest actual of each (as above).
-inline constexpr char kLineRefresh[] =
-    "SELECT R.SPC_ID AS SPC_ID, R.STS_FG AS STS_FG, R.ST_TM AS ST_TM, R.ED_TM AS ED_TM, R.MNF_SM AS MNF_SM, "
-    "R.DATA_CNT AS DATA_CNT, L.ST_TM AS L_ST_TM, L.ED_TM AS L_ED_TM, L.MNF_SM AS L_MNF_SM, L.STS_FG AS L_STS_FG "
-    "FROM (SELECT I.SPC_ID AS SPC_ID, MAX(I.STS_FG) AS STS_FG, MIN(D.ST_TM) AS ST_TM, MAX(D.ED_TM) AS ED_TM, "
-    "SUM(D.MNF_SM) AS MNF_SM, COUNT(D.ST_TM) AS DATA_CNT, MAX(D.ST_TM) AS LAST_TM FROM T_MNFINFO I LEFT JOIN "
-    "(SELECT SPC_ID, ST_TM, IIF(ISNULL(ED_TM), ST_TM, ED_TM) AS ED_TM, STS_FG, MNF_SM FROM T_MNFDATA  WHERE (ODR_ID "
-    "= %s) AND (DRW_ID = %s)) D ON (I.SPC_ID = D.SPC_ID) WHERE (I.ODR_ID = %s) AND (I.DRW_ID = %s) GROUP BY "
-    "I.SPC_ID) R LEFT JOIN T_MNFDATA L ON (L.SPC_ID = R.SPC_ID) AND (L.ST_TM = R.LAST_TM)";
+// The actuals of one order line / of every line of a list of orders, row by
+// row: the work list sums them per work itself (earliest start, latest end
+// or start, minutes, count, and the newest actual), which one grouped query
+// with the newest actual joined to it took three times as long for, and
+// which LoadLastActual would read with one query per work.
+inline constexpr char kLineActuals[] =
+    "SELECT SPC_ID, ODR_ID, DRW_ID, ST_TM, ED_TM, MNF_SM, STS_FG FROM T_MNFDATA WHERE (ODR_ID = %s) AND (DRW_ID = "
+    "%s)";
+inline constexpr char kOrdersActuals[] =
+    "SELECT SPC_ID, ODR_ID, DRW_ID, ST_TM, ED_TM, MNF_SM, STS_FG FROM T_MNFDATA WHERE (ODR_ID IN (%s))";
+// The statuses of the jobs of one order line.
+inline constexpr char kLineWorkStatuses[] =
+    "SELECT SPC_ID, STS_FG FROM T_MNFINFO WHERE (ODR_ID = %s) AND (DRW_ID = %s)";
 
 struct TSqlText {
   const char* name;
@@ -122,9 +106,9 @@ inline constexpr TSqlText kActualSqlTexts[] = {
     {"kWork", kWork},
     {"kWorkSums", kWorkSums},
     {"kWorkResults", kWorkResults},
-    {"kLineActualSums", kLineActualSums},
-    {"kOrdersActualSums", kOrdersActualSums},
-    {"kLineRefresh", kLineRefresh},
+    {"kLineActuals", kLineActuals},
+    {"kOrdersActuals", kOrdersActuals},
+    {"kLineWorkStatuses", kLineWorkStatuses},
 };
 
 }  // namespace mirelo::actualsql

@@ -2,6 +2,7 @@
 // rule they share. The list itself is in workmanager.cpp.
 #include "model/worklist.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "core/commatext.h"
@@ -43,14 +44,31 @@ int ColumnInt(const TQuery& q, const char* column) { return TextToIntDef(q.Fetch
 
 TDateTimeEx ColumnTime(const TQuery& q, const char* column) { return TDateTimeEx::Parse(q.Fetch(column)); }
 
-void ApplyActualSums(TSpcData& work, const TQuery& q) {
-  work.ActStart = ColumnTime(q, "ST_TM");
-  work.ActEnd = ColumnTime(q, "ED_TM");
-  work.ActMinutes = ColumnInt(q, "MNF_SM");
-  work.ActCount = ColumnInt(q, "DATA_CNT");
-  work.ActLast = work.ActCount > 0 ? LastActualTime(ColumnInt(q, "L_STS_FG"), ColumnTime(q, "L_ST_TM"),
-                                                    ColumnTime(q, "L_ED_TM"), ColumnInt(q, "L_MNF_SM"))
-                                   : TDateTimeEx();
+void TActualSums::Add(const TQuery& row) {
+  const std::string start = row.Fetch("ST_TM");
+  std::string end = row.Fetch("ED_TM");
+  const int minutes = ColumnInt(row, "MNF_SM");
+  if (count_ == 0 || start < first_) first_ = start;
+  if (count_ == 0 || start > newestStart_) {
+    newestStart_ = start;
+    newestEnd_ = end;
+    newestStatus_ = ColumnInt(row, "STS_FG");
+    newestMinutes_ = minutes;
+  }
+  if (end.empty()) end = start;
+  if (count_ == 0 || end > last_) last_ = end;
+  minutes_ += minutes;
+  ++count_;
+}
+
+void TActualSums::ApplyTo(TSpcData& work) const {
+  work.ActStart = TDateTimeEx::Parse(first_);
+  work.ActEnd = TDateTimeEx::Parse(last_);
+  work.ActMinutes = minutes_;
+  work.ActCount = count_;
+  work.ActLast = count_ > 0 ? LastActualTime(newestStatus_, TDateTimeEx::Parse(newestStart_),
+                                             TDateTimeEx::Parse(newestEnd_), newestMinutes_)
+                            : TDateTimeEx();
 }
 
 void SetResource(TSpcData& work, const TDatabaseData& data) {
@@ -150,18 +168,26 @@ void TDrwData::Refresh(TDatabase& database, bool statusOnly) {
   TQuery q(&database);
   if (q.OpenRecordSet(Format(kLineStatus, {odr, drw})) && !q.IsEOF()) STS_FG = ColumnInt(q, "STS_FG");
   if (statusOnly) return;
-  std::unordered_multimap<std::string, TSpcData*> bySpcId;
-  for (const auto& work : Works) bySpcId.emplace(work->SPC_ID, work.get());
+  // Both read before anything changes: a query that fails changes nothing.
+  std::unordered_map<std::string, int> statuses;
+  std::unordered_map<std::string, TActualSums> sums;
   std::string error;
-  ReadRows(q, Format(kLineRefresh, {odr, drw, odr, drw}), error, [&](const TQuery& row) {
-    auto [from, to] = bySpcId.equal_range(row.Fetch("SPC_ID"));
-    for (auto it = from; it != to; ++it) {
-      TSpcData& work = *it->second;
-      work.STS_FG = work.NewSTS_FG = ColumnInt(row, "STS_FG");
-      ApplyActualSums(work, row);
-      work.Changed = false;
-    }
-  });
+  const bool read = ReadRows(q, Format(kLineWorkStatuses, {odr, drw}), error,
+                             [&](const TQuery& job) {
+                               auto [it, added] = statuses.emplace(job.Fetch("SPC_ID"), ColumnInt(job, "STS_FG"));
+                               if (!added) it->second = std::max(it->second, ColumnInt(job, "STS_FG"));
+                             }) &&
+                    ReadRows(q, Format(kLineActuals, {odr, drw}), error,
+                             [&](const TQuery& actual) { sums[actual.Fetch("SPC_ID")].Add(actual); });
+  if (!read) return;
+  for (const auto& work : Works) {
+    auto status = statuses.find(work->SPC_ID);
+    if (status == statuses.end()) continue;
+    work->STS_FG = work->NewSTS_FG = status->second;
+    auto found = sums.find(work->SPC_ID);
+    (found == sums.end() ? TActualSums() : found->second).ApplyTo(*work);
+    work->Changed = false;
+  }
 }
 
 // ---- TResultData

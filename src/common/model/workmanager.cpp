@@ -65,7 +65,7 @@ void TWorkManager::Build(const TJoken& filter, const TOrderLineSet& lines) {
   for (const TDrwData* row : built) orders.push_back(row->ODR_ID);
   std::sort(orders.begin(), orders.end());
   orders.erase(std::unique(orders.begin(), orders.end()), orders.end());
-  if (!orders.empty()) LoadActualSums(built, Format(kOrdersActualSums, {QuotedList(orders)}));
+  if (!orders.empty()) LoadActualSums(built, Format(kOrdersActuals, {QuotedList(orders)}));
   Rows.clear();
   for (const auto& [key, row] : RowsByKey) Rows.push_back(row.get());
 }
@@ -131,24 +131,31 @@ int TWorkManager::ColumnCount(int fixedColumns) const {
 }
 
 void TWorkManager::LoadActualSums(TDrwData& row) {
-  LoadActualSums({&row}, Format(kLineActualSums, {QuoteSql(row.ODR_ID), QuoteSql(row.DRW_ID)}));
+  LoadActualSums({&row}, Format(kLineActuals, {QuoteSql(row.ODR_ID), QuoteSql(row.DRW_ID)}));
 }
 
 void TWorkManager::LoadActualSums(const std::vector<TDrwData*>& rows, const std::string& sql) {
   // The first work with a job number within its row, as each row's own query would find it.
-  std::unordered_map<std::string, std::pair<const TDrwData*, TSpcData*>> bySpcId;
+  struct TTarget {
+    const TDrwData* row;
+    TSpcData* work;
+    TActualSums sums;
+  };
+  std::unordered_map<std::string, TTarget> bySpcId;
   for (const TDrwData* row : rows)
-    for (const auto& work : row->Works) bySpcId.emplace(work->SPC_ID, std::make_pair(row, work.get()));
+    for (const auto& work : row->Works) bySpcId.emplace(work->SPC_ID, TTarget{row, work.get(), {}});
   TQuery q(&database_);
   std::string error;
-  ReadRows(q, sql, error, [&](const TQuery& sums) {
-    if (ColumnInt(sums, "DATA_CNT") <= 0) return;
-    auto found = bySpcId.find(sums.Fetch("SPC_ID"));
+  const bool read = ReadRows(q, sql, error, [&](const TQuery& actual) {
+    auto found = bySpcId.find(actual.Fetch("SPC_ID"));
     if (found == bySpcId.end()) return;
-    const auto [row, work] = found->second;
-    if (SameText(sums.Fetch("ODR_ID"), row->ODR_ID) && SameText(sums.Fetch("DRW_ID"), row->DRW_ID))
-      ApplyActualSums(*work, sums);
+    TTarget& target = found->second;
+    if (SameText(actual.Fetch("ODR_ID"), target.row->ODR_ID) && SameText(actual.Fetch("DRW_ID"), target.row->DRW_ID))
+      target.sums.Add(actual);
   });
+  if (!read) return;
+  for (const auto& [spcId, target] : bySpcId)
+    if (target.sums.Count() > 0) target.sums.ApplyTo(*target.work);
 }
 
 void TWorkManager::LoadWork(std::string_view spcId) {
