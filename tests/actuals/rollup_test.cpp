@@ -12,6 +12,7 @@
 #include "model/databasedata.h"
 #include "model/statusrollup.h"
 #include "model/worklist.h"
+#include "shopgen/shopgen.h"
 
 namespace mirelo {
 namespace {
@@ -316,6 +317,39 @@ TEST_F(RollUp, AFailingCountIsAFailureAndWritesNothing) {
   ASSERT_EQ(Exec(db, "DROP VIEW temp.T_ODRDETAIL"), "");
   EXPECT_EQ(Lines(db)[2], "O2|D1|1|0|OLD");
   ASSERT_TRUE(db.RollbackTrans());
+}
+
+// A generated shop keeps its statuses and flags as the roll-up does: rolled
+// up again, nothing of it changes.
+TEST_F(RollUp, AGeneratedShopIsAlreadyRolledUp) {
+  shopgen::TShopParams params;
+  params.jobs = 600;
+  OpenOwnFile({shopgen::GenerateShop(params)});
+  std::vector<std::string> orders;
+  for (const std::string& row : Rows(db, "SELECT ODR_ID FROM T_ORDER ORDER BY ODR_ID", {"ODR_ID"}))
+    orders.push_back(row);
+  TStatusUpdate status(db, clock);
+  ASSERT_TRUE(status.UpdateOrders(orders)) << status.ErrorText;
+  EXPECT_FALSE(status.OrderChanged);
+  EXPECT_FALSE(status.OdrDetailChanged);
+
+  TRltFlgControl flags(db, clock);
+  const auto lines = Rows(db, "SELECT ODR_ID, DRW_ID FROM T_ODRDETAIL", {"ODR_ID", "DRW_ID"});
+  for (const std::string& line : lines) {
+    const size_t bar = line.find('|');
+    ASSERT_TRUE(flags.UpdateOrderIND(line.substr(0, bar), line.substr(bar + 1))) << flags.ErrorText;
+    EXPECT_FALSE(flags.OdrDetailChanged) << line;
+  }
+  const auto lots = Rows(db, "SELECT DISTINCT ODR_ID, DRW_ID, CNT_ID FROM T_MNFINFO", {"ODR_ID", "DRW_ID", "CNT_ID"});
+  for (const std::string& lot : lots) {
+    const size_t first = lot.find('|'), second = lot.rfind('|');
+    const TInfoKey key{lot.substr(0, first), lot.substr(first + 1, second - first - 1),
+                       std::stoi(lot.substr(second + 1))};
+    ASSERT_TRUE(flags.UpdateMnfInfoRTL(key)) << flags.ErrorText;
+    EXPECT_FALSE(flags.MnfInfoChanged) << lot;
+  }
+  EXPECT_GT(orders.size(), 50u);
+  EXPECT_GT(lots.size(), lines.size());
 }
 
 }  // namespace
