@@ -6,25 +6,22 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
+#include "core/processtemp.h"
 #include "databasecipher.h"
+#include "datafilecheck.h"
 #include "engineerror.h"
 
 namespace mirelo::bridge {
 
 namespace {
 
-bool Exists(const std::string& path) {
-  struct stat st{};
-  return lstat(path.c_str(), &st) == 0;
-}
-
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat sa{}, sb{};
   return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
-
-std::string TempName(const std::string& path) { return path + ".compact-" + std::to_string(getpid()); }
 
 void RemoveWithJournal(const std::string& path) {
   unlink(path.c_str());
@@ -49,6 +46,42 @@ void SyncFolderOf(const std::string& path) {
   close(fd);
 }
 
+// The file a path names: a symbolic link's target, so that the link stays a
+// link and its file is compacted in its own folder.
+bool RealFile(const std::string& path, std::string& real) {
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return false;
+  real = resolved;
+  free(resolved);
+  return true;
+}
+
+// The engine's write lock on the source, held from before the export until
+// the new content is in place, so that no write can fall in between and be
+// lost. Taking it is what tells that another program is using the file.
+class TSourceLock {
+ public:
+  TSourceLock() = default;
+  TSourceLock(const TSourceLock&) = delete;
+  TSourceLock& operator=(const TSourceLock&) = delete;
+  ~TSourceLock() {
+    if (db_ == nullptr) return;
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+  }
+
+  bool Take(const std::string& file, const std::string& password, std::string& error) {
+    if (!OpenKeyedFile(file, password, db_, error)) return false;
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    error = (rc & 0xFF) == SQLITE_BUSY ? "ファイル " + file + " は使用中です。" : EngineMessage(db_);
+    return false;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
 bool ExportTo(const std::string& source, const std::string& target, const std::string& password,
               std::string& error) {
   sqlite3* db = nullptr;
@@ -71,6 +104,7 @@ bool WriteAll(int fd, const char* data, size_t size) {
   while (size > 0) {
     ssize_t n = write(fd, data, size);
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;
     if (n <= 0) return false;
     data += n;
     size -= static_cast<size_t>(n);
@@ -78,37 +112,71 @@ bool WriteAll(int fd, const char* data, size_t size) {
   return true;
 }
 
-// Copies `from` into the new file `to` (which must not exist) and syncs it.
-bool CopyToNewFile(const std::string& from, const std::string& to, mode_t mode, const std::string& shownName,
+// " (the system's reason)" for an errno value.
+std::string Reason(int err) { return std::string(" (") + std::strerror(err) + ")"; }
+
+// Copies `from` into the new file `to` (which must not exist, owner read and
+// write only) and syncs it.
+bool CopyToNewFile(const std::string& from, const std::string& to, const std::string& shownName,
                    std::string& error) {
   int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) {
-    error = "ファイル " + from + " は開けません";
+    error = "ファイル " + from + " は開けません" + Reason(errno);
     return false;
   }
-  int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0777);
+  int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (out < 0) {
+    error = "ファイル " + shownName + " を作成できません" + Reason(errno);
     close(in);
-    error = "ファイル " + shownName + " を作成できません";
     return false;
   }
-  bool ok = true;
+  int err = 0;
   char buf[1 << 16];
   for (;;) {
     ssize_t n = read(in, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
+    if (n < 0) err = errno;
     if (n <= 0) break;
     if (!WriteAll(out, buf, static_cast<size_t>(n))) {
-      ok = false;
+      err = errno;
       break;
     }
   }
-  ok = ok && fsync(out) == 0;
-  ok = close(out) == 0 && ok;
+  if (err == 0 && fsync(out) != 0) err = errno;
+  if (close(out) != 0 && err == 0) err = errno;
   close(in);
-  if (!ok) error = "ファイル " + shownName + " を作成できません";
-  return ok;
+  if (err != 0) error = "ファイル " + shownName + " を作成できません" + Reason(err);
+  return err == 0;
+}
+
+// Exports the source into a private temporary file beside the destination,
+// syncs and checks it, and only then renames it to the destination: an
+// older file of that name is replaced by a sound copy or not at all.
+bool MakeCheckedCopy(const std::string& source, const std::string& destination, const std::string& password,
+                     std::string& error) {
+  const std::string temp = ProcessTempName(destination, kCompactTemp);
+  RemoveWithJournal(temp);
+  // The engine may not create files here (the data file is opened without
+  // creating), but it takes an empty file as a new database.
+  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    error = "ファイル " + destination + " を作成できません" + Reason(errno);
+    return false;
+  }
+  close(fd);
+  if (!ExportTo(source, temp, password, error) || !SyncFile(temp) ||
+      !CheckDataFileCopy(temp, destination, password, error)) {
+    if (error.empty()) error = "ファイル " + destination + " を作成できません";
+    RemoveWithJournal(temp);
+    return false;
+  }
+  if (rename(temp.c_str(), destination.c_str()) != 0) {
+    error = destination + " を移動できませんでした。";
+    RemoveWithJournal(temp);
+    return false;
+  }
+  SyncFolderOf(destination);
+  return true;
 }
 
 }  // namespace
@@ -116,60 +184,36 @@ bool CopyToNewFile(const std::string& from, const std::string& to, mode_t mode, 
 bool CompactDatabase(const std::string& source, const std::string& destination, const std::string& password,
                      std::string& error) {
   error.clear();
+  std::string real;
   struct stat sourceStat{};
-  if (source.empty() || stat(source.c_str(), &sourceStat) != 0 || !S_ISREG(sourceStat.st_mode)) {
+  if (source.empty() || !RealFile(source, real) || stat(real.c_str(), &sourceStat) != 0 ||
+      !S_ISREG(sourceStat.st_mode)) {
     error = "データファイル " + source + " が見つかりません。";
     return false;
   }
-  if (destination.empty() || destination == source || SameFile(source, destination)) {
+  if (destination.empty() || destination == source || destination == real || SameFile(real, destination)) {
     error = "圧縮先には元のファイルと別のファイルを指定してください。";
     return false;
   }
-  unlink(destination.c_str());
-  if (Exists(destination)) {
-    error = "以前の作業ファイルを削除できませんでした。";
-    return false;
-  }
-
-  const std::string tempDestination = TempName(destination);
-  RemoveWithJournal(tempDestination);
-  // The engine may not create files here (the data file is opened without
-  // creating), but it takes an empty file as a new database.
-  int fd = open(tempDestination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, sourceStat.st_mode & 0777);
-  if (fd < 0) {
-    error = "ファイル " + destination + " を作成できません";
-    return false;
-  }
-  close(fd);
-  if (!ExportTo(source, tempDestination, password, error) || !SyncFile(tempDestination)) {
-    if (error.empty()) error = "ファイル " + destination + " を作成できません";
-    RemoveWithJournal(tempDestination);
-    return false;
-  }
-  if (rename(tempDestination.c_str(), destination.c_str()) != 0) {
-    error = destination + " を移動できませんでした。";
-    RemoveWithJournal(tempDestination);
-    return false;
-  }
-  SyncFolderOf(destination);
-
-  // A journal beside the source would be replayed into the new content.
-  if (Exists(source + "-journal")) {
-    error = "ファイル " + source + " は使用中です。";
-    return false;
-  }
-  const std::string tempSource = TempName(source);
+  TSourceLock lock;
+  if (!lock.Take(real, password, error)) return false;
+  if (!MakeCheckedCopy(real, destination, password, error)) return false;
+  // Nobody can be writing while the lock is held and the engine has rolled
+  // back a live journal at the lock's first read: what is left is stale (a
+  // killed save's, with a zeroed header) and must not meet the new content.
+  unlink((real + "-journal").c_str());
+  const std::string tempSource = ProcessTempName(real, kCompactTemp);
   unlink(tempSource.c_str());
-  if (!CopyToNewFile(destination, tempSource, sourceStat.st_mode, source, error)) {
+  if (!CopyToNewFile(destination, tempSource, source, error)) {
     unlink(tempSource.c_str());
     return false;
   }
-  if (rename(tempSource.c_str(), source.c_str()) != 0) {
+  if (rename(tempSource.c_str(), real.c_str()) != 0) {
     error = source + " を移動できませんでした。";
     unlink(tempSource.c_str());
     return false;
   }
-  SyncFolderOf(source);
+  SyncFolderOf(real);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "datafilecheck.h"
 #include "engineerror.h"
 #include "sqlfunctions.h"
 #include "sqltranslator.h"
@@ -50,8 +51,8 @@ bool OpenKeyedFile(const std::string& file, const std::string& password, sqlite3
     // The key is only tried by the first read: a wrong one fails here.
     rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   }
-  if (rc != SQLITE_OK) {
-    error = EngineMessage(db);
+  if (rc != SQLITE_OK) error = EngineMessage(db);
+  if (rc != SQLITE_OK || !HasSystemTables(db, file, error)) {
     sqlite3_close(db);
     db = nullptr;
     return false;

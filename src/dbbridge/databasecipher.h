@@ -37,9 +37,10 @@ class TDatabaseCipher : public TDatabase {
   sqlite3* db_ = nullptr;
 };
 
-// Opens an existing data file read-write (never creating it), keys it and
-// proves the key by a read. False with the reason (EngineMessage, for a
-// missing file as the engine words one it cannot open); `db` is then null.
+// Opens an existing data file read-write (never creating it), keys it,
+// proves the key by a read and finds the system's tables. False with the
+// reason (EngineMessage, for a missing file as the engine words one it cannot
+// open; a text naming an empty or foreign file); `db` is then null.
 bool OpenKeyedFile(const std::string& file, const std::string& password, sqlite3*& db, std::string& error);
 
 }  // namespace mirelo::bridge

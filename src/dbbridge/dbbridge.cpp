@@ -107,10 +107,14 @@ DLINK_EXPORT int32_t dlinkOpenDatabase(const char* file, const char* user, const
 
 DLINK_EXPORT void dlinkCloseDatabase() { State().connection.reset(); }
 
+// A failure's reason becomes the database error text, so that the caller can
+// say why no backup was made.
 DLINK_EXPORT int32_t dlinkCompactDatabase(const char* source, const char* destination, const char* password) {
   try {
     std::string error;
-    return mirelo::bridge::CompactDatabase(Text(source), Text(destination), Text(password), error) ? 1 : 0;
+    if (mirelo::bridge::CompactDatabase(Text(source), Text(destination), Text(password), error)) return 1;
+    State().databaseError = error;
+    return 0;
   } catch (...) {
     return 0;
   }

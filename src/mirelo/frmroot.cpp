@@ -22,6 +22,7 @@
 #include "core/replacestrings.h"
 #include "core/textformat.h"
 #include "core/versioninfo.h"
+#include "core/wholefile.h"
 
 namespace fs = std::filesystem;
 
@@ -171,11 +172,7 @@ void TFrmRoot::SetTitle() {
 }
 
 void TFrmRoot::OpenIniFile() {
-  // Only the file's existence matters (the login's first-start note); a
-  // read-only file is made writable so that the close can write it.
-  std::error_code ec;
-  if (fs::exists(places_.iniFile, ec))
-    fs::permissions(places_.iniFile, fs::perms::owner_write, fs::perm_options::add, ec);
+  // Only the file's existence matters (the login's first-start note).
   ini_ = std::make_unique<TMemoryIniFile>();
   std::ifstream in(places_.iniFile);
   std::vector<std::string> lines;
@@ -190,8 +187,12 @@ void TFrmRoot::SaveIniFile() {
   if (!ini_) return;
   std::vector<std::string> lines;
   ini_->GetStrings(lines);
-  std::ofstream out(places_.iniFile, std::ios::trunc);  // a failure is dropped: the next login notes it
-  for (const std::string& line : lines) out << line << '\n';
+  std::string text;
+  for (const std::string& line : lines) text += line + '\n';
+  // Whole or not at all, as the snapshots; a failure is dropped: the next
+  // login notes the missing file.
+  std::string error;
+  ReplaceWholeFile(places_.iniFile, text, error);
   ini_.reset();
 }
 

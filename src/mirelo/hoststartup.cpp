@@ -1,15 +1,23 @@
 #include "hoststartup.h"
 
+#include <signal.h>
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <set>
 
 #include "widgets/common.h"
 #include "core/database.h"
 #include "core/datetimeformat.h"
 #include "core/dbsettings.h"
+#include "core/modulepath.h"
+#include "core/processtemp.h"
 #include "frmlogin.h"
 #include "frmroot.h"
 #include "widgets/holdon.h"
@@ -35,6 +43,28 @@ bool IsBackupName(const std::string& name) {
   std::transform(tail.begin(), tail.end(), tail.begin(),
                  [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; });
   return tail == ".dat";
+}
+
+void ShowBackupWarning(const std::string& reason) {
+  TNoteboxCall& note = NoteboxCall();
+  note.Clear();
+  note.AddLine("バックアップを作成できませんでした。", TNoteboxCall::clRed);
+  note.AddLine("", TNoteboxCall::clBlack);
+  note.AddLine(reason, TNoteboxCall::clBlack);
+  note.AddLine("", TNoteboxCall::clBlack);
+  note.AddLine("データファイルは変更されていません。", TNoteboxCall::clBlue);
+  note.WarnMessage(nullptr, note.GetText());
+}
+
+// The backup folder and any missing parents; the folder itself (which the
+// backups of the whole plan go into) is its owner's alone.
+bool MakeBackupFolder(const std::string& folder, std::string& error) {
+  std::string path = folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
+  std::error_code ec;
+  fs::create_directories(fs::path(path).parent_path(), ec);
+  if (mkdir(path.c_str(), 0700) == 0 || (errno == EEXIST && fs::is_directory(path, ec))) return true;
+  error = "フォルダ " + folder + " を作成できません (" + std::strerror(errno) + ")";
+  return false;
 }
 
 void ShowStartError(const std::string& error) {
@@ -65,32 +95,47 @@ void ListBackupFiles(const std::string& folder, std::vector<std::string>& list) 
   }
 }
 
-void BackupDatabase(const THostPlaces& places, const TClock& clock) {
-  if (Database == nullptr) return;
+void RemoveStaleTempFiles(const THostPlaces& places) {
+  const std::string dataFile = places.folder + places.dataFile;
+  std::set<std::string> folders = {FolderOf(dataFile), FolderOf(places.iniFile), places.backupFolder};
+  std::error_code ec;
+  fs::path real = fs::canonical(dataFile, ec);
+  if (!ec) folders.insert(FolderOf(real.string()));
+  for (const std::string& folder : folders) RemoveStaleTempFiles(folder);
+}
+
+std::string BackupDatabase(const THostPlaces& places, const TClock& clock, const std::string& password) {
+  if (Database == nullptr) return std::string();
   try {
-    std::error_code ec;
-    fs::create_directories(places.backupFolder, ec);
-    std::string name = FormatDateTime("yyyymmddhhnn'.dat'", PartsOf(clock.Now()));
     Database->ForceCloseDatabase();
-    TDbSettings settings;
+    RemoveStaleTempFiles(places);
     std::string error;
-    settings.Read(places.folder, error);
-    Database->CompactDatabase(places.folder + places.dataFile, places.backupFolder + name, settings.password);
+    if (!MakeBackupFolder(places.backupFolder, error)) return error;
+    std::string name = FormatDateTime("yyyymmddhhnn'.dat'", PartsOf(clock.Now()));
+    if (!Database->CompactDatabase(places.folder + places.dataFile, places.backupFolder + name, password)) {
+      error = Database->GetLastError();
+      return error.empty() ? "データファイルを圧縮できませんでした。" : error;
+    }
     std::vector<std::string> list;
     ListBackupFiles(places.backupFolder, list);
     std::sort(list.begin(), list.end());
     while (list.size() > kBackupsKept) {
+      std::error_code ec;
       fs::permissions(list.front(), fs::perms::owner_write, fs::perm_options::add, ec);
       fs::remove(list.front(), ec);
       if (fs::exists(list.front(), ec)) break;  // the next exit tries again
       list.erase(list.begin());
     }
-  } catch (...) {
-    // A backup that fails never keeps the program from ending.
+    return std::string();
+  } catch (const std::exception& e) {
+    return e.what();
   }
 }
 
 int RunHost(const THostPlaces& places, const TClock& clock) {
+  // A write past the file size limit then fails as an error, which the
+  // backup reports, instead of killing the program in the middle of it.
+  signal(SIGXFSZ, SIG_IGN);
   TCommon guard;  // holds the instance lock until it goes
   if (!guard.DualBootCheck(kHostMutexName)) {
     QMessageBox box(QMessageBox::Information, QStringLiteral("情報"), QStringLiteral("すでに起動されています。"),
@@ -98,15 +143,20 @@ int RunHost(const THostPlaces& places, const TClock& clock) {
     box.exec();
     return 0;
   }
+  RemoveStaleTempFiles(places);
   auto holdon = std::make_unique<THoldon>();
   std::unique_ptr<TDatabase> database;
+  TDbSettings settings;
+  bool opened = false;
   try {
     holdon->Start();
     database = std::make_unique<TDatabase>();
     Database = database.get();
-    std::string error = Database->OpenDatabase(places.dataFile);
+    std::string error;
+    if (settings.Read(places.folder, error)) error = Database->OpenDatabase(places.dataFile, settings.user, settings.password);
     holdon->Stop();
-    if (error.empty())
+    opened = error.empty();
+    if (opened)
       RunSession(places, clock);
     else
       ShowStartError(error);
@@ -115,7 +165,12 @@ int RunHost(const THostPlaces& places, const TClock& clock) {
     ShowStartError(e.what());
   }
   holdon.reset();
-  BackupDatabase(places, clock);
+  // After a failed open there is nothing to back up: a compaction of an
+  // empty or foreign file would push a good backup out.
+  if (opened) {
+    std::string failure = BackupDatabase(places, clock, settings.password);
+    if (!failure.empty()) ShowBackupWarning(failure);
+  }
   Database = nullptr;
   database.reset();
   // Left behind only when the login or the main window failed to build.

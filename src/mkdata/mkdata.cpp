@@ -19,6 +19,7 @@
 
 #include "core/dbsettings.h"
 #include "core/modulepath.h"
+#include "core/processtemp.h"
 #include "core/wholefile.h"
 
 extern const char kSchemaSql[];
@@ -62,6 +63,18 @@ bool SyncPath(const std::string& path, int flags) {
   return ok;
 }
 
+// The engine would create the file readable by everyone; an empty file is
+// taken as a new database, and its journal gets the same mode.
+bool CreatePrivate(const std::string& path) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    Fail(path + " を作成できません。");
+    return false;
+  }
+  close(fd);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,9 +108,9 @@ int main(int argc, char** argv) {
     scripts.push_back(std::move(s));
   }
 
-  const std::string temp = target + ".new-" + std::to_string(getpid());
+  const std::string temp = mirelo::ProcessTempName(target, mirelo::kNewTemp);
   unlink(temp.c_str());
-  bool ok = Build(temp, settings.password, scripts) && SyncPath(temp, O_RDONLY);
+  bool ok = CreatePrivate(temp) && Build(temp, settings.password, scripts) && SyncPath(temp, O_RDONLY);
   if (ok && link(temp.c_str(), target.c_str()) != 0) {
     ok = false;
     Fail(target + " を作成できません。");

@@ -111,3 +111,54 @@ TEST_F(Compaction, ImpossibleDestinationsLeaveTheDataFile) {
   ExpectFiles({"MIRELO.DAT", "extra1.sql", "plain"});
   ExpectReadable("3000");
 }
+
+// A data file reached through a symbolic link: the link stays a link and the
+// file it names gets the compacted content, in its own folder.
+TEST_F(Compaction, ALinkStaysALinkAndItsFileIsCompacted) {
+  ASSERT_EQ(Exec(db, "DELETE FROM M_CALENDAR WHERE REC_DT > '00000100'"), "");
+  CloseAndRead();
+  ASSERT_EQ(mkdir((folder + "real").c_str(), 0700), 0);
+  ASSERT_EQ(rename(source.c_str(), (folder + "real/MIRELO.DAT").c_str()), 0);
+  ASSERT_EQ(symlink("real/MIRELO.DAT", source.c_str()), 0);
+  const std::string backup = folder + "backup.dat";
+
+  ASSERT_TRUE(db.CompactDatabase(source, backup, settings.password)) << db.GetLastError();
+  struct stat st{};
+  ASSERT_EQ(lstat(source.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(ReadFileBytes(folder + "real/MIRELO.DAT"), ReadFileBytes(backup));
+  EXPECT_LT(ReadFileBytes(backup).size(), 100u * 1024);
+  ExpectFiles({"MIRELO.DAT", "backup.dat", "extra1.sql", "real"});
+  EXPECT_EQ(mirelo::test::ListFolder(folder + "real"), std::vector<std::string>{"MIRELO.DAT"});
+  ExpectReadable("100");
+}
+
+// A source the engine cannot read through, or one that is not a data file of
+// this system, gives no copy: an older file of the destination's name (the
+// same minute's backup) stays, the source stays, the reason is told.
+TEST_F(Compaction, ABadSourceNeverReplacesTheDestination) {
+  const std::string good = CloseAndRead();
+  const std::string backup = folder + "backup.dat";
+  struct Case {
+    const char* name;
+    std::string bytes;   // the source's content
+    const char* reason;  // a part of the error text
+  };
+  // A page in the middle of the calendar rows, overwritten.
+  std::string damaged = good;
+  damaged.replace(damaged.size() / 2, 64, std::string(64, 'x'));
+  const Case cases[] = {
+      {"empty", "", "は空です。"},
+      {"damaged", damaged, "database disk image is malformed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mirelo::test::WriteFileBytes(source, c.bytes);
+    mirelo::test::WriteFileBytes(backup, good);
+    EXPECT_FALSE(db.CompactDatabase(source, backup, settings.password));
+    EXPECT_NE(db.GetLastError().find(c.reason), std::string::npos);
+    EXPECT_EQ(ReadFileBytes(source), c.bytes);
+    EXPECT_EQ(ReadFileBytes(backup), good);
+    ExpectFiles({"MIRELO.DAT", "backup.dat", "extra1.sql"});
+  }
+}

@@ -444,3 +444,19 @@ TEST(DbClient, LibraryCarriesItsVersionRecord) {
     EXPECT_EQ(block->Version("OriginalFilename"), "dbbridge.so");
   }
 }
+
+// The engine takes an empty file, or any database with the same key, for a
+// database: only a file with the system's tables is opened.
+TEST_F(DbTest, EmptyAndForeignFilesAreNotOpened) {
+  std::string error;
+  file = mirelo::test::MakeDataFile(FolderName(), {"DROP TABLE T_MNFDATA;"}, &error);
+  ASSERT_FALSE(file.empty()) << error;
+  const std::string path = mirelo::test::TestBinDir() + file;
+  EXPECT_EQ(db.OpenDatabase(file),
+            "データファイル " + path + " はこのシステムのデータファイルではありません (表 T_MNFDATA がありません)。");
+  mirelo::test::WriteFileBytes(path, "");
+  EXPECT_EQ(db.OpenDatabase(file), "データファイル " + path + " は空です。");
+  EXPECT_EQ(mirelo::test::ReadFileBytes(path), "");
+  TQuery q(&db);
+  EXPECT_FALSE(q.OpenRecordSet("SELECT 1 AS V"));
+}

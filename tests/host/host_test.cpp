@@ -12,6 +12,9 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -25,6 +28,7 @@
 #include "hoststartup.h"
 #include "core/noteboxcall.h"
 #include "noteboxhook.h"
+#include "processes.h"
 #include "core/password.h"
 #include "widgets/plugincontrol.h"
 #include "core/query.h"
@@ -419,6 +423,172 @@ TEST_F(HostStart, AMissingDataFileGivesTheStartupError) {
   EXPECT_EQ(m.lines[2], (NoteLine{"システムを起動することができません。処理を終了します。", kBlack}));
   EXPECT_FALSE(fs::exists(TestBinDir() + places.dataFile)) << "the open never creates the file";
   EXPECT_TRUE(DatFiles(places.backupFolder).empty());
+}
+
+// ---- Data safety: the backups survive a bad data file, failures are said,
+// files are private, and what a killed run left goes at the next start.
+
+constexpr int32_t kBlue = TNoteboxCall::clBlue;
+
+unsigned ModeOf(const std::string& path) {
+  struct stat st{};
+  return lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+TDateTimeEx Minute(int n) { return TDateTimeEx::FromParts(2026, 12, 14, 8, 30 + n); }
+
+// The one message of a start that refused its data file.
+void ExpectStartRefusal(const std::vector<NoteMessage>& messages, const std::string& first) {
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].kind, kNoteboxStop);
+  EXPECT_EQ(messages[0].lines, (std::vector<NoteLine>{{first, kRed},
+                                                      {"", kBlack},
+                                                      {"システムを起動することができません。処理を終了します。", kBlack}}));
+}
+
+// The one message of an exit whose backup failed; the reason is its third line.
+std::string BackupWarningReason(const std::vector<NoteMessage>& messages) {
+  EXPECT_EQ(messages.size(), 1u);
+  if (messages.size() != 1 || messages[0].lines.size() != 5) return "(no warning)";
+  const NoteMessage& m = messages[0];
+  EXPECT_EQ(m.kind, kNoteboxWarn);
+  EXPECT_EQ(m.lines[0], (NoteLine{"バックアップを作成できませんでした。", kRed}));
+  EXPECT_EQ(m.lines[4], (NoteLine{"データファイルは変更されていません。", kBlue}));
+  return m.lines[2].text;
+}
+
+TEST_F(HostStart, AnEmptyDataFileIsRefusedTenTimesAndEveryGoodBackupStays) {
+  THostPlaces places = Places("host-empty");
+  const std::string data = TestBinDir() + places.dataFile;
+  const std::string good = test::ReadFileBytes(data);
+  fs::create_directories(places.backupFolder);
+  std::vector<std::string> backups;
+  for (int i = 0; i < 10; ++i) {
+    backups.push_back("20261213080" + std::to_string(i) + ".dat");
+    test::WriteFileBytes(places.backupFolder + backups.back(), good);
+  }
+  test::WriteFileBytes(data, "");
+  for (int start = 0; start < 10; ++start) {
+    SCOPED_TRACE(start);
+    clock_.Set(Minute(start));
+    hook_.Clear();
+    Script none;  // no login may show
+    none.Run(places, clock_, hook_);
+    ExpectStartRefusal(hook_.Messages(), "データファイル " + data + " は空です。");
+  }
+  EXPECT_EQ(DatFiles(places.backupFolder), backups);
+  for (const std::string& name : backups) EXPECT_EQ(test::ReadFileBytes(places.backupFolder + name), good) << name;
+  EXPECT_EQ(fs::file_size(data), 0u);
+}
+
+TEST_F(HostStart, AFileWithoutTheSystemsTablesIsRefused) {
+  THostPlaces places = Places("host-foreign", {"DROP TABLE M_MNFPTNDETAIL;"});
+  hook_.Clear();
+  Script none;
+  none.Run(places, clock_, hook_);
+  ExpectStartRefusal(hook_.Messages(), "データファイル " + TestBinDir() + places.dataFile +
+                                           " はこのシステムのデータファイルではありません (表 M_MNFPTNDETAIL がありません)。");
+  EXPECT_TRUE(DatFiles(places.backupFolder).empty());
+}
+
+TEST_F(HostStart, ABackupFolderThatMayNotBeWrittenIsSaidAndTheDataFileStays) {
+  THostPlaces places = Places("host-readonly");
+  const std::string data = TestBinDir() + places.dataFile;
+  const std::string before = test::ReadFileBytes(data);
+  fs::create_directories(places.backupFolder);
+  fs::permissions(places.backupFolder, fs::perms::owner_read | fs::perms::owner_exec);
+  {
+    test::PermissionsBind bind;  // root too
+    hook_.Clear();
+    Script script;
+    script.Then("FrmLogin", [&](QWidget* login) { Click(login, "BtnCancel"); });
+    script.Run(places, clock_, hook_);
+  }
+  fs::permissions(places.backupFolder, fs::perms::owner_all);
+  std::string reason = BackupWarningReason(hook_.Messages());
+  EXPECT_NE(reason.find(places.backupFolder + kBackupName), std::string::npos) << reason;
+  EXPECT_EQ(test::ReadFileBytes(data), before);
+  EXPECT_TRUE(test::ListFolder(places.backupFolder).empty());
+}
+
+TEST_F(HostStart, AFullDiskIsSaidAndTheDataFileStays) {
+  THostPlaces places = Places("host-full");
+  const std::string data = TestBinDir() + places.dataFile;
+  const std::string before = test::ReadFileBytes(data);
+  // Files of the child may not grow past 16 KB: the backup cannot be written.
+  std::string output;
+  int status = test::RunWithFileLimit("hostchild", {places.dataFile, "t/host-full/"}, 16 * 1024, &output);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << "\n"
+                                 << output;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+  EXPECT_NE(output.find("message 3\n0000ff バックアップを作成できませんでした。\n"), std::string::npos) << output;
+  EXPECT_EQ(test::ReadFileBytes(data), before);
+  EXPECT_TRUE(test::ListFolder(places.backupFolder).empty());
+  EXPECT_EQ(test::ListFolder(TestBinDir() + "t/host-full"), (std::vector<std::string>{"MIRELO.DAT", "backup"}));
+}
+
+TEST_F(HostStart, TheDataFileItsBackupsAndTheIniFileArePrivate) {
+  mode_t old = umask(022);
+  THostPlaces places = Places("host-modes");
+  const std::string data = TestBinDir() + places.dataFile;
+  EXPECT_EQ(ModeOf(data), 0600u) << "as mkdata made it";
+  Script script;
+  script.Then("FrmLogin", [&](QWidget* login) { Click(login, "BtnOK"); })
+      .Then("FrmRoot", [&](QWidget* root) { root->close(); });
+  script.Run(places, clock_, hook_);
+  umask(old);
+  EXPECT_EQ(ModeOf(data), 0600u);
+  EXPECT_EQ(ModeOf(places.backupFolder), 0700u);
+  EXPECT_EQ(ModeOf(places.backupFolder + kBackupName), 0600u);
+  EXPECT_EQ(ModeOf(places.iniFile), 0600u);
+}
+
+TEST_F(HostStart, TheNextStartRemovesWhatAKilledRunLeftButNotALiveOnes) {
+  THostPlaces places = Places("host-stale");
+  const std::string folder = TestBinDir() + "t/host-stale/";
+  fs::create_directories(places.backupFolder);
+  test::LiveChild live;
+  const std::string dead = std::to_string(test::DeadPid());
+  auto leftovers = [&](const std::string& pid) {
+    return std::vector<std::string>{folder + "MIRELO.DAT.compact-" + pid,
+                                    folder + "MIRELO.DAT.new-" + pid,
+                                    folder + "MIRELO.DAT.new-" + pid + "-journal",
+                                    folder + ".mirelo.ini." + pid + ".a1B2c3",
+                                    places.backupFolder + "202612140829.dat.compact-" + pid,
+                                    places.backupFolder + "202612140829.dat.compact-" + pid + "-journal"};
+  };
+  for (const std::string& pid : {dead, std::to_string(live.Pid())})
+    for (const std::string& file : leftovers(pid)) test::WriteFileBytes(file, "left");
+  Script script;
+  script.Then("FrmLogin", [&](QWidget* login) {
+    for (const std::string& file : leftovers(dead)) EXPECT_FALSE(fs::exists(file)) << "at start-up: " << file;
+    Click(login, "BtnCancel");
+  });
+  script.Run(places, clock_, hook_);
+  for (const std::string& file : leftovers(std::to_string(live.Pid()))) EXPECT_TRUE(fs::exists(file)) << file;
+  EXPECT_EQ(DatFiles(places.backupFolder), std::vector<std::string>{kBackupName});
+}
+
+TEST_F(HostStart, AJournalWithAZeroHeaderDoesNotStopTheBackup) {
+  THostPlaces places = Places("host-journal");
+  const std::string data = TestBinDir() + places.dataFile;
+  // What a save killed at its end leaves: the header zeroed, old pages after it.
+  test::WriteFileBytes(data + "-journal", std::string(512, '\0') + std::string(4096, 'p'));
+  hook_.Clear();
+  Script script;
+  script.Then("FrmLogin", [&](QWidget* login) { Click(login, "BtnCancel"); });
+  script.Run(places, clock_, hook_);
+  EXPECT_TRUE(hook_.Messages().empty()) << AllMessageText();
+  EXPECT_EQ(DatFiles(places.backupFolder), std::vector<std::string>{kBackupName});
+  EXPECT_EQ(test::ReadFileBytes(places.backupFolder + kBackupName), test::ReadFileBytes(data));
+  EXPECT_FALSE(fs::exists(data + "-journal")) << "a stale journal must not meet the new content";
+  TDatabase db;
+  ASSERT_EQ(db.OpenDatabase(places.dataFile), "");
+  TQuery query(&db);
+  EXPECT_TRUE(query.OpenRecordSet("SELECT USR_ID FROM M_USER"));
+  EXPECT_EQ(query.Fetch("USR_ID"), "!QUORNSYS!");
+  query.CheckIndex();
+  db.ForceCloseDatabase();
 }
 
 }  // namespace

@@ -138,6 +138,7 @@ TEST_F(JobIds, FailuresHandOutNothing) {
   struct Case {
     const char* name;
     std::vector<std::string> setup;
+    const char* atOpen;  // run once the file is open ("" for none): a file without the table is not opened
     const char* reason;  // a part of the error text
     const char* cleanup;
     const char* rowAfter;
@@ -145,6 +146,7 @@ TEST_F(JobIds, FailuresHandOutNothing) {
   const Case cases[] = {
       {"update",
        {"CREATE TRIGGER SEED_LOCK BEFORE UPDATE ON M_SYSTEM BEGIN SELECT RAISE(ABORT, 'seed locked'); END;"},
+       "",
        "seed locked",
        "DROP TRIGGER SEED_LOCK",
        "00|ZZZ"},
@@ -152,18 +154,21 @@ TEST_F(JobIds, FailuresHandOutNothing) {
        {"CREATE TABLE SEED_PARENT (K TEXT PRIMARY KEY);"
         "CREATE TABLE SEED_CHILD (K TEXT REFERENCES SEED_PARENT (K) DEFERRABLE INITIALLY DEFERRED);"
         "CREATE TRIGGER SEED_ORPHAN AFTER UPDATE ON M_SYSTEM BEGIN INSERT INTO SEED_CHILD VALUES ('none'); END;"},
+       "",
        "採番を確定できませんでした。",
        "DROP TRIGGER SEED_ORPHAN",
        "00|ZZZ"},
       {"insert",
        {"DELETE FROM M_SYSTEM WHERE SYS_ID = 'MRL_NUMBER_SEED';"
         "CREATE TRIGGER SEED_LOCK BEFORE INSERT ON M_SYSTEM BEGIN SELECT RAISE(ABORT, 'seed locked'); END;"},
+       "",
        "採番行 MRL_NUMBER_SEED がなく、作成もできませんでした。\n\nデータの制約に合わないため、変更できませんでした。(seed "
        "locked)",
        "DROP TRIGGER SEED_LOCK",
        ""},
       {"select",
-       {"ALTER TABLE M_SYSTEM RENAME TO M_SYSTEM_AWAY;"},
+       {},
+       "ALTER TABLE M_SYSTEM RENAME TO M_SYSTEM_AWAY",
        "M_SYSTEM",
        "ALTER TABLE M_SYSTEM_AWAY RENAME TO M_SYSTEM",
        "00|ZZZ"},
@@ -172,6 +177,7 @@ TEST_F(JobIds, FailuresHandOutNothing) {
     SCOPED_TRACE(c.name);
     db.ForceCloseDatabase();
     Open(c.setup, std::string("-") + c.name);
+    if (*c.atOpen) ASSERT_EQ(Exec(c.atOpen), "");
     TJobIDResult drawn = generator.GetID(db);
     EXPECT_FALSE(drawn.Ok());
     EXPECT_EQ(drawn.id, "");

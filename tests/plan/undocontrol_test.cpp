@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "planprint.h"
+#include "processes.h"
 #include "testsupport.h"
 #include "model/undocontrol.h"
 
@@ -221,6 +222,21 @@ TEST_F(Undo, CleanUpDeletesOnlyItsOwnFiles) {
   EXPECT_EQ(test::ListFolder(shared), (std::vector<std::string>{"9.txt", "notes.txt"}));
   struct stat st {};
   EXPECT_NE(stat(own.c_str(), &st), 0) << "a folder left empty is removed";
+}
+
+// A board killed while it wrote a snapshot left its temporary copy; the next
+// board that takes the folder removes it, but not a live writer's.
+TEST_F(Undo, ANewHistoryRemovesTheCopiesOfAKilledWriter) {
+  const std::string folder = root + "killed/";
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  test::LiveChild live;
+  const std::string stale = ".3.txt." + std::to_string(test::DeadPid()) + ".k1LLed";
+  const std::string writing = ".3.txt." + std::to_string(live.Pid()) + ".wr1tes";
+  test::WriteFileBytes(folder + stale, "half a snapshot");
+  test::WriteFileBytes(folder + writing, "half a snapshot");
+  TUndoControl undo;
+  ASSERT_TRUE(undo.SetDirectory(folder));
+  EXPECT_EQ(test::ListFolder(folder), std::vector<std::string>{writing});
 }
 
 }  // namespace

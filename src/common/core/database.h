@@ -47,7 +47,8 @@ class TDatabase {
 
   // Compacts source into destination and puts the compacted content in
   // place of source (the names are passed as given). The connection must be
-  // closed first (ForceCloseDatabase).
+  // closed first (ForceCloseDatabase). After a failure GetLastError tells
+  // why.
   bool CompactDatabase(const std::string& source, const std::string& destination, const std::string& password);
   // Closes the process's connection for every module.
   void ForceCloseDatabase();

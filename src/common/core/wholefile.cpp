@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/processtemp.h"
 #include "core/textformat.h"
 
 namespace mirelo {
@@ -26,15 +27,6 @@ bool WriteAll(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<size_t>(n));
   }
   return true;
-}
-
-// The temporary name starts with a dot and ends with random letters
-// (mkstemp), so it never takes the name of a file that a reader looks for.
-std::string TemporaryPattern(const std::string& path) {
-  size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  return folder + "." + name + ".XXXXXX";
 }
 
 }  // namespace
@@ -66,7 +58,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& err
 }
 
 bool ReplaceWholeFile(const std::string& path, std::string_view bytes, std::string& error) {
-  std::string pattern = TemporaryPattern(path);
+  std::string pattern = ProcessTempPattern(path);
   std::vector<char> temp(pattern.begin(), pattern.end());
   temp.push_back('\0');
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);

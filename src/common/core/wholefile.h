@@ -12,8 +12,9 @@ namespace mirelo {
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error);
 
 // Writes `bytes` to a new temporary file beside `path` (owner read and write
-// only), flushes it to the disk and renames it to `path`, replacing what was
-// there. False, with `error` set, when any step fails: the file at `path`
+// only; named by ProcessTempPattern, so that what a killed writer leaves can
+// be removed later), flushes it to the disk and renames it to `path`,
+// replacing what was there. False, with `error` set, when any step fails: the file at `path`
 // is then untouched and the temporary file is gone.
 bool ReplaceWholeFile(const std::string& path, std::string_view bytes, std::string& error);
 

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "model/linknodemanager.h"
+#include "core/processtemp.h"
 #include "core/textformat.h"
 
 namespace mirelo {
@@ -32,6 +33,9 @@ bool TUndoControl::SetDirectory(const std::string& path) {
     error_ = Format("フォルダ %s を作成できません。", {folder});
     return false;
   }
+  // Copies half-written by a board that was killed would stay for good: its
+  // clean-up never ran and ours removes only what this object wrote.
+  RemoveStaleTempFiles(folder);
   directory_ = folder;
   return true;
 }

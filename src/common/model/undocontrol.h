@@ -27,7 +27,8 @@ class TUndoControl {
   TUndoControl& operator=(const TUndoControl&) = delete;
 
   // The folder := path with a trailing '/', made with any missing parent
-  // folders; the history starts again (Index = Top = 0, no snapshot 0).
+  // folders; temporary copies left there by a killed process are removed;
+  // the history starts again (Index = Top = 0, no snapshot 0).
   // False when it cannot be made (the folder is then unset).
   bool SetDirectory(const std::string& path);
   const std::string& Directory() const { return directory_; }

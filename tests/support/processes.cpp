@@ -1,0 +1,104 @@
+#include "processes.h"
+
+#include <linux/capability.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "testsupport.h"
+
+namespace mirelo::test {
+
+namespace {
+
+struct Capabilities {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[2]{};
+  bool Get() { return syscall(SYS_capget, &header, data) == 0; }
+  bool Set() { return syscall(SYS_capset, &header, data) == 0; }
+};
+
+constexpr unsigned kDacBits = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+
+}  // namespace
+
+pid_t DeadPid() {
+  pid_t pid = fork();
+  if (pid == 0) _exit(0);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return pid;
+}
+
+LiveChild::LiveChild() {
+  pid_ = fork();
+  if (pid_ == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives a test that crashed
+    for (;;) pause();
+  }
+}
+
+LiveChild::~LiveChild() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+}
+
+int RunWithFileLimit(const std::string& program, const std::vector<std::string>& args, long fileLimit,
+                     std::string* output) {
+  std::string path = TestBinDir() + program;
+  std::vector<std::string> copies = args;
+  std::vector<char*> argv = {path.data()};
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  // A pipe, not a file: the limit would cut a file of output too.
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return -1;
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(pipeFds[1], 1);
+    dup2(pipeFds[1], 2);
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+    rlimit limit{static_cast<rlim_t>(fileLimit), static_cast<rlim_t>(fileLimit)};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    execv(path.c_str(), argv.data());
+    _exit(127);
+  }
+  close(pipeFds[1]);
+  std::string text;
+  char buf[4096];
+  for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) != 0;) {
+    if (n > 0) text.append(buf, static_cast<size_t>(n));
+    else if (errno != EINTR) break;
+  }
+  close(pipeFds[0]);
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) status = -1;
+  if (output) *output = text;
+  return status;
+}
+
+PermissionsBind::PermissionsBind() {
+  Capabilities caps;
+  if (!caps.Get() || (caps.data[0].effective & kDacBits) == 0) return;
+  effective_ = caps.data[0].effective;
+  caps.data[0].effective &= ~kDacBits;
+  changed_ = caps.Set();
+}
+
+PermissionsBind::~PermissionsBind() {
+  if (!changed_) return;
+  Capabilities caps;
+  if (!caps.Get()) return;
+  caps.data[0].effective = effective_;
+  caps.Set();
+}
+
+}  // namespace mirelo::test

@@ -1,0 +1,50 @@
+// Processes for the tests of what a crash or a hostile machine does: a
+// process id that is gone, a live process of our own, a child with a file
+// size limit, and file permissions that bind root too.
+#pragma once
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace mirelo::test {
+
+// The id of a process that has ended (a child that exited at once).
+pid_t DeadPid();
+
+// A child that sleeps until the object goes (then it is killed and reaped).
+class LiveChild {
+ public:
+  LiveChild();
+  ~LiveChild();
+  LiveChild(const LiveChild&) = delete;
+  LiveChild& operator=(const LiveChild&) = delete;
+  pid_t Pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// Runs a program of the test program folder with the arguments, its files
+// limited to `fileLimit` bytes (RLIMIT_FSIZE), and waits for it. Its wait
+// status; its standard output and error in *output.
+int RunWithFileLimit(const std::string& program, const std::vector<std::string>& args, long fileLimit,
+                     std::string* output);
+
+// While it lives, the calling thread is bound by file permissions even when
+// it runs as root (CAP_DAC_OVERRIDE and CAP_DAC_READ_SEARCH leave its
+// effective set), so that a folder that may not be written means the same
+// for every user.
+class PermissionsBind {
+ public:
+  PermissionsBind();
+  ~PermissionsBind();
+  PermissionsBind(const PermissionsBind&) = delete;
+  PermissionsBind& operator=(const PermissionsBind&) = delete;
+
+ private:
+  unsigned effective_ = 0;
+  bool changed_ = false;
+};
+
+}  // namespace mirelo::test
