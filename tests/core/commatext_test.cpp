@@ -19,6 +19,8 @@ TEST(CommaText, WritesQuotesOnlyWhereNeeded) {
       {{"a", "", "b"}, "a,,b"},
       {{"受注情報", "工程"}, "受注情報,工程"},   // multi-byte text needs no quotes
       {{}, ""},
+      {{std::string("a\0b", 3), "c"}, std::string("\"a\0b\",c", 7)},  // NUL is a control character
+      {{std::string(1, '\0')}, std::string("\"\0\"", 3)},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ToCommaText(c.items), c.text);
@@ -38,6 +40,7 @@ TEST(CommaText, ReadsTheLooseForms) {
       {"\"a\"\"b\",c", {"a\"b", "c"}},
       {"\t\r\n", {}},
       {"MIRELO.QMX,10GUIDE.QMX", {"MIRELO.QMX", "10GUIDE.QMX"}},
+      {std::string("a\0b,c", 5), {"a", "b", "c"}},  // an unquoted NUL separates as a blank does
   };
   for (const Case& c : cases) EXPECT_EQ(FromCommaText(c.text), c.items) << c.text;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/cp932.h"
+#include "model/undocontrol.h"
 #include "planprint.h"
 #include "testsupport.h"
 
@@ -144,6 +145,49 @@ TEST_F(JobFile, DamagedFileLeavesTheSetAsItWas) {
   // The good file itself reads.
   ASSERT_TRUE(set.LoadFromFile(good, &error)) << error;
   EXPECT_EQ(JobLines(set), lines);
+}
+
+// Texts that are no valid UTF-8, or hold NUL, come back from a snapshot file
+// exactly as they were: written as escapes that the reader takes back.
+TEST_F(JobFile, TextsThatAreNoValidTextComeBackFromFilesAndUndo) {
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"NUL", std::string("before\0after", 12)},
+      {"a lone surrogate", "a\xED\xA0\x80b"},
+      {"U+10FFFF + 1", "\xF4\x90\x80\x80"},
+      {"an overlong slash", "\xC0\xAF"},
+      {"a stray byte and a cut character", "\x80 工\xE5\xB7"},
+      {"the replacement character itself", "\xEF\xBF\xBD"},
+      {"what looks like escapes", "\\x{41}\\u{42}"},
+  };
+  const std::string file = folder + "plan.txt";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TLinkNode* a2 = set.FindBySpcId("a2");
+    const std::string before = a2->REMARK;
+    a2->REMARK = c.text;
+    a2->ATT_RMK = c.text + "," + c.text;
+    const auto lines = JobLines(set);
+    ASSERT_TRUE(set.SaveToFile(file, &error)) << error;
+    TLinkNodeManager loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(file, &error)) << error;
+    EXPECT_EQ(JobLines(loaded), lines);
+    EXPECT_EQ(loaded.FindBySpcId("a2")->REMARK, c.text);
+
+    // Undo back to the text and past it.
+    TUndoControl undo;
+    ASSERT_TRUE(undo.SetDirectory(folder + "undo"));
+    ASSERT_TRUE(undo.Reset(set)) << undo.LastError();
+    set.FindBySpcId("a2")->REMARK = before;
+    ASSERT_TRUE(undo.Push(set)) << undo.LastError();
+    ASSERT_TRUE(undo.Undo(set)) << undo.LastError();
+    EXPECT_EQ(JobLines(set), lines);
+    ASSERT_TRUE(undo.Redo(set)) << undo.LastError();
+    EXPECT_EQ(set.FindBySpcId("a2")->REMARK, before);
+  }
 }
 
 }  // namespace

@@ -4,13 +4,12 @@ namespace mirelo {
 
 namespace {
 
-bool IsBlank(unsigned char c) { return c >= 1 && c <= ' '; }
+// NUL is a control character like any other: texts carry it.
+bool IsBlank(unsigned char c) { return c <= ' '; }
 
 bool NeedsQuotes(const std::string& s) {
-  for (unsigned char c : s) {
-    if (c == '\0') return false;  // the scan stops at a terminating zero
-    if (c <= ' ' || c == '"' || c == ',') return true;
-  }
+  for (unsigned char c : s)
+    if (IsBlank(c) || c == '"' || c == ',') return true;
   return false;
 }
 
@@ -64,7 +63,7 @@ std::vector<std::string> FromCommaText(std::string_view text) {
   const size_t n = text.size();
   auto skipBlanks = [&] { while (pos < n && IsBlank(static_cast<unsigned char>(text[pos]))) ++pos; };
   skipBlanks();
-  while (pos < n && text[pos] != '\0') {
+  while (pos < n) {
     if (text[pos] == '"') {
       items.push_back(ReadQuoted(text, pos));
     } else {
@@ -74,7 +73,7 @@ std::vector<std::string> FromCommaText(std::string_view text) {
     }
     skipBlanks();
     if (pos < n && text[pos] == ',') {
-      if (pos + 1 >= n || text[pos + 1] == '\0') items.emplace_back();
+      if (pos + 1 >= n) items.emplace_back();
       do ++pos; while (pos < n && IsBlank(static_cast<unsigned char>(text[pos])));
     }
   }

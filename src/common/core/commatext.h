@@ -1,6 +1,6 @@
 // Comma texts as the system writes them: items joined by commas, an item
-// quoted when it holds a comma, a blank, a control character or a double
-// quote. Used for REPLACE_STRINGS, USER_OPERATION, InternalName, job keys and
+// quoted when it holds a comma, a blank, a control character (NUL among
+// them: a text carries it like any other character) or a double quote. Used for REPLACE_STRINGS, USER_OPERATION, InternalName, job keys and
 // the lines of text files the system keeps.
 #pragma once
 #include <string>

@@ -9,7 +9,8 @@
 namespace mirelo {
 
 // Length of the well-formed UTF-8 character at s[i] (1 to 4); 0 when the
-// bytes there are not one (a stray or cut sequence).
+// bytes there are not one: a stray or cut sequence, an overlong form, an
+// encoded surrogate or a code point above U+10FFFF.
 size_t Utf8CharLen(std::string_view s, size_t i);
 
 // The code point of one well-formed character (as Utf8CharLen measured it).

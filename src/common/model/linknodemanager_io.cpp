@@ -75,25 +75,33 @@ std::string InsertSql(const std::string& insert, const TLinkNode& job) {
 
 void AppendEscape(std::string& out, uint32_t cp) { out += Format("\\u{%x}", {cp}); }
 
+void AppendByteEscape(std::string& out, unsigned char byte) { out += Format("\\x{%02x}", {byte}); }
+
 // Writes lines in code page 932. The code page folds some characters into
 // others (U+301C and U+FF5E are both 0x8160, U+00A5 is 0x5C), so a job read
 // back from a plain conversion would come back with other texts; such a
-// character, and one without any form there, is written as "\u{hex}". The
-// lines are ToLine's, in which every backslash starts a pair, so the escape
-// cannot be confused with a text. Each character is looked at once per file.
+// character, one without any form there, and NUL are written as "\u{hex}",
+// and a byte that is no UTF-8 as "\x{hh}", so that every text reads back as
+// it was. The lines are ToLine's, in which every backslash starts a pair, so
+// the escapes cannot be confused with a text. Each character is looked at
+// once per file.
 class TCp932LineWriter {
  public:
   void Append(std::string& out, std::string_view line) {
     size_t i = 0;
     while (i < line.size()) {
+      if (line[i] == '\0') {
+        AppendEscape(out, 0);
+        ++i;
+        continue;
+      }
       if (static_cast<unsigned char>(line[i]) < 0x80) {
         out += line[i++];
         continue;
       }
       size_t len = Utf8CharLen(line, i);
-      if (len == 0) {  // not UTF-8: nothing to give back but the replacement character
-        AppendEscape(out, 0xFFFD);
-        ++i;
+      if (len == 0) {
+        AppendByteEscape(out, static_cast<unsigned char>(line[i++]));
         continue;
       }
       std::string_view ch = line.substr(i, len);
@@ -130,10 +138,25 @@ class TCp932LineWriter {
   std::unordered_map<uint32_t, Form> forms_;
 };
 
-// Turns the "\u{hex}" escapes of a line back into characters and leaves
-// ToLine's own pairs for FromLine. False for a malformed escape.
+// The value of the hex digits text[from, to); false for none, too many or
+// a character that is no lower-case hex digit.
+bool HexValue(std::string_view text, size_t from, size_t to, size_t maxDigits, uint32_t& value) {
+  if (to <= from || to - from > maxDigits) return false;
+  value = 0;
+  for (size_t k = from; k < to; ++k) {
+    char c = text[k];
+    int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    if (digit < 0) return false;
+    value = value << 4 | static_cast<uint32_t>(digit);
+  }
+  return true;
+}
+
+// Turns the writer's escapes of a line ("\u{hex}" a character, "\x{hh}" a
+// byte) back into what they stand for and leaves ToLine's own pairs for
+// FromLine. False for a malformed escape.
 bool DecodeEscapes(std::string& line) {
-  if (line.find("\\u") == std::string::npos) return true;
+  if (line.find("\\u") == std::string::npos && line.find("\\x") == std::string::npos) return true;
   std::string out;
   out.reserve(line.size());
   for (size_t i = 0; i < line.size(); ++i) {
@@ -141,24 +164,24 @@ bool DecodeEscapes(std::string& line) {
       out += line[i];
       continue;
     }
-    if (line[i + 1] != 'u') {
+    const char kind = line[i + 1];
+    if (kind != 'u' && kind != 'x') {
       out.append(line, i, 2);
       ++i;
       continue;
     }
     size_t close = line.find('}', i);
-    if (i + 2 >= line.size() || line[i + 2] != '{' || close == std::string::npos || close - i - 3 > 6 ||
-        close == i + 3)
+    uint32_t value = 0;
+    if (i + 2 >= line.size() || line[i + 2] != '{' || close == std::string::npos ||
+        !HexValue(line, i + 3, close, kind == 'u' ? 6 : 2, value))
       return false;
-    uint32_t cp = 0;
-    for (size_t k = i + 3; k < close; ++k) {
-      char c = line[k];
-      int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-      if (digit < 0) return false;
-      cp = cp << 4 | static_cast<uint32_t>(digit);
+    if (kind == 'x') {
+      if (close - i - 3 != 2) return false;
+      out += static_cast<char>(value);
+    } else {
+      if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
+      Utf8Append(out, value);
     }
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    Utf8Append(out, cp);
     i = close;
   }
   line = std::move(out);
