@@ -62,9 +62,30 @@ bool MakeBackupFolder(const std::string& folder, std::string& error) {
   std::string path = folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
   std::error_code ec;
   fs::create_directories(fs::path(path).parent_path(), ec);
-  if (mkdir(path.c_str(), 0700) == 0 || (errno == EEXIST && fs::is_directory(path, ec))) return true;
-  error = "フォルダ " + folder + " を作成できません (" + std::strerror(errno) + ")";
+  if (mkdir(path.c_str(), 0700) == 0) return true;
+  const int err = errno;
+  if (err == EEXIST && fs::is_directory(path, ec)) return true;
+  error = "フォルダ " + folder + " を作成できません (" + std::strerror(err) + ")";
   return false;
+}
+
+// Deletes the oldest backups by name while more than ten remain. One that
+// cannot be deleted ends the pruning; the next exit tries again.
+void PruneBackups(const std::string& folder) {
+  try {
+    std::vector<std::string> list;
+    ListBackupFiles(folder, list);
+    std::sort(list.begin(), list.end());
+    while (list.size() > kBackupsKept) {
+      std::error_code ec;
+      fs::permissions(list.front(), fs::perms::owner_write, fs::perm_options::add, ec);
+      fs::remove(list.front(), ec);
+      if (fs::exists(list.front(), ec)) break;
+      list.erase(list.begin());
+    }
+  } catch (...) {
+    // The backup is made; a pruning that fails only keeps more of them.
+  }
 }
 
 void ShowStartError(const std::string& error) {
@@ -116,20 +137,11 @@ std::string BackupDatabase(const THostPlaces& places, const TClock& clock, const
       error = Database->GetLastError();
       return error.empty() ? "データファイルを圧縮できませんでした。" : error;
     }
-    std::vector<std::string> list;
-    ListBackupFiles(places.backupFolder, list);
-    std::sort(list.begin(), list.end());
-    while (list.size() > kBackupsKept) {
-      std::error_code ec;
-      fs::permissions(list.front(), fs::perms::owner_write, fs::perm_options::add, ec);
-      fs::remove(list.front(), ec);
-      if (fs::exists(list.front(), ec)) break;  // the next exit tries again
-      list.erase(list.begin());
-    }
-    return std::string();
   } catch (const std::exception& e) {
     return e.what();
   }
+  PruneBackups(places.backupFolder);
+  return std::string();
 }
 
 int RunHost(const THostPlaces& places, const TClock& clock) {
