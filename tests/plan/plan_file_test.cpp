@@ -153,15 +153,16 @@ TEST_F(JobFile, TextsThatAreNoValidTextComeBackFromFilesAndUndo) {
   struct Case {
     const char* what;
     std::string text;
+    const char* written;  // how the file holds it
   };
   const Case cases[] = {
-      {"NUL", std::string("before\0after", 12)},
-      {"a lone surrogate", "a\xED\xA0\x80b"},
-      {"U+10FFFF + 1", "\xF4\x90\x80\x80"},
-      {"an overlong slash", "\xC0\xAF"},
-      {"a stray byte and a cut character", "\x80 工\xE5\xB7"},
-      {"the replacement character itself", "\xEF\xBF\xBD"},
-      {"what looks like escapes", "\\x{41}\\u{42}"},
+      {"NUL", std::string("before\0after", 12), "before\\u{0}after"},
+      {"a lone surrogate", "a\xED\xA0\x80" "b", "a\\x{ed}\\x{a0}\\x{80}b"},
+      {"U+10FFFF + 1", "\xF4\x90\x80\x80", "\\x{f4}\\x{90}\\x{80}\\x{80}"},
+      {"an overlong slash", "\xC0\xAF", "\\x{c0}\\x{af}"},
+      {"a stray byte and a cut character", "\x80 工\xE5\xB7", "\\x{80} \x8d\x48\\x{e5}\\x{b7}"},
+      {"the replacement character itself", "\xEF\xBF\xBD", "\\u{fffd}"},
+      {"what looks like escapes", "\\x{41}\\u{42}", "\\\\x{41}\\\\u{42}"},
   };
   const std::string file = folder + "plan.txt";
   for (const Case& c : cases) {
@@ -172,6 +173,7 @@ TEST_F(JobFile, TextsThatAreNoValidTextComeBackFromFilesAndUndo) {
     a2->ATT_RMK = c.text + "," + c.text;
     const auto lines = JobLines(set);
     ASSERT_TRUE(set.SaveToFile(file, &error)) << error;
+    EXPECT_NE(test::ReadFileBytes(file).find(c.written), std::string::npos);
     TLinkNodeManager loaded;
     ASSERT_TRUE(loaded.LoadFromFile(file, &error)) << error;
     EXPECT_EQ(JobLines(loaded), lines);
