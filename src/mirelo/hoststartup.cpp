@@ -165,7 +165,8 @@ int RunHost(const THostPlaces& places, const TClock& clock) {
     database = std::make_unique<TDatabase>();
     Database = database.get();
     std::string error;
-    if (settings.Read(places.folder, error)) error = Database->OpenDatabase(places.dataFile, settings.user, settings.password);
+    if (settings.Read(places.folder, error))
+      error = Database->OpenDatabase(places.dataFile, settings.user, settings.password);
     holdon->Stop();
     opened = error.empty();
     if (opened)

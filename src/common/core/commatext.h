@@ -1,7 +1,8 @@
 // Comma texts as the system writes them: items joined by commas, an item
 // quoted when it holds a comma, a blank, a control character (NUL among
-// them: a text carries it like any other character) or a double quote. Used for REPLACE_STRINGS, USER_OPERATION, InternalName, job keys and
-// the lines of text files the system keeps.
+// them: a text carries it like any other character) or a double quote. Used
+// for REPLACE_STRINGS, USER_OPERATION, InternalName, job keys and the lines
+// of text files the system keeps.
 #pragma once
 #include <string>
 #include <string_view>
