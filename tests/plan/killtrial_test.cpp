@@ -73,6 +73,23 @@ class Child {
     return true;
   }
 
+  // Reads what it writes until the moment comes; false when it ended before.
+  bool ReadUntil(steady_clock::time_point moment) {
+    for (;;) {
+      auto left = std::chrono::duration_cast<milliseconds>(moment - steady_clock::now()).count();
+      if (left <= 0) return true;
+      pollfd p{out_, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(left)) > 0 && !ReadSome()) return false;
+    }
+  }
+
+  // How long its first save took, from "R" to the first "S"; 0 when it has
+  // not reported one.
+  double FirstSaveMs() const {
+    if (saved_ == steady_clock::time_point()) return 0;
+    return std::chrono::duration<double, std::milli>(saved_ - ready_).count();
+  }
+
   // Reads all it writes until it ends by itself; its exit code.
   int Finish() {
     while (ReadSome()) {
@@ -90,27 +107,36 @@ class Child {
     Finish();
   }
 
+  // What it wrote: the check's line, then the signs of the save.
   std::string out;
+  std::string CheckLine() const { return out.substr(0, out.find('\n')); }
+  std::string Signs() const {
+    size_t end = out.find('\n');
+    return end == std::string::npos ? std::string() : out.substr(end + 1);
+  }
 
  private:
   bool ReadSome() {
     char buf[256];
     ssize_t n = read(out_, buf, sizeof buf);
-    if (n > 0) out.append(buf, static_cast<size_t>(n));
-    return n > 0;
+    if (n <= 0) return false;
+    out.append(buf, static_cast<size_t>(n));
+    const auto now = steady_clock::now();
+    if (ready_ == steady_clock::time_point() && Signs().find('R') != std::string::npos) ready_ = now;
+    if (saved_ == steady_clock::time_point() && Signs().find('S') != std::string::npos) saved_ = now;
+    return true;
   }
 
   pid_t pid_ = -1;
   int out_ = -1;
+  steady_clock::time_point ready_, saved_;
 };
 
-// The plan the file holds; -1 with what is wrong in `problem`.
-int Inspect(const std::string& file, std::string& problem) {
-  Child check({"check", file});
-  int code = check.Finish();
-  int plan = -1;
-  if (code != 0 || std::sscanf(check.out.c_str(), "plan %d", &plan) != 1) problem = check.out;
-  return plan;
+// The plan of a check's line ("plan N", "plan none": -1); false for any
+// other line, which says what is wrong.
+bool PlanOf(const std::string& line, int& plan) {
+  plan = -1;
+  return line == "plan none" || std::sscanf(line.c_str(), "plan %d", &plan) == 1;
 }
 
 struct Trials {
@@ -118,39 +144,49 @@ struct Trials {
   unsigned seed = 0;
   std::string problem;  // the first
   double saveMs = 0;
-  int kept = 0;  // kills after which the plan before the save was found
+  int kills = 0;  // at random moments
+  int kept = 0;   // of them, those after which the plan before was found
 
-  // A save of plan 0 measures the span the kills fall in; then each trial
-  // kills a child that saves the next plans.
+  // Each child checks what the kill of the one before left, then saves the
+  // next plans until it is killed; a last child only checks. The first
+  // child's first whole save measures the span the kills fall in, and every
+  // save a child reports before its kill measures it again: the machine's
+  // load changes meanwhile.
   void Run() {
     std::mt19937 rng(seed);
-    int held = -1;
-    for (int trial = 0; trial <= kTrialsPerFile && problem.empty(); ++trial) {
-      Child saver({"save", file, std::to_string(held + 1)});
-      if (!saver.WaitFor("R")) return Fail(trial, "the child did not start: " + saver.out);
-      if (trial == 0) {
-        const auto start = steady_clock::now();
-        if (!saver.WaitFor("S")) return Fail(trial, "the first save did not end: " + saver.out);
-        saveMs = std::chrono::duration<double, std::milli>(steady_clock::now() - start).count();
+    int low = -1, high = -1;  // the plans the file may hold
+    int before = -1;          // the plan before the last kill
+    for (int child = 0; child <= kTrialsPerFile + 1 && problem.empty(); ++child) {
+      const bool last = child == kTrialsPerFile + 1;
+      Child saver({last ? "check" : "save", file});
+      int held = -1;
+      if (!saver.WaitFor("\n") || !PlanOf(saver.CheckLine(), held)) return Fail(child, saver.out);
+      if (held < low || held > high)
+        return Fail(child, "plan " + std::to_string(held) + " where " + std::to_string(low) + " or " +
+                               std::to_string(high) + " was saved");
+      if (child > 1) kept += held == before;
+      if (last) break;
+      if (!saver.WaitFor("R")) return Fail(child, "the child did not start: " + saver.out);
+      if (child == 0) {
+        if (!saver.WaitFor("S")) return Fail(child, "the first save did not end: " + saver.out);
       } else {
-        std::uniform_real_distribution<double> moment(0, saveMs * 1.25);
-        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(moment(rng)));
+        std::uniform_int_distribution<long> moment(0, static_cast<long>(saveMs * 1.25));
+        if (!saver.ReadUntil(steady_clock::now() + milliseconds(moment(rng))))
+          return Fail(child, "the child ended by itself: " + saver.out);
+        kills += 1;
       }
+      if (saver.FirstSaveMs() > 0) saveMs = saver.FirstSaveMs();
       saver.Kill();
-      const int saved = static_cast<int>(std::count(saver.out.begin(), saver.out.end(), 'S'));
-      std::string wrong;
-      const int plan = Inspect(file, wrong);
-      if (plan < 0) return Fail(trial, wrong);
-      // Save i of the child wrote plan held + i.
-      if (plan != held + saved && plan != held + saved + 1)
-        return Fail(trial, "plan " + std::to_string(plan) + " after " + std::to_string(saved) + " saves from plan " +
-                               std::to_string(held));
-      kept += trial > 0 && plan == held;
-      held = plan;
+      // Save i of the child wrote plan held + i; the one after the last
+      // reported may have been committed too.
+      const std::string signs = saver.Signs();
+      low = held + static_cast<int>(std::count(signs.begin(), signs.end(), 'S'));
+      high = low + 1;
+      before = held;
     }
   }
 
-  void Fail(int trial, const std::string& what) { problem = "trial " + std::to_string(trial) + ": " + what; }
+  void Fail(int child, const std::string& what) { problem = "child " + std::to_string(child) + ": " + what; }
 };
 
 TEST(KillTrials, AKilledSaveLeavesTheOldPlanOrTheNewOneWhole) {
@@ -166,8 +202,9 @@ TEST(KillTrials, AKilledSaveLeavesTheOldPlanOrTheNewOneWhole) {
   for (std::thread& t : threads) t.join();
   for (const Trials& t : trials) {
     EXPECT_EQ(t.problem, "") << t.file;
-    std::printf("%s: %d kills in saves of %.0f ms, the plan before the save found %d times\n", t.file.c_str(),
-                kTrialsPerFile, t.saveMs, t.kept);
+    EXPECT_EQ(t.kills, kTrialsPerFile) << t.file;
+    std::printf("%s: %d kills at random moments in saves of %.0f ms, the plan before found after %d\n",
+                t.file.c_str(), t.kills, t.saveMs, t.kept);
   }
 }
 
