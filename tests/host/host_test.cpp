@@ -511,6 +511,33 @@ TEST_F(HostStart, ABackupFolderThatMayNotBeWrittenIsSaidAndTheDataFileStays) {
   EXPECT_TRUE(test::ListFolder(places.backupFolder).empty());
 }
 
+// A page of the calendar overwritten: the file opens and the login works,
+// but the exit's compaction reads the page. No backup, and none of the eleven
+// older ones is pruned for it.
+TEST_F(HostStart, ADamagedPageGivesNoBackupAndPrunesNothing) {
+  THostPlaces places = Places(
+      "host-damaged", {"INSERT INTO M_CALENDAR (REC_DT, HOL_FG, REMARK) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                       "SELECT i + 1 FROM n WHERE i < 3000) SELECT printf('%08d', i), 1, hex(randomblob(100)) FROM n;"});
+  const std::string data = TestBinDir() + places.dataFile;
+  std::string damaged = test::ReadFileBytes(data);
+  damaged.replace(damaged.size() / 2, 64, std::string(64, 'x'));
+  test::WriteFileBytes(data, damaged);
+  fs::create_directories(places.backupFolder);
+  std::vector<std::string> older;
+  for (int i = 0; i < 11; ++i) {
+    older.push_back("2026121308" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".dat");
+    test::WriteFileBytes(places.backupFolder + older.back(), "old");
+  }
+  hook_.Clear();
+  Script script;
+  script.Then("FrmLogin", [&](QWidget* login) { Click(login, "BtnCancel"); });
+  script.Run(places, clock_, hook_);
+  std::string reason = BackupWarningReason(hook_.Messages());
+  EXPECT_NE(reason.find("malformed"), std::string::npos) << reason;
+  EXPECT_EQ(DatFiles(places.backupFolder), older);
+  EXPECT_EQ(test::ReadFileBytes(data), damaged);
+}
+
 TEST_F(HostStart, AFullDiskIsSaidAndTheDataFileStays) {
   THostPlaces places = Places("host-full");
   const std::string data = TestBinDir() + places.dataFile;
