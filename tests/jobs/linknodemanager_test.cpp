@@ -216,10 +216,12 @@ TEST_F(JobSet, LinkGroupsAndRequiredMinutes) {
   EXPECT_EQ(test::Show(b2->ST_TM), "2026-12-17 08:00");
   EXPECT_EQ(test::Show(b2->ED_TM), "2026-12-17 09:00");
   EXPECT_EQ(b2->SC_FG, a2->SC_FG);
-  EXPECT_EQ(b2->STS_FG, 1) << "the status travels with the group";
+  EXPECT_EQ(b2->STS_FG, 0) << "the status follows the actual results, not the group";
   EXPECT_EQ(b2->PassFlags.Value(), 8u);
   EXPECT_EQ(b2->BackRES_ID, "M1");
   EXPECT_EQ(b2->MNF_TM, 7) << "quantities are the job's own";
+  jobs.Linker.Propagate(b2);
+  EXPECT_EQ(a2->STS_FG, 1) << "an in-progress job is not turned back to not started";
 
   jobs.ResetPasses();
   EXPECT_EQ(b2->PassFlags.Value(), 0u);

@@ -50,7 +50,6 @@ void TLinkerManager::Propagate(TLinkNode* job) const {
     other->RES_ID = job->RES_ID;
     other->ST_TM = job->ST_TM;
     other->ED_TM = job->ED_TM;
-    other->STS_FG = job->STS_FG;
     other->SC_FG = job->SC_FG;
     other->DN_FG = job->DN_FG;
     other->BackST_TM = job->BackST_TM;

@@ -20,8 +20,10 @@ class TLinkerManager {
   // Takes this very job out of its group (found by its LNK_ID as it is now).
   void Remove(TLinkNode* job);
 
-  // Copies PassFlags, RES_ID, ST_TM, ED_TM, STS_FG, SC_FG, DN_FG, BackST_TM,
+  // Copies PassFlags, RES_ID, ST_TM, ED_TM, SC_FG, DN_FG, BackST_TM,
   // BackED_TM and BackRES_ID of the job to every other job of its group.
+  // STS_FG stays each job's own: it follows the actual results, and copying
+  // it would turn an in-progress job back to not started.
   void Propagate(TLinkNode* job) const;
   // Sum of MNF_TM x MNF_CT over the job's group, times factor, truncated
   // toward zero (the engine passes RES_AV x 0.0001, or 1).
