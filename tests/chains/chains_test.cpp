@@ -179,6 +179,23 @@ TYPED_TEST(Chains, ContinuationPastAFrameEndingAtAJobStartsAfresh) {
   EXPECT_EQ(Frames(head), "12-14 08:00+90[Ba] 12-14 15:00+120[Bb]");
 }
 
+// A job inside a frame that ends at another job leaves a rear part that
+// still ends at that job: neither a later job nor a backward fit may run on
+// past it.
+TYPED_TEST(Chains, RearPartOfAFrameEndingAtAJobStillEndsAtIt) {
+  auto* head = this->Build({{Mon(8), 240}, {Mon(13), 240}});
+  ASSERT_TRUE(this->Allocate(head, 15, Mon(11, 45)).ok);
+  head->CommitChain();
+  ASSERT_TRUE(this->Allocate(head, 50, Mon(9)).ok);
+  head->CommitChain();
+  EXPECT_EQ(Frames(head), "12-14 08:00+60[Ba] 12-14 09:50+115[ba] 12-14 13:00+240[B]");
+  EXPECT_FALSE(this->Fit(head, 150, Mon(14)).ok);
+  auto p = this->Allocate(head, 110, Mon(10, 15));
+  ASSERT_TRUE(p.ok);
+  EXPECT_EQ(Show(p.start), "2026-12-14 13:00");
+  EXPECT_EQ(Show(p.end), "2026-12-14 14:50");
+}
+
 TYPED_TEST(Chains, AllocationPastTheLastFrameFailsAndLeavesItsLevel) {
   auto* head = this->Build({{Mon(8), 60}, {Mon(13), 60}});
   auto p = this->Allocate(head, 200, Mon(8));

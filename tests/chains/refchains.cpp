@@ -196,6 +196,7 @@ bool RefNode::AllocateForward(bool first, int minutes, TDateTimeEx& earliest, in
     LogPiece(log, start_, remaining);
     RefNode* rear = new RefNode(-diff, 2, end);
     rear->flags_.Set(TF_JOB_BEFORE);
+    if (flags_.Has(TF_JOB_AFTER)) rear->flags_.Set(TF_JOB_AFTER);
     rear->dnfg_ = dnfg_;
     rear->Day = Day;
     rear->RES_CG = RES_CG;

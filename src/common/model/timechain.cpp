@@ -139,7 +139,9 @@ void TTimeChain::Touch(TTimeNode* node) {
 
 TTimeNode* TTimeChain::Split(TTimeNode* front, TDateTimeEx start, int length) {
   TTimeNode* rear = NewNode();
-  rear->Reset(this, start, length, TF_JOB_BEFORE, TF_SPLIT, dnfg_);
+  // The rear part ends where the front ended: at another job when the front
+  // did, so that no later job runs on past it.
+  rear->Reset(this, start, length, TF_JOB_BEFORE | (front->flags_.Value() & TF_JOB_AFTER), TF_SPLIT, dnfg_);
   rear->Day = front->Day;
   rear->RES_CG = front->RES_CG;
   rear->TTL_ID = front->TTL_ID;

@@ -66,7 +66,8 @@ class TTimeChain {
   void Unlink(TTimeNode* node);
   // Records a frame's state before its first change in the current level.
   void Touch(TTimeNode* node);
-  // The rear part of `front` after a job ending at `start`, linked behind it.
+  // The rear part of `front` after a job ending at `start`, linked behind it;
+  // it keeps the front's TF_JOB_AFTER.
   TTimeNode* Split(TTimeNode* front, TDateTimeEx start, int length);
   void UndoTo(size_t journalSize);
   void ClearLevels();

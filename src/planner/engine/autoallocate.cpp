@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/commatext.h"
-#include "core/cp932.h"
 #include "engine/enginehooks.h"
+#include "engine/priorityorder.h"
 #include "engine/schedulingengine.h"
 #include "core/cp932less.h"
 #include "model/databasedata.h"
@@ -36,22 +36,6 @@ std::string JobText(const TLinkNode& job, TDateTimeEx start, TDateTimeEx end, co
 std::string PriorityKey(const TLinkNode& head) {
   return ToCommaText({head.BackST_TM.YYYYMMDDHHNN(), head.ODR_ID, head.DRW_ID, Num(head.CNT_ID),
                       Num(head.MNF_ID), Num(head.DTL_ID)});
-}
-
-// The form in which priority keys compare: code page 932 bytes with the
-// letters of single-byte characters folded, so that keys compare as texts
-// without regard to case ("10" before "9", "a1" with "A1").
-std::string PriorityForm(const std::string& key) {
-  std::string form = ToCp932(key);
-  for (size_t i = 0; i < form.size(); ++i) {
-    const auto c = static_cast<unsigned char>(form[i]);
-    if (IsCp932LeadByte(c)) {
-      ++i;
-    } else if (c >= 'A' && c <= 'Z') {
-      form[i] = static_cast<char>(c - 'A' + 'a');
-    }
-  }
-  return form;
 }
 
 // Without the forward setting a job starts no earlier than the latest start
@@ -94,11 +78,6 @@ class TLotGuard {
 
 }  // namespace
 
-struct TSchedulingEngine::TPriorityEntry {
-  std::string form;
-  TLinkNode* head;
-};
-
 bool TSchedulingEngine::AutoAllocate(void* owner, TDatabaseData& data, TAllocReport* report) {
   TAllocReport local;
   TAllocReport& out = report ? *report : local;
@@ -122,6 +101,7 @@ bool TSchedulingEngine::AutoAllocate(void* owner, TDatabaseData& data, TAllocRep
   } catch (...) {
   }
   EndRun();
+  if (hooks_) hooks_->RunEnded(data, ok);
   return ok;
 }
 
@@ -203,25 +183,23 @@ void TSchedulingEngine::PrioritySteps(void* owner, TDatabaseData& data, std::vec
   for (int i = 0; i < 4; ++i) WriteLog(owner, kLists[i] + Num(static_cast<int>(lists[i].Count())) + " 件です。");
 
   WriteLog(owner, "-- PRIORITY-02 -- 優先順位の確定を行います。");
-  std::vector<TPriorityEntry> entries;
-  entries.reserve(seen.Count());
+  std::vector<std::string> keys;
+  std::vector<TLinkNode*> heads;
+  keys.reserve(seen.Count());
+  heads.reserve(seen.Count());
   for (int i = 0; i < 4; ++i) {
     WriteLog(owner, kLists[i] + Num(static_cast<int>(lists[i].Count())) + " 件を処理します。");
     for (TLinkNode* head : lists[i]) {
       const bool ok = BackwardPass(data, head, true, PASS_PRIORITY);
-      std::string key = PriorityKey(*head);
-      WriteLog(owner, (ok ? kSuccess : kFail) + key);
-      entries.push_back({PriorityForm(key), head});
+      keys.push_back(PriorityKey(*head));
+      heads.push_back(head);
+      WriteLog(owner, (ok ? kSuccess : kFail) + keys.back());
       Step();
     }
   }
-  // A key equal to earlier ones goes in front of them.
-  std::reverse(entries.begin(), entries.end());
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const TPriorityEntry& a, const TPriorityEntry& b) { return a.form < b.form; });
   order.clear();
-  order.reserve(entries.size());
-  for (const TPriorityEntry& entry : entries) order.push_back(entry.head);
+  order.reserve(heads.size());
+  for (size_t i : PriorityOrder(keys)) order.push_back(heads[i]);
 }
 
 void TSchedulingEngine::OccupyFixedTime(void* owner, TDatabaseData& data, TAllocReport& report) {

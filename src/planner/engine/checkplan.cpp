@@ -83,12 +83,18 @@ class TChecker {
     }
   }
 
+  // A job whose place the run settled: any job once the fixed time is
+  // occupied; before that (a run broken off early) only the jobs that keep
+  // no stored start, since the others still hold their times as stored.
+  bool Settled(const std::string& key) const { return rec_.FixedTimeDone || keepers_.count(key) == 0; }
+
   void CheckJob(const std::string& key, TLinkNode* job) {
     if (job->PassFlags.Value() != 0 || !job->BackRES_ID.empty() || !job->BackST_TM.IsEmpty() ||
         !job->BackED_TM.IsEmpty())
       Fault(key, "pass marks or backward results remain");
-    if (job->STS_FG >= STS_FINISHED) return;
-    CheckMates(key, job);
+    if (job->STS_FG >= STS_FINISHED || !Settled(key)) return;
+    // A run broken off leaves the groups it never reached as they were.
+    if (rec_.Completed || IsPlaced(*job)) CheckMates(key, job);
     if (!IsPlaced(*job)) return;
     CheckFrames(key, job);
     if (keepers_.count(key) == 0) CheckOrder(key, job);
@@ -176,7 +182,7 @@ class TChecker {
     std::set<std::string> groups;
     for (const auto& [key, owned] : jobs_.Jobs()) {
       TLinkNode* job = owned.get();
-      if (job->STS_FG >= STS_FINISHED || !IsPlaced(*job)) continue;
+      if (job->STS_FG >= STS_FINISHED || !IsPlaced(*job) || !Settled(key)) continue;
       const TM_RESOURCE_DATA* resource = data_.Resources().Find(job->RES_ID);
       if (resource && resource->OUT_FG != 0) continue;
       if (!job->LNK_ID.empty() && !groups.insert(job->LNK_ID).second) continue;
@@ -205,6 +211,10 @@ class TChecker {
 
 }  // namespace
 
+std::vector<std::string> CheckPlan(const TDatabaseData& data, const TPlanRecorder& record) {
+  return TChecker(data, record).Run();
+}
+
 std::map<std::pair<std::string, int>, std::vector<TPlanRecorder::TFrame>> ChainFrames(const TDatabaseData& data) {
   std::map<std::pair<std::string, int>, std::vector<TPlanRecorder::TFrame>> chains;
   for (const auto& [resId, resource] : data.Resources()) {
@@ -225,10 +235,13 @@ void TPlanRecorder::RunStarted(const TDatabaseData& data, TDateTimeEx now) {
   JobsBefore.clear();
   for (const auto& [key, job] : data.LinkNodeManager.Jobs()) job->ToStrings(JobsBefore[key]);
   Chains = ChainFrames(data);
+  Completed = false;
   Keepers.clear();
   FixedTimeDone = false;
   Placements.clear();
 }
+
+void TPlanRecorder::RunEnded(const TDatabaseData& /*data*/, bool completed) { Completed = completed; }
 
 void TPlanRecorder::FixedTimeOccupied(const TDatabaseData& data) {
   const TLinkNodeManager& jobs = data.LinkNodeManager;

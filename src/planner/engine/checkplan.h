@@ -23,6 +23,7 @@ class TPlanRecorder : public TEngineHooks {
   void RunStarted(const TDatabaseData& data, TDateTimeEx now) override;
   void FixedTimeOccupied(const TDatabaseData& data) override;
   void Placed(const TDatabaseData& data, const TLinkNode& job) override;
+  void RunEnded(const TDatabaseData& data, bool completed) override;
 
   struct TFrame {
     int64_t StartMs;
@@ -38,6 +39,7 @@ class TPlanRecorder : public TEngineHooks {
 
   TDateTimeEx Now;
   bool Started = false;
+  bool Completed = false;
   // By job key: the 22 items of every job when the run started.
   std::map<std::string, std::vector<std::string>> JobsBefore;
   // By (RES_ID, DN_FG): the frames of every chain when the run started.

@@ -27,6 +27,9 @@ class TEngineHooks {
   // A forward pass placed `job` (and gave its link mates the same place);
   // its pass marks and backward results are those the placement obeyed.
   virtual void Placed(const TDatabaseData& /*data*/, const TLinkNode& /*job*/) {}
+  // The run is over: `completed` when it came to its end, false when it was
+  // broken off.
+  virtual void RunEnded(const TDatabaseData& /*data*/, bool /*completed*/) {}
   // Called often during a run, between steps that change jobs or chains; a
   // test throws here to see that the engine stays sound.
   virtual void Step() {}

@@ -29,7 +29,7 @@ bool ProbeForward(const TTimeNode* from, int minutes, TDateTimeEx earliest, TDat
     if (diff <= 0) {
       if (first) start = earliest;
       end = earliest.AddMinutes(remaining);
-      return true;
+      return end < bound;
     }
     if (f->Flags().Has(TF_JOB_AFTER)) {
       remaining = minutes;

@@ -13,9 +13,10 @@ class TTimeNode;
 // the start and end that AllocateForward(minutes, earliest, ...) from the
 // same frame would give, by the same rules (a job runs over breaks and days
 // but never around another job; a blocked attempt starts afresh further on).
-// False when the chain ends first, or when the job could no longer end
-// before `bound`: once the search stands at or after it, any end it found
-// would be at or after it too. Minutes below 0 give false.
+// False when the chain ends first, or when the job would not end before
+// `bound`; the search gives up as soon as it stands at or after the bound,
+// since any end it found would be at or after it too. Minutes below 0 give
+// false.
 bool ProbeForward(const TTimeNode* from, int minutes, TDateTimeEx earliest, TDateTimeEx bound, TDateTimeEx& start,
                   TDateTimeEx& end);
 

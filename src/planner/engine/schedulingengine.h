@@ -166,7 +166,6 @@ class TSchedulingEngine {
 
  private:
   // Automatic allocation, step by step (autoallocate.cpp).
-  struct TPriorityEntry;
   void RunSteps(void* owner, TDatabaseData& data, TAllocReport& report);
   void PrioritySteps(void* owner, TDatabaseData& data, std::vector<TLinkNode*>& order);
   void OccupyFixedTime(void* owner, TDatabaseData& data, TAllocReport& report);
