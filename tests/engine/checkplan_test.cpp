@@ -135,11 +135,9 @@ const TBreak kBreaks[] = {
 TEST(CheckPlan, FindsEachFault) {
   const TShop shop = SmallShop();
   std::string error;
-  const std::string file = MakeShopFile("engine-checkplan", shop, &error);
-  ASSERT_FALSE(file.empty()) << error;
   TFixedClock clock(kNow);
   auto run = [&](TDatabaseData& data, TPlanRecorder& record) {
-    ASSERT_TRUE(LoadShop(file, shop, data, &error)) << error;
+    ASSERT_TRUE(LoadShop(shop, data, &error)) << error;
     TSchedulingEngine engine(clock);
     engine.SetHooks(&record);
     ASSERT_TRUE(engine.AutoAllocate(nullptr, data));

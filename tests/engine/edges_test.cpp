@@ -165,13 +165,12 @@ const TEdge kEdges[] = {
 };
 
 TEST(EngineEdges, Table) {
-  int n = 0;
   for (const TEdge& edge : kEdges) {
     SCOPED_TRACE(edge.name);
     TShop shop = Base();
     edge.build(shop);
     TEngineRun run;
-    RunEngine(run, "engine-edge-" + std::to_string(++n), shop, kNow);
+    RunEngine(run, shop, kNow);
     ASSERT_TRUE(run.error.empty()) << run.error;
     EXPECT_TRUE(run.ok);
     EXPECT_EQ(JoinLines(run.faults), "");
@@ -215,7 +214,7 @@ TEST(EngineEdges, Failures) {
   shop.jobs = {Job("O1", 1, 1, 60, 0, "G1"), fixed,   Job("O2", 1, 1, 60, 0, "GE"), Job("O3", 1, 1, 60, 0, "GP"),
                Job("O4", 1, 0, 60, 0, "G1"), missing, Job("O5", 1, 1, 60, 0, "G1"), linked};
   TEngineRun run;
-  RunEngine(run, "engine-failures", shop, kNow);
+  RunEngine(run, shop, kNow);
   ASSERT_TRUE(run.error.empty()) << run.error;
   EXPECT_TRUE(run.ok);
   EXPECT_EQ(JoinLines(run.faults), "");

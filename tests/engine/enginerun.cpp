@@ -38,9 +38,8 @@ std::string TEngineRun::Placement(const std::string& odr, const std::string& drw
   return job ? ShowPlacement(*job) : "no such job";
 }
 
-void RunEngine(TEngineRun& run, const std::string& name, const TShop& shop, TDateTimeEx now) {
-  run.file = MakeShopFile(name, shop, &run.error);
-  if (run.file.empty() || !LoadShop(run.file, shop, *run.data, &run.error)) return;
+void RunEngine(TEngineRun& run, const TShop& shop, TDateTimeEx now) {
+  if (!LoadShop(shop, *run.data, &run.error)) return;
   TFixedClock clock(now);
   TSchedulingEngine engine(clock);
   engine.SetHooks(&run.hooks);

@@ -21,7 +21,6 @@ class TRecordingHooks : public TPlanRecorder {
 };
 
 struct TEngineRun {
-  std::string file;
   std::unique_ptr<TDatabaseData> data = std::make_unique<TDatabaseData>();
   TRecordingHooks hooks;
   TAllocReport report;
@@ -34,9 +33,8 @@ struct TEngineRun {
   std::string Placement(const std::string& odr, const std::string& drw, int cnt, int mnf, int dtl = 0) const;
 };
 
-// Loads the shop (its data file t/<name>/) and runs the automatic allocation
-// at `now`.
-void RunEngine(TEngineRun& run, const std::string& name, const TShop& shop, TDateTimeEx now);
+// Loads the shop and runs the automatic allocation at `now`.
+void RunEngine(TEngineRun& run, const TShop& shop, TDateTimeEx now);
 
 std::string ShowPlacement(const TLinkNode& job);
 std::string JoinLines(const std::vector<std::string>& lines);

@@ -21,13 +21,11 @@ namespace {
 
 // Loads the shop twice, plans one copy with the engine and the other with
 // the reference engine, and compares.
-void HoldToReference(const std::string& name, const TShop& shop, TAllocReport* report = nullptr) {
+void HoldToReference(const TShop& shop, TAllocReport* report = nullptr) {
   std::string error;
-  const std::string file = MakeShopFile(name, shop, &error);
-  ASSERT_FALSE(file.empty()) << error;
   TDatabaseData engineData, referenceData;
-  ASSERT_TRUE(LoadShop(file, shop, engineData, &error)) << error;
-  ASSERT_TRUE(LoadShop(file, shop, referenceData, &error)) << error;
+  ASSERT_TRUE(LoadShop(shop, engineData, &error)) << error;
+  ASSERT_TRUE(LoadShop(shop, referenceData, &error)) << error;
 
   TFixedClock clock(RandomShopNow());
   TSchedulingEngine engine(clock);
@@ -48,7 +46,7 @@ TEST(Reference, RandomShops) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     const TShop shop = RandomShop(seed, 300);
     TAllocReport report;
-    HoldToReference("engine-ref-" + std::to_string(seed), shop, &report);
+    HoldToReference(shop, &report);
     placed += report.LotsPlaced;
     failed += report.LotsFailed;
     for (const TAllocFailure& f : report.Failures) fixedFailed += f.FixedJob ? 1 : 0;
@@ -80,7 +78,7 @@ TEST(Reference, LinkCycle) {
     }
   }
   TAllocReport report;
-  HoldToReference("engine-ref-cycle", shop, &report);
+  HoldToReference(shop, &report);
   EXPECT_EQ(report.LotsPlaced, 1);
   EXPECT_EQ(report.LotsFailed, 2);
   for (const TAllocFailure& f : report.Failures) EXPECT_EQ(f.Reason, TAllocFailReason::LinkCycle) << f.CNT_ID;
@@ -93,7 +91,7 @@ TEST(Reference, MissingOrderLines) {
     if (i % 3 != 1) kept.push_back(shop.lines[i]);
   shop.lines = kept;
   TAllocReport report;
-  HoldToReference("engine-ref-lines", shop, &report);
+  HoldToReference(shop, &report);
   int noLine = 0, linked = 0;
   for (const TAllocFailure& f : report.Failures) {
     noLine += f.Reason == TAllocFailReason::NoOrderLine ? 1 : 0;
@@ -131,10 +129,8 @@ std::string Links(const TLinkNodeManager& jobs) {
 TEST(Reference, OutOfMemoryLeavesASoundPlan) {
   const TShop shop = RandomShop(5, 300, false);
   std::string error;
-  const std::string file = MakeShopFile("engine-ref-memory", shop, &error);
-  ASSERT_FALSE(file.empty()) << error;
   TFixedClock clock(RandomShopNow());
-  auto load = [&](TDatabaseData& data) { ASSERT_TRUE(LoadShop(file, shop, data, &error)) << error; };
+  auto load = [&](TDatabaseData& data) { ASSERT_TRUE(LoadShop(shop, data, &error)) << error; };
   int steps = 0;
   {
     TDatabaseData data;

@@ -6,7 +6,7 @@
 #include <random>
 #include <set>
 
-#include "core/database.h"
+#include "cachebuilder.h"
 #include "datafile.h"
 #include "model/databasedata.h"
 #include "model/linknode.h"
@@ -77,21 +77,32 @@ std::string MakeShopFile(const std::string& name, const TShop& shop, std::string
   return MakeDataFile(name, {ShopSql(shop)}, error);
 }
 
-bool LoadShop(const std::string& file, const TShop& shop, TDatabaseData& data, std::string* error) {
-  TDatabase db;
-  std::string opened = db.OpenDatabase(file);
-  if (!opened.empty()) {
-    if (error) *error = opened;
+bool LoadShop(const TShop& shop, TDatabaseData& data, std::string* error) {
+  auto fail = [error](const std::string& why) {
+    if (error) *error = why;
     return false;
+  };
+  TCacheBuilder b;
+  for (const auto& r : shop.resources) r.outFg ? b.OutsideResource(r.id) : b.Resource(r.id);
+  for (const auto& g : shop.groups) b.Group(g);
+  for (const auto& m : shop.members) b.Group(m.group).Member(m.res, m.pr, m.av);
+  for (const auto& l : shop.lines)
+    b.Order(l.odr, TDateTimeEx(l.payDt)).Line(l.drw, TDateTimeEx(l.payDt), TDateTimeEx(l.comDt), 0);
+  // Every frame is a per-date frame of its day, under one history entry
+  // from the first day on.
+  int32_t first = 0, last = 0;
+  std::set<std::pair<std::string, int64_t>> starts;
+  for (const auto& f : shop.frames) {
+    if (!starts.insert({f.res, f.start.MinuteKey()}).second)
+      return fail("two frames of " + f.res + " start at " + f.start.YYYYMMDDHHNN());
+    first = first == 0 ? f.start.DayNumber() : std::min(first, f.start.DayNumber());
+    last = std::max(last, f.start.DayNumber());
   }
-  const bool read = data.ReadResource(db) == 1 && data.ReadResGroup(db) == 1 && data.ReadOrder(db) == 1;
-  db.ForceCloseDatabase();
-  if (!read) {
-    if (error) *error = data.LastError();
-    return false;
-  }
-  data.TimeManager.Clear();
-  for (const auto& f : shop.frames) data.TimeManager.Add(f.res, f.dnFg, f.start, f.length);
+  for (const auto& r : shop.resources) b.History(r.id, TDateTimeEx::FromDayNumber(first), 0);
+  for (const auto& f : shop.frames)
+    b.Date(f.res, f.start).Frame(f.dnFg, f.start.FormatString("hh:nn"), f.length);
+  if (b.Build(data, TDateTimeEx::FromDayNumber(first), TDateTimeEx::FromDayNumber(last)) != 1)
+    return fail("the operating time was not built: " + data.LastError());
   TLinkNodeManager& jobs = data.LinkNodeManager;
   jobs.DeleteAll();
   int n = 0;

@@ -1,8 +1,8 @@
 // A shop for the engine tests: resources, groups, order lines, operating
-// frames and jobs written down as values, and loaded into a cache. The
-// masters and orders go through a data file of the test's own and the real
-// loaders; the frames and the jobs are handed to the chains and the job set
-// directly.
+// frames and jobs written down as values, and loaded into a cache by code:
+// the tables through the cache builder, the operating time by the real
+// build over them (each frame a per-date frame of its day), the jobs into
+// the job set.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -74,12 +74,14 @@ struct TShop {
 // SC_FG values.
 constexpr uint32_t kFixed = 2, kResFixed = 4, kForward = 8;
 
-// Makes the shop's data file t/<name>/MIRELO.DAT with its masters and order
-// lines; "" on failure with the reason in *error.
+// Loads the shop into the cache (job indexes rebuilt). False, with the
+// reason in *error, when two frames of a resource share a start or two jobs
+// a key.
+bool LoadShop(const TShop& shop, TDatabaseData& data, std::string* error);
+// Makes a data file t/<name>/MIRELO.DAT holding the shop's masters and
+// order lines, so that its plan can be saved there; "" on failure with the
+// reason in *error.
 std::string MakeShopFile(const std::string& name, const TShop& shop, std::string* error);
-// Loads resources, groups and order lines from the shop's file, then the
-// frames and the jobs from the shop itself (indexes rebuilt).
-bool LoadShop(const std::string& file, const TShop& shop, TDatabaseData& data, std::string* error);
 
 // A shop of about `jobs` jobs drawn from `seed`: in-house resources with day
 // frames (two with night frames), an outside resource, groups of one to

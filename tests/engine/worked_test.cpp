@@ -102,7 +102,7 @@ TEST(WorkedPlans, EachVariantAsWorkedOut) {
     TShop shop = WorkedShop();
     c.change(shop);
     TEngineRun run;
-    RunEngine(run, "engine-worked-" + std::to_string(++n), shop, kNow);
+    RunEngine(run, shop, kNow);
     ASSERT_TRUE(run.error.empty()) << run.error;
     EXPECT_TRUE(run.ok);
     EXPECT_EQ(JoinLines(run.faults), "");
@@ -123,10 +123,12 @@ TEST(WorkedPlans, EachVariantAsWorkedOut) {
     EXPECT_EQ(JoinLines(Plan(run.data->LinkNodeManager)), JoinLines(first));
     EXPECT_EQ(JoinLines(CheckPlan(*run.data, again)), "");
 
-    // Saved to the data file and read back, the plan is the same.
-    TDatabase db;
-    ASSERT_EQ(db.OpenDatabase(run.file), "");
+    // Saved to a data file and read back, the plan is the same.
     std::string error;
+    const std::string file = MakeShopFile("engine-worked-" + std::to_string(++n), shop, &error);
+    ASSERT_FALSE(file.empty()) << error;
+    TDatabase db;
+    ASSERT_EQ(db.OpenDatabase(file), "");
     ASSERT_TRUE(run.data->LinkNodeManager.Save(db, &error, clock)) << error;
     TLinkNodeManager reread;
     ASSERT_TRUE(reread.ReadPlan(db, &error)) << error;
@@ -163,7 +165,7 @@ TEST(WorkedPlans, FixedLinkMatesArePlacedOnce) {
     shop.jobs.push_back(probe);
 
     TEngineRun run;
-    RunEngine(run, std::string("engine-mates-") + (swap ? "b" : "a"), shop, kNow);
+    RunEngine(run, shop, kNow);
     ASSERT_TRUE(run.error.empty()) << run.error;
     EXPECT_EQ(JoinLines(run.faults), "");
     EXPECT_EQ(run.Placement("O1", "D1", 1, 1), "R1 2025-03-06 08:00-10:00");
@@ -174,7 +176,7 @@ TEST(WorkedPlans, FixedLinkMatesArePlacedOnce) {
 
 TEST(WorkedPlans, LogLines) {
   TEngineRun run;
-  RunEngine(run, "engine-worked-log", WorkedShop(), kNow);
+  RunEngine(run, WorkedShop(), kNow);
   ASSERT_TRUE(run.error.empty()) << run.error;
   const std::vector<std::string>& log = run.hooks.LogLines;
   const std::vector<std::string> head = {
