@@ -113,10 +113,17 @@ class TChecker {
   // the end inside frames; -1 when either lies outside.
   int FrameMinutes(const std::vector<TPlanRecorder::TFrame>& frames, TLinkNode* job) const {
     const int64_t st = job->ST_TM.MinuteKey(), ed = job->ED_TM.MinuteKey();
+    auto key = [](const TPlanRecorder::TFrame& f) { return TDateTimeEx::FromMs(f.StartMs).MinuteKey(); };
+    // Frames lie in start order and never cross midnight: begin at the last
+    // one starting at or before the job.
+    auto from = std::upper_bound(frames.begin(), frames.end(), st,
+                                 [&](int64_t t, const TPlanRecorder::TFrame& f) { return t < key(f); });
+    if (from != frames.begin()) --from;
     bool startIn = false, endIn = st == ed;
     int64_t minutes = 0;
-    for (const TPlanRecorder::TFrame& f : frames) {
-      const int64_t fs = TDateTimeEx::FromMs(f.StartMs).MinuteKey(), fe = fs + f.Length;
+    for (auto it = from; it != frames.end() && key(*it) <= std::max(st, ed); ++it) {
+      const TPlanRecorder::TFrame& f = *it;
+      const int64_t fs = key(f), fe = fs + f.Length;
       if (f.Length <= 0) continue;
       if (fs <= st && st < fe) startIn = true;
       if (fs < ed && ed <= fe) endIn = true;
