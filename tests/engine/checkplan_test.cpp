@@ -1,10 +1,11 @@
 // The plan checker finds each kind of fault: a sound plan passes, and each
 // row of the table breaks that plan in one way and names what the checker
 // must say.
+#include "engine/checkplan.h"
+
 #include <gtest/gtest.h>
 
 #include "core/clock.h"
-#include "engine/checkplan.h"
 #include "engine/schedulingengine.h"
 #include "model/databasedata.h"
 #include "model/linknode.h"
@@ -40,8 +41,8 @@ TShop SmallShop() {
   for (const char* r : {"R1", "R2"})
     shop.AddDayFrames(r, TDateTimeEx::FromParts(2025, 3, 1), TDateTimeEx::FromParts(2025, 3, 20),
                       {{"0800", 240}, {"1300", 240}});
-  shop.jobs = {Job("O1", 1, 1, 60), Job("O1", 1, 2, 90), Job("O1", 2, 1, 60), Job("O1", 2, 2, 30),
-               Job("O2", 1, 1, 45), Job("O2", 1, 2, 45, 0)};
+  shop.jobs = {Job("O1", 1, 1, 60), Job("O1", 1, 2, 90), Job("O1", 2, 1, 60),
+               Job("O1", 2, 2, 30), Job("O2", 1, 1, 45), Job("O2", 1, 2, 45, 0)};
   shop.jobs[1].lnk = shop.jobs[3].lnk = "K";
   return shop;
 }
@@ -102,11 +103,9 @@ const TBreak kBreaks[] = {
     {"a link mate elsewhere",
      [](TDatabaseData& d, TPlanRecorder&) { J(d, "O1", 2, 2)->ST_TM = J(d, "O1", 2, 2)->ST_TM.AddMinutes(-5); },
      "has another place"},
-    {"a pass mark left",
-     [](TDatabaseData& d, TPlanRecorder&) { J(d, "O1", 1, 1)->PassFlags.SetBit(3); },
+    {"a pass mark left", [](TDatabaseData& d, TPlanRecorder&) { J(d, "O1", 1, 1)->PassFlags.SetBit(3); },
      "pass marks or backward results remain"},
-    {"a quantity changed",
-     [](TDatabaseData& d, TPlanRecorder&) { J(d, "O1", 1, 1)->MNF_CT = 7; }, "item 7 changed"},
+    {"a quantity changed", [](TDatabaseData& d, TPlanRecorder&) { J(d, "O1", 1, 1)->MNF_CT = 7; }, "item 7 changed"},
     {"a job lost",
      [](TDatabaseData& d, TPlanRecorder&) {
        TLinkNode* a = J(d, "O2", 1, 2);

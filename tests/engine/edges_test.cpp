@@ -44,8 +44,8 @@ TShop Base() {
   return shop;
 }
 
-void DayFrames(TShop& shop, const std::string& res, std::vector<std::pair<std::string, int>> hours = {{"0800", 240},
-                                                                                                  {"1300", 240}}) {
+void DayFrames(TShop& shop, const std::string& res,
+               std::vector<std::pair<std::string, int>> hours = {{"0800", 240}, {"1300", 240}}) {
   shop.AddDayFrames(res, kFirst, kLast, hours);
 }
 

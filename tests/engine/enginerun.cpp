@@ -11,7 +11,7 @@ std::string ShowPlacement(const TLinkNode& job) {
   if (job.RES_ID.empty() && job.ST_TM.IsEmpty()) return "-";
   std::string out = job.RES_ID + " " + job.ST_TM.FormatStringOrEmpty("yyyy-mm-dd hh:nn") + "-";
   out += job.ED_TM.DayNumber() == job.ST_TM.DayNumber() ? job.ED_TM.FormatString("hh:nn")
-                                                          : job.ED_TM.FormatStringOrEmpty("yyyy-mm-dd hh:nn");
+                                                        : job.ED_TM.FormatStringOrEmpty("yyyy-mm-dd hh:nn");
   if (job.DN_FG != 0) out += " night";
   return out;
 }

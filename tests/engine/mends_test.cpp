@@ -70,15 +70,22 @@ const TMend kMends[] = {
     // places O1/1's first two steps as the link group needs them.
     {"a failed lot clears what its transaction placed two links away",
      [](TShop& s) {
-       s.jobs = {Job("O1", 1, 1, 60, kForward), Linked(Job("O1", 1, 2, 60, kForward), "A"),
+       s.jobs = {Job("O1", 1, 1, 60, kForward),
+                 Linked(Job("O1", 1, 2, 60, kForward), "A"),
                  Job("O1", 1, 3, 60, kForward, "G3"),
-                 Linked(Job("O2", 1, 1, 60, kForward), "B"), Linked(Job("O2", 1, 2, 60, kForward), "A"),
-                 Job("O3", 1, 1, 60, kForward), Linked(Job("O3", 1, 2, 60, kForward), "B")};
+                 Linked(Job("O2", 1, 1, 60, kForward), "B"),
+                 Linked(Job("O2", 1, 2, 60, kForward), "A"),
+                 Job("O3", 1, 1, 60, kForward),
+                 Linked(Job("O3", 1, 2, 60, kForward), "B")};
        s.lines[0].payDt = "20250303";
      },
-     {{"O3,1,1", "R1 2025-03-03 08:00-09:00"}, {"O3,1,2", "R1 2025-03-03 09:00-11:00"},
-      {"O2,1,1", "R1 2025-03-03 09:00-11:00"}, {"O1,1,1", "R1 2025-03-03 11:00-12:00"},
-      {"O1,1,2", "R1 2025-03-03 13:00-15:00"}, {"O2,1,2", "R1 2025-03-03 13:00-15:00"}, {"O1,1,3", "-"}}},
+     {{"O3,1,1", "R1 2025-03-03 08:00-09:00"},
+      {"O3,1,2", "R1 2025-03-03 09:00-11:00"},
+      {"O2,1,1", "R1 2025-03-03 09:00-11:00"},
+      {"O1,1,1", "R1 2025-03-03 11:00-12:00"},
+      {"O1,1,2", "R1 2025-03-03 13:00-15:00"},
+      {"O2,1,2", "R1 2025-03-03 13:00-15:00"},
+      {"O1,1,3", "-"}}},
     // An in-progress job and a job not started share a link group: the
     // status stays each job's own, and the in-progress job keeps its place
     // (the group keeps it through its in-progress job).
@@ -86,12 +93,16 @@ const TMend kMends[] = {
      [](TShop& s) {
        s.jobs = {Linked(At(Job("O1", 1, 1, 60), "R1", "202503050900", 1), "A"), Linked(Job("O2", 1, 1, 30), "A")};
      },
-     {{"O1,1,1", "R1 2025-03-05 09:00-10:30"}, {"O2,1,1", "R1 2025-03-05 09:00-10:30"}, {"O1,1,1", "sts 1"},
+     {{"O1,1,1", "R1 2025-03-05 09:00-10:30"},
+      {"O2,1,1", "R1 2025-03-05 09:00-10:30"},
+      {"O1,1,1", "sts 1"},
       {"O2,1,1", "sts 0"}}},
     // An in-progress job planned to end in the past does not pull the next
     // job back before the present moment.
     {"a kept job ending before the earliest start does not pull its successor back",
-     [](TShop& s) { s.jobs = {At(Job("O1", 1, 1, 60), "R1", "202503011000", 1), Job("O1", 1, 2, 60, kForward)}; },
+     [](TShop& s) {
+       s.jobs = {At(Job("O1", 1, 1, 60), "R1", "202503011000", 1), Job("O1", 1, 2, 60, kForward)};
+     },
      {{"O1,1,1", "R1 2025-03-01 10:00-11:00"}, {"O1,1,2", "R1 2025-03-03 08:00-09:00"}}},
     // A link group runs together: it starts no earlier than the earliest
     // start of any of its order lines.
@@ -144,11 +155,10 @@ TEST(EngineMends, Table) {
     EXPECT_EQ(JoinLines(run.faults), "");
     for (const auto& [job, expected] : mend.expect) {
       const size_t c1 = job.find(','), c2 = job.rfind(',');
-      TLinkNode* j = run.Job(job.substr(0, c1), "D1", std::stoi(job.substr(c1 + 1, c2 - c1 - 1)),
-                             std::stoi(job.substr(c2 + 1)));
+      TLinkNode* j =
+          run.Job(job.substr(0, c1), "D1", std::stoi(job.substr(c1 + 1, c2 - c1 - 1)), std::stoi(job.substr(c2 + 1)));
       ASSERT_NE(j, nullptr) << job;
-      const std::string got =
-          expected.rfind("sts ", 0) == 0 ? "sts " + std::to_string(j->STS_FG) : ShowPlacement(*j);
+      const std::string got = expected.rfind("sts ", 0) == 0 ? "sts " + std::to_string(j->STS_FG) : ShowPlacement(*j);
       EXPECT_EQ(got, expected) << job;
     }
   }

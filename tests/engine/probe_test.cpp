@@ -16,8 +16,8 @@ namespace {
 std::string Frames(TTimeNode* head) {
   std::string out;
   for (const TTimeNode* f = head->Next(); f; f = f->Next())
-    out += f->Start().YYYYMMDDHHNN() + "+" + std::to_string(f->Length()) + "/" + std::to_string(f->Flags().Value()) +
-           " ";
+    out +=
+        f->Start().YYYYMMDDHHNN() + "+" + std::to_string(f->Length()) + "/" + std::to_string(f->Flags().Value()) + " ";
   return out;
 }
 

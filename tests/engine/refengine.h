@@ -27,8 +27,8 @@ class TRefEngine {
  private:
   TLinkNode* Holder(TDatabaseData& data, TLinkNode* job);
   std::vector<TLinkNode*> Group(TDatabaseData& data, TLinkNode* job);
-  bool FindLatestSlot(TDatabaseData& data, TLinkNode* job, TDateTimeEx latestEnd, TDateTimeEx& start,
-                      TDateTimeEx& end, std::string& resId);
+  bool FindLatestSlot(TDatabaseData& data, TLinkNode* job, TDateTimeEx latestEnd, TDateTimeEx& start, TDateTimeEx& end,
+                      std::string& resId);
   bool BackwardPass(TDatabaseData& data, TLinkNode* job, bool include, int bit);
   bool Occupy(TDatabaseData& data, TLinkNode* job, bool noFallback, std::vector<std::string>& lines,
               const std::string& resId, TDateTimeEx& earliest, TDateTimeEx& end);

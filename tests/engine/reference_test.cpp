@@ -121,8 +121,8 @@ std::string Links(const TLinkNodeManager& jobs) {
   auto key = [](const TLinkNode* job) { return job ? TLinkNodeManager::MakeKey(*job) : std::string("-"); };
   std::string out;
   for (const auto& [k, job] : jobs.Jobs())
-    out += k + " " + key(job->Prev) + " " + key(job->Next) + " " + key(job->FullPrev) + " " + key(job->FullNext) +
-           " " + key(job->ResPrev) + " " + key(job->ResNext) + "\n";
+    out += k + " " + key(job->Prev) + " " + key(job->Next) + " " + key(job->FullPrev) + " " + key(job->FullNext) + " " +
+           key(job->ResPrev) + " " + key(job->ResNext) + "\n";
   return out;
 }
 

@@ -99,8 +99,7 @@ bool LoadShop(const TShop& shop, TDatabaseData& data, std::string* error) {
     last = std::max(last, f.start.DayNumber());
   }
   for (const auto& r : shop.resources) b.History(r.id, TDateTimeEx::FromDayNumber(first), 0);
-  for (const auto& f : shop.frames)
-    b.Date(f.res, f.start).Frame(f.dnFg, f.start.FormatString("hh:nn"), f.length);
+  for (const auto& f : shop.frames) b.Date(f.res, f.start).Frame(f.dnFg, f.start.FormatString("hh:nn"), f.length);
   if (b.Build(data, TDateTimeEx::FromDayNumber(first), TDateTimeEx::FromDayNumber(last)) != 1)
     return fail("the operating time was not built: " + data.LastError());
   TLinkNodeManager& jobs = data.LinkNodeManager;

@@ -46,17 +46,21 @@ TShop WorkedShop() {
 struct TWorkedCase {
   const char* name;
   void (*change)(TShop&);
-  std::vector<std::string> lot1;  // steps 1 to 3
+  std::vector<std::string> lot1;                            // steps 1 to 3
   std::vector<std::pair<std::string, std::string>> others;  // "ODR,CNT,MNF" and placement
 };
 
 const TWorkedCase kWorked[] = {
-    {"alone", [](TShop&) {},
-     {"R1 2025-03-06 09:00-11:00", "R1 2025-03-06 11:00-16:00", "R1 2025-03-06 16:00-17:00"}, {}},
+    {"alone",
+     [](TShop&) {},
+     {"R1 2025-03-06 09:00-11:00", "R1 2025-03-06 11:00-16:00", "R1 2025-03-06 16:00-17:00"},
+     {}},
     // Without the forward setting a step waits for its latest start; with
     // it, it starts at the earliest start.
-    {"forward", [](TShop& s) { s.jobs[0].sc = kForward; },
-     {"R1 2025-03-04 08:00-10:00", "R1 2025-03-06 11:00-16:00", "R1 2025-03-06 16:00-17:00"}, {}},
+    {"forward",
+     [](TShop& s) { s.jobs[0].sc = kForward; },
+     {"R1 2025-03-04 08:00-10:00", "R1 2025-03-06 11:00-16:00", "R1 2025-03-06 16:00-17:00"},
+     {}},
     // The second lot finds R1 taken and lands on R2 at the same times.
     {"second lot",
      [](TShop& s) {
@@ -86,7 +90,8 @@ const TWorkedCase kWorked[] = {
        s.lines[0].comDt = "20250301";
        s.jobs[0].sc = kForward;
      },
-     {"R1 2025-03-03 08:00-10:00", "R1 2025-03-06 11:00-16:00", "R1 2025-03-06 16:00-17:00"}, {}},
+     {"R1 2025-03-03 08:00-10:00", "R1 2025-03-06 11:00-16:00", "R1 2025-03-06 16:00-17:00"},
+     {}},
 };
 
 std::vector<std::string> Plan(const TLinkNodeManager& jobs) {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/commatext.h"
+#include "core/cp932less.h"
 #include "engine/enginehooks.h"
 #include "engine/priorityorder.h"
 #include "engine/schedulingengine.h"
-#include "core/cp932less.h"
 #include "model/databasedata.h"
 #include "model/linknode.h"
 #include "model/linknodelist.h"
@@ -27,15 +27,15 @@ std::string Num(int n) { return std::to_string(n); }
 
 // ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID, a start, an end, a resource and DN_FG.
 std::string JobText(const TLinkNode& job, TDateTimeEx start, TDateTimeEx end, const std::string& resId) {
-  return ToCommaText({job.ODR_ID, job.DRW_ID, Num(job.CNT_ID), Num(job.MNF_ID), Num(job.DTL_ID),
-                      start.YYYYMMDDHHNN(), end.YYYYMMDDHHNN(), resId, Num(job.DN_FG)});
+  return ToCommaText({job.ODR_ID, job.DRW_ID, Num(job.CNT_ID), Num(job.MNF_ID), Num(job.DTL_ID), start.YYYYMMDDHHNN(),
+                      end.YYYYMMDDHHNN(), resId, Num(job.DN_FG)});
 }
 
 // The key of a lot in the priority list: its latest start, then the order,
 // order line, lot, step and part, the numbers as plain decimals.
 std::string PriorityKey(const TLinkNode& head) {
-  return ToCommaText({head.BackST_TM.YYYYMMDDHHNN(), head.ODR_ID, head.DRW_ID, Num(head.CNT_ID),
-                      Num(head.MNF_ID), Num(head.DTL_ID)});
+  return ToCommaText(
+      {head.BackST_TM.YYYYMMDDHHNN(), head.ODR_ID, head.DRW_ID, Num(head.CNT_ID), Num(head.MNF_ID), Num(head.DTL_ID)});
 }
 
 // Without the forward setting a job starts no earlier than the latest start
@@ -171,8 +171,8 @@ void TSchedulingEngine::RunSteps(void* owner, TDatabaseData& data, TAllocReport&
 }
 
 void TSchedulingEngine::PrioritySteps(void* owner, TDatabaseData& data, std::vector<TLinkNode*>& order) {
-  static const char* const kLists[4] = {"  IN TRANS DATA : ", "  FIXED DATA    : ", "  FORWARD DATA  : ",
-                                        "  BACKWARD DATA : "};
+  static const char* const kLists[4] = {
+      "  IN TRANS DATA : ", "  FIXED DATA    : ", "  FORWARD DATA  : ", "  BACKWARD DATA : "};
   WriteLog(owner, "-- PRIORITY-01 -- ジョブの抽出を行います。");
   const TSequenceManager& lots = data.LinkNodeManager.ActiveSequences;
   TLinkNodeList seen, lists[4];
@@ -247,8 +247,7 @@ void TSchedulingEngine::OccupyFixedGroup(void* owner, TDatabaseData& data, TLink
     return;
   }
   data.TimeManager.RollbackTrans();
-  report.Failures.push_back(
-      {true, job->ODR_ID, job->DRW_ID, job->CNT_ID, job->MNF_ID, job->DTL_ID, slotReason_});
+  report.Failures.push_back({true, job->ODR_ID, job->DRW_ID, job->CNT_ID, job->MNF_ID, job->DTL_ID, slotReason_});
   ClearFixedGroup(data, job);
   WriteLog(owner, kFail + JobText(*job, job->ST_TM, job->ED_TM, job->RES_ID));
 }
@@ -291,7 +290,8 @@ void TSchedulingEngine::PlaceLot(void* owner, TDatabaseData& data, TLinkNode* he
     trace_.Rollback();
     ClearFailedLot(data, head);
     ++report.LotsFailed;
-    report.Failures.push_back({false, head->ODR_ID, head->DRW_ID, head->CNT_ID, head->MNF_ID, head->DTL_ID, failReason_});
+    report.Failures.push_back(
+        {false, head->ODR_ID, head->DRW_ID, head->CNT_ID, head->MNF_ID, head->DTL_ID, failReason_});
   }
   placing_.clear();
   current_ = nullptr;
@@ -354,8 +354,7 @@ bool TSchedulingEngine::BackwardPass(TDatabaseData& data, TLinkNode* job, bool i
     } else if (!q->PassFlags.HasBit(passBit)) {
       TDateTimeEx start, end;
       std::string resId;
-      if (!PlanMatesSuccessors(data, q, passBit, latestEnd) ||
-          !FindLatestSlot(data, q, latestEnd, start, end, resId)) {
+      if (!PlanMatesSuccessors(data, q, passBit, latestEnd) || !FindLatestSlot(data, q, latestEnd, start, end, resId)) {
         ClearLinkedBackward(data, q);
         return false;
       }
@@ -373,8 +372,7 @@ bool TSchedulingEngine::BackwardPass(TDatabaseData& data, TLinkNode* job, bool i
   return true;
 }
 
-bool TSchedulingEngine::PlanMatesSuccessors(TDatabaseData& data, TLinkNode* job, int passBit,
-                                            TDateTimeEx& latestEnd) {
+bool TSchedulingEngine::PlanMatesSuccessors(TDatabaseData& data, TLinkNode* job, int passBit, TDateTimeEx& latestEnd) {
   const TLinkNodeManager& jobs = data.LinkNodeManager;
   for (TLinkNode* mate : MatesOf(jobs, job)) {
     TLinkNode* next = mate->Next;
@@ -403,8 +401,8 @@ void TSchedulingEngine::ClearLinkedBackward(TDatabaseData& data, TLinkNode* job)
   }
 }
 
-bool TSchedulingEngine::ForwardPass(TDatabaseData& data, TLinkNode* job, bool include,
-                                    std::vector<std::string>& lines, int passBit) {
+bool TSchedulingEngine::ForwardPass(TDatabaseData& data, TLinkNode* job, bool include, std::vector<std::string>& lines,
+                                    int passBit) {
   TLinkNodeManager& jobs = data.LinkNodeManager;
   const TT_ODRDETAIL_DATA* line = data.OdrDetails().Find(job->ODR_ID, job->DRW_ID);
   if (!line) {
@@ -441,9 +439,8 @@ bool TSchedulingEngine::ForwardPass(TDatabaseData& data, TLinkNode* job, bool in
   return true;
 }
 
-bool TSchedulingEngine::PlaceMatesPredecessors(TDatabaseData& data, TLinkNode* job,
-                                               std::vector<std::string>& lines, int passBit,
-                                               TDateTimeEx& earliest) {
+bool TSchedulingEngine::PlaceMatesPredecessors(TDatabaseData& data, TLinkNode* job, std::vector<std::string>& lines,
+                                               int passBit, TDateTimeEx& earliest) {
   for (TLinkNode* mate : MatesOf(data.LinkNodeManager, job)) {
     // The group runs together, so no earlier than any of its jobs may start.
     if (mate->ODR_ID != job->ODR_ID || mate->DRW_ID != job->DRW_ID) {

@@ -24,7 +24,8 @@ std::string Show(TDateTimeEx t) { return t.IsEmpty() ? "-" : t.FormatString("yyy
 
 class TChecker {
  public:
-  TChecker(const TDatabaseData& data, const TPlanRecorder& record) : data_(data), jobs_(data.LinkNodeManager), rec_(record) {}
+  TChecker(const TDatabaseData& data, const TPlanRecorder& record)
+      : data_(data), jobs_(data.LinkNodeManager), rec_(record) {}
 
   std::vector<std::string> Run() {
     if (!rec_.Started) {
@@ -166,7 +167,8 @@ class TChecker {
       Fault(key, "starts " + Show(job->ST_TM) + ", before its backward start " + Show(placement->second.Bound));
     if (const TT_ODRDETAIL_DATA* line = data_.OdrDetails().Find(job->ODR_ID, job->DRW_ID)) {
       const TDateTimeEx earliest = TSchedulingEngine::EarliestStart(*line, rec_.Now);
-      if (job->ST_TM < earliest) Fault(key, "starts " + Show(job->ST_TM) + ", before its earliest start " + Show(earliest));
+      if (job->ST_TM < earliest)
+        Fault(key, "starts " + Show(job->ST_TM) + ", before its earliest start " + Show(earliest));
     }
     auto afterPrev = [&](TLinkNode* member) {
       TLinkNode* prev = member->Prev;
@@ -202,8 +204,8 @@ class TChecker {
       const TLinkNode* last = nullptr;
       for (TLinkNode* job : list) {
         if (last && job->ST_TM < last->ED_TM)
-          Fault(TLinkNodeManager::MakeKey(*job), "overlaps " + TLinkNodeManager::MakeKey(*last) + " on " +
-                                                     chain.first + "/" + std::to_string(chain.second));
+          Fault(TLinkNodeManager::MakeKey(*job), "overlaps " + TLinkNodeManager::MakeKey(*last) + " on " + chain.first +
+                                                     "/" + std::to_string(chain.second));
         if (!last || job->ED_TM > last->ED_TM) last = job;
       }
     }
@@ -264,9 +266,8 @@ void TPlanRecorder::Placed(const TDatabaseData& data, const TLinkNode& job) {
     placement.Bound = job.BackST_TM;
   }
   Placements[TLinkNodeManager::MakeKey(job)] = placement;
-  data.LinkNodeManager.Linker.ForEachMember(const_cast<TLinkNode*>(&job), [&](TLinkNode* mate) {
-    Placements[TLinkNodeManager::MakeKey(*mate)] = placement;
-  });
+  data.LinkNodeManager.Linker.ForEachMember(
+      const_cast<TLinkNode*>(&job), [&](TLinkNode* mate) { Placements[TLinkNodeManager::MakeKey(*mate)] = placement; });
 }
 
 }  // namespace mirelo

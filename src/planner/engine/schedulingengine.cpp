@@ -23,11 +23,16 @@ bool KeepsOwnStart(const TLinkNode& job) {
 
 const char* AllocFailReasonText(TAllocFailReason reason) {
   switch (reason) {
-    case TAllocFailReason::NoOrderLine: return "受注明細が見つかりません。";
-    case TAllocFailReason::NoMember: return "割付できる資源がありません。";
-    case TAllocFailReason::NoOperatingTime: return "空いている稼働時間がありません。";
-    case TAllocFailReason::LinkedLotFailed: return "リンクされたロットを割付できません。";
-    case TAllocFailReason::LinkCycle: return "リンクが循環しています。";
+    case TAllocFailReason::NoOrderLine:
+      return "受注明細が見つかりません。";
+    case TAllocFailReason::NoMember:
+      return "割付できる資源がありません。";
+    case TAllocFailReason::NoOperatingTime:
+      return "空いている稼働時間がありません。";
+    case TAllocFailReason::LinkedLotFailed:
+      return "リンクされたロットを割付できません。";
+    case TAllocFailReason::LinkCycle:
+      return "リンクが循環しています。";
   }
   return "";
 }

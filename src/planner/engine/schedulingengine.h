@@ -90,8 +90,8 @@ class TSchedulingEngine {
   // starts. The frames are not changed. A job on night frames whose member
   // has none is searched on the member's day frames (DN_FG becomes 0 unless
   // the job was placed already).
-  bool FindLatestSlot(TDatabaseData& data, TLinkNode* job, TDateTimeEx latestEnd, TDateTimeEx& start,
-                      TDateTimeEx& end, std::string& resId);
+  bool FindLatestSlot(TDatabaseData& data, TLinkNode* job, TDateTimeEx latestEnd, TDateTimeEx& start, TDateTimeEx& end,
+                      std::string& resId);
   // Takes the job's required minutes on `resId` from `earliest` on, inside
   // the chains' running transaction (which it joins): on success `earliest`
   // holds the start and `end` the end, and `lines` gets the allocation lines.
@@ -136,11 +136,13 @@ class TSchedulingEngine {
   // The instant with seconds and milliseconds dropped.
   static TDateTimeEx WholeMinute(TDateTimeEx t);
 
- protected:
+ private:
+  // ---- Shared by the operations of every source file (schedulingengine.cpp)
+
   // One member of a resource group as the searches try it.
   struct TMember {
     std::string RES_ID;
-    int64_t RES_AV = 10000;             // availability × 10000
+    int64_t RES_AV = 10000;                     // availability × 10000
     TTimeNode* Chains[2] = {nullptr, nullptr};  // day and night chain heads
   };
 
@@ -163,9 +165,15 @@ class TSchedulingEngine {
 
   // Why the last slot search or occupation failed.
   TAllocFailReason slotReason_ = TAllocFailReason::NoOperatingTime;
+  // The cache of a running automatic allocation (null between runs), its
+  // present moment, and the members of each group looked up so far.
+  TDatabaseData* run_ = nullptr;
+  TDateTimeEx now_;
+  std::unordered_map<std::string, std::vector<TMember>> groups_;
+  std::vector<TMember> scratch_;
 
- private:
-  // Automatic allocation, step by step (autoallocate.cpp).
+  // ---- Automatic allocation, step by step (autoallocate.cpp)
+
   void RunSteps(void* owner, TDatabaseData& data, TAllocReport& report);
   void PrioritySteps(void* owner, TDatabaseData& data, std::vector<TLinkNode*>& order);
   void OccupyFixedTime(void* owner, TDatabaseData& data, TAllocReport& report);
@@ -178,7 +186,6 @@ class TSchedulingEngine {
   void ClearFailedLot(TDatabaseData& data, TLinkNode* head);
   void RecordPlacing(TDatabaseData& data, TLinkNode* job);
   bool EnterLot(TLinkNode* job);
-  void LeaveLot();
   void BeginRun(TDatabaseData& data);
   void EndRun();
   bool Abort(void* owner, TDatabaseData& data, const char* message);
@@ -187,10 +194,6 @@ class TSchedulingEngine {
   void Step();
 
   // State of a running automatic allocation; empty between runs.
-  TDatabaseData* run_ = nullptr;
-  TDateTimeEx now_;
-  std::unordered_map<std::string, std::vector<TMember>> groups_;
-  std::vector<TMember> scratch_;
   // Jobs given a place (or about to be) in the running chain transaction.
   std::vector<TLinkNode*> placing_;
   // Lots being planned by the running pass and its recursions (their first

@@ -12,8 +12,8 @@
 
 namespace mirelo {
 
-bool TSchedulingEngine::FindLatestSlot(TDatabaseData& data, TLinkNode* job, TDateTimeEx latestEnd,
-                                       TDateTimeEx& start, TDateTimeEx& end, std::string& resId) {
+bool TSchedulingEngine::FindLatestSlot(TDatabaseData& data, TLinkNode* job, TDateTimeEx latestEnd, TDateTimeEx& start,
+                                       TDateTimeEx& end, std::string& resId) {
   const TMember* winner = nullptr;
   TDateTimeEx bestStart;
   // A job placed already keeps the frame kind it was placed on; the search
