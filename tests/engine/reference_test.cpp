@@ -1,13 +1,16 @@
-// The engine held to the literal reference engine: on random shops, and on
-// shops whose link groups make lots wait for each other, whose order lines
-// are missing, or whose run is broken off by running out of memory, the
-// engine gives the reference's job table (or stays sound), and the plan
-// checker finds no fault.
+// The engine held to the literal reference engine: on random shops, on
+// shops of the shop generator loaded from their data files, and on shops
+// whose link groups make lots wait for each other, whose order lines are
+// missing, or whose run is broken off by running out of memory, the engine
+// gives the reference's job table (or stays sound), and the plan checker
+// finds no fault.
 #include <gtest/gtest.h>
 
 #include <new>
 
 #include "core/clock.h"
+#include "core/database.h"
+#include "datafile.h"
 #include "engine/checkplan.h"
 #include "engine/schedulingengine.h"
 #include "enginerun.h"
@@ -15,6 +18,7 @@
 #include "model/linknode.h"
 #include "model/linknodemanager.h"
 #include "refengine.h"
+#include "shopgen/shopgen.h"
 
 namespace mirelo::test {
 namespace {
@@ -56,6 +60,46 @@ TEST(Reference, RandomShops) {
   EXPECT_GT(placed, 20 * 50);
   EXPECT_GT(failed, 20);
   EXPECT_GT(fixedFailed, 0);
+}
+
+// Shops of the shop generator, loaded from their data files as the board
+// loads them: the same plan from both engines, and no fault.
+TEST(Reference, GeneratedShops) {
+  for (uint64_t seed = 1; seed <= 3; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    shopgen::TShopParams params;
+    params.jobs = 1500;
+    params.seed = seed;
+    params.history = false;
+    std::string error;
+    const std::string file =
+        MakeDataFile("engine-ref-shopgen-" + std::to_string(seed), {shopgen::GenerateShop(params)}, &error);
+    ASSERT_FALSE(file.empty()) << error;
+    TDatabaseData engineData, referenceData;
+    TDatabase db;
+    ASSERT_EQ(db.OpenDatabase(file), "");
+    const TDateTimeEx today = TDateTimeEx(params.today);
+    for (TDatabaseData* data : {&engineData, &referenceData}) {
+      ASSERT_EQ(data->ReadResource(db), 1);
+      ASSERT_EQ(data->ReadResGroup(db), 1);
+      ASSERT_EQ(data->ReadOrder(db), 1);
+      ASSERT_EQ(data->BuildTime(db, today.AddDays(-180), today.AddDays(365)), 1);
+      ASSERT_TRUE(data->LinkNodeManager.ReadPlan(db, &error)) << error;
+    }
+    db.ForceCloseDatabase();
+    const TDateTimeEx now = today.AddMinutes(8 * 60 + 30);
+    TFixedClock clock(now);
+    TSchedulingEngine engine(clock);
+    TPlanRecorder record;
+    engine.SetHooks(&record);
+    TAllocReport report;
+    ASSERT_TRUE(engine.AutoAllocate(nullptr, engineData, &report));
+    EXPECT_EQ(JoinLines(CheckPlan(engineData, record)), "");
+    EXPECT_GT(report.LotsPlaced, 100);
+    TRefEngine reference(now);
+    ASSERT_TRUE(reference.AutoAllocate(referenceData));
+    EXPECT_EQ(JoinLines(PlanLines(engineData)), JoinLines(PlanLines(referenceData)));
+  }
 }
 
 // Lot 1 step 1 runs with lot 2 step 2, and lot 2 step 1 with lot 1 step 2:
