@@ -1,6 +1,6 @@
-// Where the engine departs from the plain reading of the allocation, one row
-// per fault mended: a small shop whose plan the plain reading gets wrong,
-// and the plan it gets now. Every row also passes the plan checker.
+// The faults the engine guards against, one row each: a small shop on which
+// a more naive allocation goes wrong, and the plan the engine gives. Every
+// row also passes the plan checker.
 #include <gtest/gtest.h>
 
 #include "core/clock.h"
