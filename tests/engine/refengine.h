@@ -1,9 +1,9 @@
 // The reference engine: the automatic allocation written the plain, slow
-// way, rule by rule, with the same mends as the real engine. Group members are read from the priority table key by key,
-// every member is tried by cutting the live chain and restoring it, no
-// search is cut short, and the priority list is a sorted list that each key
-// is inserted into. The differential test holds the real engine to the plans
-// this one makes.
+// way, rule by rule, with the same mends as the real engine. Group members
+// are read from the priority table key by key, every member is tried by
+// cutting the live chain and restoring it, no search is cut short, and the
+// priority list is a sorted list that each key is inserted into. The
+// differential test holds the real engine to the plans this one makes.
 #pragma once
 #include <string>
 #include <vector>
