@@ -89,8 +89,9 @@ std::string MakeShopFile(const std::string& name, const TShop& shop, std::string
 // earliest starts in the past, today and later, lots of two to five steps,
 // link groups inside and across lots, fixed and in-progress jobs with and
 // without a start, forward settings, resource fixes, night jobs, finished
-// jobs, and old places left from an earlier plan. `stale` false leaves every
-// job that keeps no stored start without a place.
+// jobs, old places left from an earlier plan, and now and then an order line
+// missing from the cache. `stale` false leaves every job that keeps no
+// stored start without a place.
 TShop RandomShop(uint32_t seed, int jobs, bool stale = true);
 // The instant the random shops are planned at.
 TDateTimeEx RandomShopNow();
