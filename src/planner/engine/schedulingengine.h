@@ -56,13 +56,15 @@ class TSchedulingEngine {
   // Places every unfinished lot of the cache. True when the run came to its
   // end, also when lots could not be placed: `report` (when given) then
   // lists them, and the fixed jobs that could not keep their time, with the
-  // reason; a lot that could not be placed ends with no resource and no
-  // times. False only when the run was broken off by an exception (out of
-  // memory, say): LastError() tells why, the lot being placed is cleared as
-  // if it had failed, the lots placed before keep their place and the others
-  // are left as they were. Either way the chains end as built, no pass marks
-  // or backward results remain, and the job indexes are rebuilt. Nothing is
-  // thrown. `owner` is the board's window, handed only to the log.
+  // reason; the jobs of a lot that could not be placed end with no resource
+  // and no times, but for those that keep their stored start or were placed
+  // earlier with a link group of another lot. False only when the run was
+  // broken off by an exception (out of memory, say): LastError() tells why,
+  // the lot being placed is cleared as if it had failed, the lots placed
+  // before keep their place and the others are left as they were. Either
+  // way the chains end as built, no pass marks or backward results remain,
+  // and the job indexes are rebuilt. Nothing is thrown. `owner` is the
+  // board's window, handed only to the log.
   bool AutoAllocate(void* owner, TDatabaseData& data, TAllocReport* report = nullptr);
 
   // Plans the job's lot backward from the end of its order line's due day,
