@@ -22,6 +22,7 @@
 #include "widgets/paintbox.h"
 #include "passwordhash.h"
 #include "core/query.h"
+#include "core/readrows.h"
 #include "core/replacestrings.h"
 #include "core/sqlhelpers.h"
 #include "core/textformat.h"
@@ -187,14 +188,14 @@ void TFrmLogin::Publish() {
 void TFrmLogin::LoadSystemSettings() {
   const char* sql = "SELECT * FROM M_SYSTEM WHERE (SYS_ID LIKE %s) AND (REC_TP = %s)";
   TQuery query(Database);
-  if (query.OpenRecordSet(Format(sql, {QuoteSql("MRL%"), QuoteSql("NAME")}))) {
-    std::vector<std::string> pairs;
-    for (; !query.IsEOF(); query.MoveNext())
-      pairs.push_back(ToCommaText({query.Fetch("REMARK"), query.Fetch("REC_CT")}));
-    if (!pairs.empty()) HostValStore->SetValue("REPLACE_STRINGS", ToCommaText(pairs));
-  }
-  if (query.OpenRecordSet(Format(sql, {QuoteSql("MRL%"), QuoteSql("SYSTEM")})))
-    for (; !query.IsEOF(); query.MoveNext()) HostValStore->SetValue(query.Fetch("SYS_ID"), query.Fetch("REC_CT"));
+  std::string error;  // settings that cannot be read leave every reader its defaults
+  std::vector<std::string> pairs;
+  ReadRows(query, Format(sql, {QuoteSql("MRL%"), QuoteSql("NAME")}), error, [&](const TQuery& row) {
+    pairs.push_back(ToCommaText({row.Fetch("REMARK"), row.Fetch("REC_CT")}));
+  });
+  if (!pairs.empty()) HostValStore->SetValue("REPLACE_STRINGS", ToCommaText(pairs));
+  ReadRows(query, Format(sql, {QuoteSql("MRL%"), QuoteSql("SYSTEM")}), error,
+           [&](const TQuery& row) { HostValStore->SetValue(row.Fetch("SYS_ID"), row.Fetch("REC_CT")); });
 }
 
 std::vector<std::string> TFrmLogin::GetPluginNames() const {
