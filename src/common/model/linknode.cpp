@@ -1,6 +1,7 @@
 #include "model/linknode.h"
 
 #include "core/commatext.h"
+#include "model/jobcolumns.h"
 #include "model/linknodelist.h"
 #include "core/numbertext.h"
 
@@ -8,13 +9,6 @@ namespace mirelo {
 
 namespace {
 
-int IntOr(std::string_view text, int def) { return TextToIntDef(text, def); }
-
-// SC_FG is stored as a 64-bit number whose low 32 bits are the flags.
-uint32_t FlagsOf(std::string_view text) {
-  int64_t v = 0;
-  return TextToInt64(text, v) ? static_cast<uint32_t>(static_cast<uint64_t>(v)) : 0u;
-}
 
 // (MNF_ID, DTL_ID) of a is equal to or above that of b.
 bool StepAtOrAfter(const TLinkNode& a, const TLinkNode& b) {
@@ -77,54 +71,16 @@ std::string UnescapeLine(std::string_view text) {
 
 }  // namespace
 
+static_assert(TLinkNode::kTextItems == kJobColumns.size() + 1, "the text form is the columns and NewFlag");
+
 void TLinkNode::FetchColumns(const std::function<std::string(const char*)>& column) {
-  ODR_ID = column("ODR_ID");
-  DRW_ID = column("DRW_ID");
-  CNT_ID = IntOr(column("CNT_ID"), 0);
-  MNF_ID = IntOr(column("MNF_ID"), 0);
-  DTL_ID = IntOr(column("DTL_ID"), 0);
-  SPC_ID = column("SPC_ID");
-  LNK_ID = column("LNK_ID");
-  MNF_CT = IntOr(column("MNF_CT"), 0);
-  MNF_TM = IntOr(column("MNF_TM"), 0);
-  RESGRP_ID = column("RESGRP_ID");
-  RES_ID = column("RES_ID");
-  ST_TM = TDateTimeEx::Parse(column("ST_TM"));
-  ED_TM = TDateTimeEx::Parse(column("ED_TM"));
-  DN_FG = IntOr(column("DN_FG"), 0);
-  SC_FG.SetValue(FlagsOf(column("SC_FG")));
-  STS_FG = IntOr(column("STS_FG"), 0);
-  ARV_FG = IntOr(column("ARV_FG"), 0);
-  MAN_CT = IntOr(column("MAN_CT"), 1);
-  ATT_FG = IntOr(column("ATT_FG"), 0);
-  ATT_RMK = column("ATT_RMK");
-  REMARK = column("REMARK");
+  for (const TJobColumn& c : kJobColumns) SetJobColumn(*this, c, column(c.name));
   if (RES_ID.empty()) NewFlag = 1;
 }
 
 void TLinkNode::Assign(const TLinkNode& other) {
   if (&other == this) return;
-  ODR_ID = other.ODR_ID;
-  DRW_ID = other.DRW_ID;
-  CNT_ID = other.CNT_ID;
-  MNF_ID = other.MNF_ID;
-  DTL_ID = other.DTL_ID;
-  SPC_ID = other.SPC_ID;
-  LNK_ID = other.LNK_ID;
-  MNF_CT = other.MNF_CT;
-  MNF_TM = other.MNF_TM;
-  RESGRP_ID = other.RESGRP_ID;
-  RES_ID = other.RES_ID;
-  ST_TM = other.ST_TM;
-  ED_TM = other.ED_TM;
-  DN_FG = other.DN_FG;
-  SC_FG = other.SC_FG;
-  STS_FG = other.STS_FG;
-  ARV_FG = other.ARV_FG;
-  MAN_CT = other.MAN_CT;
-  ATT_FG = other.ATT_FG;
-  ATT_RMK = other.ATT_RMK;
-  REMARK = other.REMARK;
+  for (const TJobColumn& c : kJobColumns) CopyJobColumn(*this, other, c);
   NewFlag = other.NewFlag;
   Prev = other.Prev;
   Next = other.Next;
@@ -134,54 +90,14 @@ void TLinkNode::Assign(const TLinkNode& other) {
 
 void TLinkNode::ToStrings(std::vector<std::string>& list) const {
   list.reserve(list.size() + kTextItems);
-  list.push_back(ODR_ID);
-  list.push_back(DRW_ID);
-  list.push_back(std::to_string(CNT_ID));
-  list.push_back(std::to_string(MNF_ID));
-  list.push_back(std::to_string(DTL_ID));
-  list.push_back(SPC_ID);
-  list.push_back(LNK_ID);
-  list.push_back(std::to_string(MNF_CT));
-  list.push_back(std::to_string(MNF_TM));
-  list.push_back(RESGRP_ID);
-  list.push_back(RES_ID);
-  list.push_back(ST_TM.YYYYMMDDHHNNOrEmpty());
-  list.push_back(ED_TM.YYYYMMDDHHNNOrEmpty());
-  list.push_back(std::to_string(DN_FG));
-  list.push_back(std::to_string(SC_FG.Value()));
-  list.push_back(std::to_string(STS_FG));
-  list.push_back(std::to_string(ARV_FG));
-  list.push_back(std::to_string(MAN_CT));
-  list.push_back(std::to_string(ATT_FG));
-  list.push_back(ATT_RMK);
-  list.push_back(REMARK);
+  for (const TJobColumn& c : kJobColumns) list.push_back(JobColumnText(*this, c));
   list.push_back(std::to_string(NewFlag));
 }
 
 bool TLinkNode::FromStrings(const std::vector<std::string>& list) {
   if (list.size() < kTextItems) return false;
-  ODR_ID = list[0];
-  DRW_ID = list[1];
-  CNT_ID = IntOr(list[2], 0);
-  MNF_ID = IntOr(list[3], 0);
-  DTL_ID = IntOr(list[4], 0);
-  SPC_ID = list[5];
-  LNK_ID = list[6];
-  MNF_CT = IntOr(list[7], 0);
-  MNF_TM = IntOr(list[8], 0);
-  RESGRP_ID = list[9];
-  RES_ID = list[10];
-  ST_TM = TDateTimeEx::Parse(list[11]);
-  ED_TM = TDateTimeEx::Parse(list[12]);
-  DN_FG = IntOr(list[13], 0);
-  SC_FG.SetValue(FlagsOf(list[14]));
-  STS_FG = IntOr(list[15], 0);
-  ARV_FG = IntOr(list[16], 0);
-  MAN_CT = IntOr(list[17], 1);
-  ATT_FG = IntOr(list[18], 0);
-  ATT_RMK = list[19];
-  REMARK = list[20];
-  NewFlag = IntOr(list[21], 0);
+  for (size_t i = 0; i < kJobColumns.size(); ++i) SetJobColumn(*this, kJobColumns[i], list[i]);
+  NewFlag = TextToIntDef(list[kJobColumns.size()], 0);
   return true;
 }
 

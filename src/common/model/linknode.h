@@ -52,9 +52,8 @@ class TLinkNode {
   TLinkNode* ResPrev = nullptr;
   TLinkNode* ResNext = nullptr;
 
-  // Stored columns (the Fetch order is ODR_ID ... DTL_ID, SPC_ID, LNK_ID,
-  // MNF_CT, MNF_TM, RESGRP_ID, RES_ID, ST_TM, ED_TM, DN_FG, SC_FG, STS_FG,
-  // ARV_FG, MAN_CT, ATT_FG, ATT_RMK, REMARK).
+  // Stored columns (their names, kinds and order: kJobColumns of
+  // jobcolumns.h).
   int CNT_ID = 0;
   int MNF_ID = 0;
   int DTL_ID = 0;

@@ -109,7 +109,7 @@ class TLinkNodeManager {
 
   // The planning board's query: the released jobs (RLT_FG 0) of every order
   // line that is not finished, finished jobs included, in job-key order.
-  static const char kPlanQuery[];
+  static const char* const kPlanQuery;
 
   // Read with the plan query and no status clamp.
   bool ReadPlan(TDatabase& db, std::string* error = nullptr);

@@ -5,12 +5,14 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "core/cp932.h"
 #include "core/database.h"
+#include "model/jobcolumns.h"
 #include "model/linknodemanager.h"
 #include "core/utf8.h"
 #include "core/query.h"
@@ -21,21 +23,49 @@
 
 namespace mirelo {
 
-const char TLinkNodeManager::kPlanQuery[] =
-    "SELECT A.ODR_ID AS ODR_ID, A.DRW_ID AS DRW_ID, A.CNT_ID AS CNT_ID, A.MNF_ID AS MNF_ID, A.DTL_ID AS DTL_ID, "
-    "A.SPC_ID AS SPC_ID, A.LNK_ID AS LNK_ID, A.MNF_CT AS MNF_CT, A.MNF_TM AS MNF_TM, A.RESGRP_ID AS RESGRP_ID, "
-    "A.RES_ID AS RES_ID, A.ST_TM AS ST_TM, A.ED_TM AS ED_TM, A.DN_FG AS DN_FG, A.SC_FG AS SC_FG, A.STS_FG AS STS_FG, "
-    "A.REMARK AS REMARK, A.ARV_FG AS ARV_FG, A.MAN_CT AS MAN_CT, A.ATT_FG AS ATT_FG, A.ATT_RMK AS ATT_RMK FROM "
-    "T_MNFINFO A, T_ODRDETAIL B WHERE (B.STS_FG < 2) AND (A.ODR_ID = B.ODR_ID) AND (A.DRW_ID = B.DRW_ID) AND "
-    "(A.RLT_FG = 0) ORDER BY A.ODR_ID, A.DRW_ID, CNT_ID, MNF_ID, DTL_ID";
-
 namespace {
 
-const char kInsertTemplate[] =
-    "INSERT INTO T_MNFINFO(ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID, SPC_ID, LNK_ID, MNF_CT, MNF_TM, RESGRP_ID, "
-    "RES_ID, ST_TM, ED_TM, DN_FG, SC_FG, STS_FG, ARV_FG, MAN_CT, ATT_FG, ATT_RMK, REMARK, CR_DT, CR_USR, UD_DT, "
-    "UD_MOD, UD_FNC, UD_USR) VALUES (%s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, "
-    "%s, %s, <CR_DT>, <CR_USR>, <UD_DT>, <UD_MOD>, <UD_FNC>, <UD_USR>)";
+// The plan query, made from the column table when compiling: "A.X AS X" for
+// every column, from the jobs of unfinished order lines that are not results.
+constexpr std::string_view kPlanHead = "SELECT ";
+constexpr std::string_view kPlanTail =
+    " FROM T_MNFINFO A, T_ODRDETAIL B WHERE (B.STS_FG < 2) AND (A.ODR_ID = B.ODR_ID) AND (A.DRW_ID = B.DRW_ID) AND "
+    "(A.RLT_FG = 0) ORDER BY A.ODR_ID, A.DRW_ID, CNT_ID, MNF_ID, DTL_ID";
+
+template <class Out>
+constexpr void WritePlanQuery(Out out) {
+  out(kPlanHead);
+  for (size_t i = 0; i < kJobColumns.size(); ++i) {
+    const std::string_view name = kJobColumns[i].name;
+    if (i > 0) out(", ");
+    out("A.");
+    out(name);
+    out(" AS ");
+    out(name);
+  }
+  out(kPlanTail);
+}
+
+constexpr size_t PlanQueryLength() {
+  size_t n = 0;
+  WritePlanQuery([&n](std::string_view part) { n += part.size(); });
+  return n;
+}
+
+constexpr auto kPlanQueryText = [] {
+  std::array<char, PlanQueryLength() + 1> text{};
+  size_t n = 0;
+  WritePlanQuery([&](std::string_view part) {
+    for (char c : part) text[n++] = c;
+  });
+  return text;
+}();
+
+}  // namespace
+
+const char* const TLinkNodeManager::kPlanQuery = kPlanQueryText.data();
+
+namespace {
 
 const char kDeleteOrderLine[] = "DELETE FROM T_MNFINFO WHERE (ODR_ID = %s) AND (DRW_ID = %s) AND (RLT_FG = 0)";
 
@@ -43,31 +73,23 @@ void SetError(std::string* error, std::string text) {
   if (error) *error = std::move(text);
 }
 
+// The insert of one job, in the column table's order, with the audit
+// placeholders that ReplaceAuditPlaceholders fills.
+std::string InsertTemplate() {
+  std::string columns, values;
+  for (const TJobColumn& c : kJobColumns) {
+    columns += std::string(c.name) + ", ";
+    values += "%s, ";
+  }
+  return "INSERT INTO T_MNFINFO(" + columns + "CR_DT, CR_USR, UD_DT, UD_MOD, UD_FNC, UD_USR) VALUES (" + values +
+         "<CR_DT>, <CR_USR>, <UD_DT>, <UD_MOD>, <UD_FNC>, <UD_USR>)";
+}
+
 // The insert of one job: the template with its audit values already in place.
 std::string InsertSql(const std::string& insert, const TLinkNode& job) {
-  const std::array<std::string, 21> values = {
-      QuoteSql(job.ODR_ID),
-      QuoteSql(job.DRW_ID),
-      std::to_string(job.CNT_ID),
-      std::to_string(job.MNF_ID),
-      std::to_string(job.DTL_ID),
-      QuoteSql(job.SPC_ID),
-      QuoteSql(job.LNK_ID),
-      std::to_string(job.MNF_CT),
-      std::to_string(job.MNF_TM),
-      QuoteSql(job.RESGRP_ID),
-      QuoteSql(job.RES_ID),
-      QuoteSql(job.ST_TM.YYYYMMDDHHNNOrEmpty()),
-      QuoteSql(job.ED_TM.YYYYMMDDHHNNOrEmpty()),
-      std::to_string(job.DN_FG),
-      std::to_string(job.SC_FG.Value()),
-      std::to_string(job.STS_FG),
-      std::to_string(job.ARV_FG),
-      std::to_string(job.MAN_CT),
-      std::to_string(job.ATT_FG),
-      QuoteSql(job.ATT_RMK),
-      QuoteSql(job.REMARK),
-  };
+  std::vector<std::string> values;
+  values.reserve(kJobColumns.size());
+  for (const TJobColumn& c : kJobColumns) values.push_back(JobColumnSql(job, c));
   return Format(insert, std::vector<FmtArg>(values.begin(), values.end()));
 }
 
@@ -241,7 +263,7 @@ bool TLinkNodeManager::Read(TDatabase& db, const std::string& sql, bool clamp, s
 
 bool TLinkNodeManager::Save(TDatabase& db, std::string* error, const TClock& clock) {
   const std::string insert =
-      ReplaceAuditPlaceholders(kInsertTemplate, TAuditInfo::Make("TLinkNodeManager::Save", "sclasses", clock.Now()));
+      ReplaceAuditPlaceholders(InsertTemplate(), TAuditInfo::Make("TLinkNodeManager::Save", "sclasses", clock.Now()));
   // Without a transaction every statement would stand on its own and a
   // failure midway would leave the table half rewritten: nothing runs.
   if (!db.BeginTrans()) {

@@ -1,0 +1,73 @@
+#include "model/jobcolumns.h"
+
+#include <cstdint>
+
+#include "core/numbertext.h"
+#include "core/sqlhelpers.h"
+
+namespace mirelo {
+
+namespace {
+
+// SC_FG is stored as a 64-bit number whose low 32 bits are the flags.
+uint32_t FlagsOf(std::string_view text) {
+  int64_t v = 0;
+  return TextToInt64(text, v) ? static_cast<uint32_t>(static_cast<uint64_t>(v)) : 0u;
+}
+
+}  // namespace
+
+std::string JobColumnText(const TLinkNode& job, const TJobColumn& column) {
+  switch (column.kind) {
+    case TJobColumn::kText:
+      return job.*column.text;
+    case TJobColumn::kNumber:
+      return std::to_string(job.*column.number);
+    case TJobColumn::kTime:
+      return (job.*column.time).YYYYMMDDHHNNOrEmpty();
+    case TJobColumn::kFlags:
+      return std::to_string((job.*column.flags).Value());
+  }
+  return std::string();
+}
+
+std::string JobColumnSql(const TLinkNode& job, const TJobColumn& column) {
+  const bool quoted = column.kind == TJobColumn::kText || column.kind == TJobColumn::kTime;
+  return quoted ? QuoteSql(JobColumnText(job, column)) : JobColumnText(job, column);
+}
+
+void SetJobColumn(TLinkNode& job, const TJobColumn& column, std::string_view text) {
+  switch (column.kind) {
+    case TJobColumn::kText:
+      job.*column.text = text;
+      break;
+    case TJobColumn::kNumber:
+      job.*column.number = TextToIntDef(text, column.def);
+      break;
+    case TJobColumn::kTime:
+      job.*column.time = TDateTimeEx::Parse(text);
+      break;
+    case TJobColumn::kFlags:
+      (job.*column.flags).SetValue(FlagsOf(text));
+      break;
+  }
+}
+
+void CopyJobColumn(TLinkNode& to, const TLinkNode& from, const TJobColumn& column) {
+  switch (column.kind) {
+    case TJobColumn::kText:
+      to.*column.text = from.*column.text;
+      break;
+    case TJobColumn::kNumber:
+      to.*column.number = from.*column.number;
+      break;
+    case TJobColumn::kTime:
+      to.*column.time = from.*column.time;
+      break;
+    case TJobColumn::kFlags:
+      to.*column.flags = from.*column.flags;
+      break;
+  }
+}
+
+}  // namespace mirelo
