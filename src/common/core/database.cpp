@@ -35,31 +35,26 @@ TDatabase::~TDatabase() {
   CloseDll();
 }
 
+std::array<TEntryPoint, 9> TDatabase::EntryPoints() {
+  return {Entry("dlinkGetDatabaseErrLength", getDatabaseErrLength_),
+          Entry("dlinkGetDatabaseErr", getDatabaseErr_),
+          Entry("dlinkClearDatabaseErr", clearDatabaseErr_),
+          Entry("dlinkOpenDatabase", openDatabase_),
+          Entry("dlinkCompactDatabase", compactDatabase_),
+          Entry("dlinkCloseDatabase", closeDatabase_),
+          Entry("dlinkBeginTrans", beginTrans_),
+          Entry("dlinkCommitTrans", commitTrans_),
+          Entry("dlinkRollbackTrans", rollbackTrans_)};
+}
+
 void TDatabase::OpenDll(const std::string& path) {
   CloseDll();
-  if (!lib_.Open(path, kBindFlags)) return;
-  getDatabaseErrLength_ = lib_.Bind<TdlinkGetDatabaseErrLength>("dlinkGetDatabaseErrLength");
-  getDatabaseErr_ = lib_.Bind<TdlinkGetDatabaseErr>("dlinkGetDatabaseErr");
-  clearDatabaseErr_ = lib_.Bind<TdlinkClearDatabaseErr>("dlinkClearDatabaseErr");
-  openDatabase_ = lib_.Bind<TdlinkOpenDatabase>("dlinkOpenDatabase");
-  compactDatabase_ = lib_.Bind<TdlinkCompactDatabase>("dlinkCompactDatabase");
-  closeDatabase_ = lib_.Bind<TdlinkCloseDatabase>("dlinkCloseDatabase");
-  beginTrans_ = lib_.Bind<TdlinkBeginTrans>("dlinkBeginTrans");
-  commitTrans_ = lib_.Bind<TdlinkCommitTrans>("dlinkCommitTrans");
-  rollbackTrans_ = lib_.Bind<TdlinkRollbackTrans>("dlinkRollbackTrans");
+  if (lib_.Open(path, kBindFlags)) lib_.Bind(EntryPoints());
 }
 
 void TDatabase::CloseDll() {
   lib_.Close();
-  getDatabaseErrLength_ = nullptr;
-  getDatabaseErr_ = nullptr;
-  clearDatabaseErr_ = nullptr;
-  openDatabase_ = nullptr;
-  compactDatabase_ = nullptr;
-  closeDatabase_ = nullptr;
-  beginTrans_ = nullptr;
-  commitTrans_ = nullptr;
-  rollbackTrans_ = nullptr;
+  DynLib::Unbind(EntryPoints());
 }
 
 std::string TDatabase::OpenDatabase(const std::string& file, const std::string& user,

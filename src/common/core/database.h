@@ -3,6 +3,7 @@
 // module's TDatabase talks to the one connection, and the first open (the
 // host's) is the only one that does any work.
 #pragma once
+#include <array>
 #include <string>
 
 #include "core/dbbridgeapi.h"
@@ -60,6 +61,9 @@ class TDatabase {
   const DynLib& Library() const { return lib_; }
 
  private:
+  // The binding table: export name and slot of every entry point.
+  std::array<TEntryPoint, 9> EntryPoints();
+
   DynLib lib_;
   std::string module_;
   TdlinkGetDatabaseErrLength getDatabaseErrLength_ = nullptr;

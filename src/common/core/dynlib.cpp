@@ -25,4 +25,12 @@ void* DynLib::Symbol(const char* name) const {
   return handle_ ? dlsym(handle_, name) : nullptr;
 }
 
+void DynLib::Bind(std::span<const TEntryPoint> table) const {
+  for (const TEntryPoint& e : table) e.store(e.slot, Symbol(e.name));
+}
+
+void DynLib::Unbind(std::span<const TEntryPoint> table) {
+  for (const TEntryPoint& e : table) e.store(e.slot, nullptr);
+}
+
 }  // namespace mirelo

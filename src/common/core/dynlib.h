@@ -1,9 +1,25 @@
 // A library loaded at run time and bound by name, as every client of the
 // companion libraries does it. Owning: the library is released with the object.
 #pragma once
+#include <span>
 #include <string>
+#include <type_traits>
 
 namespace mirelo {
+
+// One row of a client's binding table: an entry point's export name and the
+// function pointer of the client that holds its address. Made by Entry.
+struct TEntryPoint {
+  const char* name;
+  void* slot;
+  void (*store)(void* slot, void* symbol);
+};
+
+template <class F>
+TEntryPoint Entry(const char* name, F& slot) {
+  static_assert(std::is_pointer_v<F> && std::is_function_v<std::remove_pointer_t<F>>, "a slot is a function pointer");
+  return {name, &slot, [](void* s, void* symbol) { *static_cast<F*>(s) = reinterpret_cast<F>(symbol); }};
+}
 
 class DynLib {
  public:
@@ -27,6 +43,12 @@ class DynLib {
   void* Symbol(const char* name) const;
   template <class F>
   F Bind(const char* name) const { return reinterpret_cast<F>(Symbol(name)); }
+
+  // Every slot of the table gets its symbol: null for a name the library
+  // does not export, and for all when nothing is loaded.
+  void Bind(std::span<const TEntryPoint> table) const;
+  // Every slot of the table becomes null.
+  static void Unbind(std::span<const TEntryPoint> table);
 
  private:
   void* handle_ = nullptr;

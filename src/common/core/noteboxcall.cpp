@@ -35,23 +35,22 @@ TNoteboxCall::TNoteboxCall() : module_(OwnModuleFile()) { OpenDll(FolderOf(modul
 
 TNoteboxCall::~TNoteboxCall() { CloseDll(); }
 
+std::array<TEntryPoint, 5> TNoteboxCall::EntryPoints() {
+  return {Entry("NoteboxInfoMessage", info_),
+          Entry("NoteboxStopMessage", stop_),
+          Entry("NoteboxWarnMessage", warn_),
+          Entry("NoteboxSelMessage2", sel2_),
+          Entry("NoteboxSelMessage3", sel3_)};
+}
+
 void TNoteboxCall::OpenDll(const std::string& path) {
   CloseDll();
-  if (!lib_.Open(path)) return;
-  info_ = lib_.Bind<TNoteboxInfoMessage>("NoteboxInfoMessage");
-  stop_ = lib_.Bind<TNoteboxStopMessage>("NoteboxStopMessage");
-  warn_ = lib_.Bind<TNoteboxWarnMessage>("NoteboxWarnMessage");
-  sel2_ = lib_.Bind<TNoteboxSelMessage2>("NoteboxSelMessage2");
-  sel3_ = lib_.Bind<TNoteboxSelMessage3>("NoteboxSelMessage3");
+  if (lib_.Open(path)) lib_.Bind(EntryPoints());
 }
 
 void TNoteboxCall::CloseDll() {
   lib_.Close();
-  info_ = nullptr;
-  stop_ = nullptr;
-  warn_ = nullptr;
-  sel2_ = nullptr;
-  sel3_ = nullptr;
+  DynLib::Unbind(EntryPoints());
 }
 
 void TNoteboxCall::Clear() {

@@ -4,6 +4,7 @@
 // its entry points) it still builds documents; the boxes then show nothing
 // and the questions answer 2, which no caller takes for its first button.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -58,6 +59,8 @@ class TNoteboxCall {
   const std::string& ModuleFileName() const { return module_; }
 
  private:
+  // The binding table: export name and slot of every entry point.
+  std::array<TEntryPoint, 5> EntryPoints();
   std::string EscapeLine(const std::string& text, const char* format, int32_t color);
 
   DynLib lib_;

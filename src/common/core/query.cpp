@@ -26,37 +26,40 @@ std::string ReadText(LengthFn length, TextFn text) {
 
 }  // namespace
 
+std::array<TEntryPoint, 28> TQuery::EntryPoints() {
+  return {Entry("dlinkOpenRecordSet", openRecordSet_),
+          Entry("dlinkExecuteSQL", executeSQL_),
+          Entry("dlinkClose", close_),
+          Entry("dlinkIsErr", isErr_),
+          Entry("dlinkGetErrLength", getErrLength_),
+          Entry("dlinkGetErr", getErr_),
+          Entry("dlinkGetValueLength", getValueLength_),
+          Entry("dlinkGetValue", getValue_),
+          Entry("dlinkMoveNext", moveNext_),
+          Entry("dlinkMovePrev", movePrev_),
+          Entry("dlinkMoveFirst", moveFirst_),
+          Entry("dlinkMoveLast", moveLast_),
+          Entry("dlinkIsEOF", isEOF_),
+          Entry("dlinkIsBOF", isBOF_),
+          Entry("dlinkGetCount", getCount_),
+          Entry("dlinkSetFileToBlob", setFileToBlob_),
+          Entry("dlinkGetFileFromBlob", getFileFromBlob_),
+          Entry("dlinkGetErrCode", getErrCode_),
+          Entry("dlinkStrParamAppend", strParamAppend_),
+          Entry("dlinkNumParamAppend", numParamAppend_),
+          Entry("dlinkParamRemove", paramRemove_),
+          Entry("dlinkParamGetStrRemove", paramGetStrRemove_),
+          Entry("dlinkParamGetNumRemove", paramGetNumRemove_),
+          Entry("dlinkParamIsErr", paramIsErr_),
+          Entry("dlinkParamGetErrLength", paramGetErrLength_),
+          Entry("dlinkParamGetErr", paramGetErr_),
+          Entry("dlinkParamGetValueLength", paramGetValueLength_),
+          Entry("dlinkParamGetValue", paramGetValue_)};
+}
+
 TQuery::TQuery(TDatabase* database) {
   if (database == nullptr || !database->Library().IsOpen()) return;
-  const DynLib& lib = database->Library();
-  openRecordSet_ = lib.Bind<TdlinkOpenRecordSet>("dlinkOpenRecordSet");
-  executeSQL_ = lib.Bind<TdlinkExecuteSQL>("dlinkExecuteSQL");
-  close_ = lib.Bind<TdlinkClose>("dlinkClose");
-  isErr_ = lib.Bind<TdlinkIsErr>("dlinkIsErr");
-  getErrLength_ = lib.Bind<TdlinkGetErrLength>("dlinkGetErrLength");
-  getErr_ = lib.Bind<TdlinkGetErr>("dlinkGetErr");
-  getValueLength_ = lib.Bind<TdlinkGetValueLength>("dlinkGetValueLength");
-  getValue_ = lib.Bind<TdlinkGetValue>("dlinkGetValue");
-  moveNext_ = lib.Bind<TdlinkMoveNext>("dlinkMoveNext");
-  movePrev_ = lib.Bind<TdlinkMovePrev>("dlinkMovePrev");
-  moveFirst_ = lib.Bind<TdlinkMoveFirst>("dlinkMoveFirst");
-  moveLast_ = lib.Bind<TdlinkMoveLast>("dlinkMoveLast");
-  isEOF_ = lib.Bind<TdlinkIsEOF>("dlinkIsEOF");
-  isBOF_ = lib.Bind<TdlinkIsBOF>("dlinkIsBOF");
-  getCount_ = lib.Bind<TdlinkGetCount>("dlinkGetCount");
-  setFileToBlob_ = lib.Bind<TdlinkSetFileToBlob>("dlinkSetFileToBlob");
-  getFileFromBlob_ = lib.Bind<TdlinkGetFileFromBlob>("dlinkGetFileFromBlob");
-  getErrCode_ = lib.Bind<TdlinkGetErrCode>("dlinkGetErrCode");
-  strParamAppend_ = lib.Bind<TdlinkStrParamAppend>("dlinkStrParamAppend");
-  numParamAppend_ = lib.Bind<TdlinkNumParamAppend>("dlinkNumParamAppend");
-  paramRemove_ = lib.Bind<TdlinkParamRemove>("dlinkParamRemove");
-  paramGetStrRemove_ = lib.Bind<TdlinkParamGetStrRemove>("dlinkParamGetStrRemove");
-  paramGetNumRemove_ = lib.Bind<TdlinkParamGetNumRemove>("dlinkParamGetNumRemove");
-  paramIsErr_ = lib.Bind<TdlinkParamIsErr>("dlinkParamIsErr");
-  paramGetErrLength_ = lib.Bind<TdlinkParamGetErrLength>("dlinkParamGetErrLength");
-  paramGetErr_ = lib.Bind<TdlinkParamGetErr>("dlinkParamGetErr");
-  paramGetValueLength_ = lib.Bind<TdlinkParamGetValueLength>("dlinkParamGetValueLength");
-  paramGetValue_ = lib.Bind<TdlinkParamGetValue>("dlinkParamGetValue");
+  database->Library().Bind(EntryPoints());
 }
 
 TQuery::~TQuery() {

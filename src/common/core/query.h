@@ -2,10 +2,12 @@
 // SQL execution and row reading. It uses the entry points of the library that
 // its TDatabase loaded, so it must not outlive that TDatabase.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "core/dbbridgeapi.h"
+#include "core/dynlib.h"
 
 namespace mirelo {
 
@@ -68,6 +70,8 @@ class TQuery {
   int32_t Handle() const { return handle_; }
 
  private:
+  // The binding table: export name and slot of every entry point.
+  std::array<TEntryPoint, 28> EntryPoints();
   bool Run(TdlinkOpenRecordSet fn, const std::string& sql);
   std::string ParamError(int32_t index) const;
 

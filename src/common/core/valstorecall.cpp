@@ -13,33 +13,27 @@ TValStoreCall::TValStoreCall() : module_(OwnModuleFile()) {
 
 TValStoreCall::~TValStoreCall() { CloseDll(); }
 
+std::array<TEntryPoint, 10> TValStoreCall::EntryPoints() {
+  return {Entry("ValStoreSetCallBackProc", setCallBackProc_),
+          Entry("ValStoreFindValue", findValue_),
+          Entry("ValStoreInsertValue", insertValue_),
+          Entry("ValStoreSetValue", setValue_),
+          Entry("ValStoreDeleteValue", deleteValue_),
+          Entry("ValStoreClearValue", clearValue_),
+          Entry("ValStoreSizeOfValue", sizeOfValue_),
+          Entry("ValStoreCountOfValue", countOfValue_),
+          Entry("ValStoreSaveToFile", saveToFile_),
+          Entry("ValStoreLoadFromFile", loadFromFile_)};
+}
+
 void TValStoreCall::OpenDll(const std::string& path) {
   CloseDll();
-  if (!lib_.Open(path)) return;
-  setCallBackProc_ = lib_.Bind<TValStoreSetCallBackProc>("ValStoreSetCallBackProc");
-  findValue_ = lib_.Bind<TValStoreFindValue>("ValStoreFindValue");
-  insertValue_ = lib_.Bind<TValStoreInsertValue>("ValStoreInsertValue");
-  setValue_ = lib_.Bind<TValStoreSetValue>("ValStoreSetValue");
-  deleteValue_ = lib_.Bind<TValStoreDeleteValue>("ValStoreDeleteValue");
-  clearValue_ = lib_.Bind<TValStoreClearValue>("ValStoreClearValue");
-  sizeOfValue_ = lib_.Bind<TValStoreSizeOfValue>("ValStoreSizeOfValue");
-  countOfValue_ = lib_.Bind<TValStoreCountOfValue>("ValStoreCountOfValue");
-  saveToFile_ = lib_.Bind<TValStoreSaveToFile>("ValStoreSaveToFile");
-  loadFromFile_ = lib_.Bind<TValStoreLoadFromFile>("ValStoreLoadFromFile");
+  if (lib_.Open(path)) lib_.Bind(EntryPoints());
 }
 
 void TValStoreCall::CloseDll() {
   lib_.Close();
-  setCallBackProc_ = nullptr;
-  findValue_ = nullptr;
-  insertValue_ = nullptr;
-  setValue_ = nullptr;
-  deleteValue_ = nullptr;
-  clearValue_ = nullptr;
-  sizeOfValue_ = nullptr;
-  countOfValue_ = nullptr;
-  saveToFile_ = nullptr;
-  loadFromFile_ = nullptr;
+  DynLib::Unbind(EntryPoints());
 }
 
 void TValStoreCall::SetValue(const std::string& key, const std::string& value) {

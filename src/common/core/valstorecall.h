@@ -3,6 +3,7 @@
 // the process reaches the one library and therefore the one map. Without the
 // library (or one of its entry points) the methods answer their defaults.
 #pragma once
+#include <array>
 #include <string>
 
 #include "core/dynlib.h"
@@ -35,6 +36,9 @@ class TValStoreCall {
   const std::string& ModuleFileName() const { return module_; }
 
  private:
+  // The binding table: export name and slot of every entry point.
+  std::array<TEntryPoint, 10> EntryPoints();
+
   DynLib lib_;
   std::string module_;
   TValStoreSetCallBackProc setCallBackProc_ = nullptr;
