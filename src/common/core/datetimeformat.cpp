@@ -1,5 +1,6 @@
 #include "core/datetimeformat.h"
 
+#include "core/asciicase.h"
 #include "core/civildate.h"
 
 namespace mirelo {
@@ -28,15 +29,6 @@ const Era* EraOf(const DateTimeParts& t) {
 constexpr const char* kShortWeekday[] = {"日", "月", "火", "水", "木", "金", "土"};
 constexpr const char* kLongWeekday[] = {"日曜日", "月曜日", "火曜日", "水曜日", "木曜日", "金曜日", "土曜日"};
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool StartsWithNoCase(std::string_view s, size_t pos, std::string_view word) {
-  if (s.size() - pos < word.size()) return false;
-  for (size_t i = 0; i < word.size(); ++i)
-    if (Upper(s[pos + i]) != Upper(word[i])) return false;
-  return true;
-}
-
 void Number(std::string& out, int value, int width) {
   std::string digits = std::to_string(value < 0 ? -value : value);
   if (value < 0) out += '-';
@@ -50,7 +42,7 @@ bool HasAmPm(std::string_view p) {
       size_t close = p.find(p[i], i + 1);
       if (close == std::string_view::npos) return false;
       i = close;
-    } else if (StartsWithNoCase(p, i, "am/pm")) {
+    } else if (EqualsIgnoringCaseAt(p, i, "am/pm")) {
       return true;
     }
   }
@@ -70,7 +62,7 @@ class Writer {
   // Length of the run of the letter at pos_, letter case ignored.
   int Count() const {
     size_t i = pos_;
-    while (i < p_.size() && Upper(p_[i]) == Upper(p_[pos_])) ++i;
+    while (i < p_.size() && AsciiUpper(p_[i]) == AsciiUpper(p_[pos_])) ++i;
     return static_cast<int>(i - pos_);
   }
 
@@ -85,7 +77,7 @@ class Writer {
       pos_ = close == std::string_view::npos ? p_.size() : close + 1;
       return;
     }
-    char token = Upper(c);
+    char token = AsciiUpper(c);
     if (token < 'A' || token > 'Z') {
       out_ += c;  // "/" and ":" are written as such, like any other character
       ++pos_;
@@ -103,7 +95,7 @@ class Writer {
   }
 
   void Meridiem() {
-    if (StartsWithNoCase(p_, pos_, "am/pm")) {
+    if (EqualsIgnoringCaseAt(p_, pos_, "am/pm")) {
       out_.append(p_.substr(pos_ + (t_.hour >= 12 ? 3 : 0), 2));
       pos_ += 5;
     } else if (Count() >= 4) {

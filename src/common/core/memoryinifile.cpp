@@ -3,20 +3,11 @@
 #include <charconv>
 #include <cstdint>
 
+#include "core/asciicase.h"
+
 namespace mirelo {
 
 namespace {
-
-bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 std::string NameOf(const std::string& line) {
   size_t eq = line.find('=');
@@ -27,7 +18,7 @@ std::string NameOf(const std::string& line) {
 size_t LineOf(const std::vector<std::string>& lines, const std::string& name) {
   for (size_t i = 0; i < lines.size(); ++i) {
     size_t eq = lines[i].find('=');
-    if (eq != std::string::npos && SameText(std::string_view(lines[i]).substr(0, eq), name)) return i;
+    if (eq != std::string::npos && EqualsIgnoringCase(std::string_view(lines[i]).substr(0, eq), name)) return i;
   }
   return lines.size();
 }
@@ -57,7 +48,7 @@ bool ParseInt(const std::string& s, int& out) {
 
 const TMemoryIniFile::Section* TMemoryIniFile::Find(const std::string& section) const {
   for (const Section& s : sections_)
-    if (SameText(s.name, section)) return &s;
+    if (EqualsIgnoringCase(s.name, section)) return &s;
   return nullptr;
 }
 
@@ -99,7 +90,7 @@ void TMemoryIniFile::ReadSectionValues(const std::string& section, std::vector<s
 
 void TMemoryIniFile::EraseSection(const std::string& section) {
   for (auto it = sections_.begin(); it != sections_.end(); ++it) {
-    if (SameText(it->name, section)) {
+    if (EqualsIgnoringCase(it->name, section)) {
       sections_.erase(it);
       return;
     }

@@ -5,7 +5,8 @@
 
 #include <cstring>
 #include <fstream>
-#include <strings.h>
+
+#include "core/asciicase.h"
 
 // Bounds of this module's own section, placed by the linker; weak so that a
 // module without resources still links (they are then null).
@@ -114,7 +115,7 @@ const std::string* Block::Find(std::string_view type, std::string_view name) con
   const bool version = type == "VERSION";
   for (const Entry& e : entries_) {
     if (e.type != type || e.name.size() != name.size()) continue;
-    bool same = version ? strncasecmp(e.name.data(), name.data(), name.size()) == 0 : e.name == name;
+    bool same = version ? EqualsIgnoringCase(e.name, name) : e.name == name;
     if (same) return &e.data;
   }
   return nullptr;

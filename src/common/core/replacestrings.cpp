@@ -3,38 +3,13 @@
 #include <algorithm>
 #include <set>
 
+#include "core/asciicase.h"
 #include "core/commatext.h"
 #include "core/cp932.h"
 #include "core/modulepath.h"
 #include "core/valstorecall.h"
 
 namespace mirelo {
-
-namespace {
-
-std::string AsciiUpper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
-// Replace-all with ASCII letters compared without regard to case, left to
-// right, never rescanning what was put in. UTF-8 keeps multi-byte characters
-// whole: no byte of one is ever an ASCII letter.
-std::string ReplaceIgnoringCase(const std::string& text, const std::string& from, const std::string& to) {
-  if (from.empty()) return text;
-  std::string upperText = AsciiUpper(text), upperFrom = AsciiUpper(from);
-  std::string out;
-  size_t pos = 0;
-  for (size_t hit; (hit = upperText.find(upperFrom, pos)) != std::string::npos; pos = hit + from.size()) {
-    out.append(text, pos, hit - pos);
-    out += to;
-  }
-  out.append(text, pos, std::string::npos);
-  return out;
-}
-
-}  // namespace
 
 TReplaceStrings::TReplaceStrings(TValStoreCall* store) {
   if (store == nullptr) return;

@@ -1,6 +1,6 @@
 #include "core/resourcequery.h"
 
-#include <strings.h>
+#include "core/asciicase.h"
 
 namespace mirelo {
 
@@ -32,7 +32,7 @@ std::string TResourceQuery::Get(std::string_view name) const {
   for (const std::string& line : lines_) {
     size_t eq = line.find('=');
     if (eq == std::string::npos || eq != name.size()) continue;
-    if (strncasecmp(line.data(), name.data(), eq) == 0) return line.substr(eq + 1);
+    if (EqualsIgnoringCaseAt(line, 0, name)) return line.substr(eq + 1);
   }
   return std::string();
 }

@@ -2,21 +2,13 @@
 
 #include <ctime>
 
+#include "core/asciicase.h"
 #include "core/modulepath.h"
 #include "core/valstorecall.h"
 
 namespace mirelo {
 
 namespace {
-
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool EqualsNoCaseAt(std::string_view text, size_t pos, std::string_view word) {
-  if (text.size() - pos < word.size()) return false;
-  for (size_t i = 0; i < word.size(); ++i)
-    if (Upper(text[pos + i]) != Upper(word[i])) return false;
-  return true;
-}
 
 std::string EscapePercent(std::string_view s) {
   std::string out;
@@ -49,19 +41,7 @@ std::string QuoteSql(std::string_view text) {
 }
 
 std::string ReplaceString(std::string_view text, std::string_view from, std::string_view to) {
-  if (from.empty()) return std::string(text);
-  std::string out;
-  out.reserve(text.size());
-  size_t i = 0;
-  while (i < text.size()) {
-    if (EqualsNoCaseAt(text, i, from)) {
-      out += to;
-      i += from.size();
-    } else {
-      out += text[i++];
-    }
-  }
-  return out;
+  return ReplaceIgnoringCase(text, from, to);
 }
 
 std::string GetLoginUserName() {
@@ -122,7 +102,7 @@ std::string ReplaceAuditPlaceholders(std::string_view format, const TAuditInfo& 
     bool replaced = false;
     if (format[i] == '<') {
       for (const auto& [name, value] : placeholders) {
-        if (!EqualsNoCaseAt(format, i, name)) continue;
+        if (!EqualsIgnoringCaseAt(format, i, name)) continue;
         out += EscapePercent(QuoteSql(*value));
         i += name.size();
         replaced = true;

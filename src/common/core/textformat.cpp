@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/asciicase.h"
 #include "core/utf8.h"
 
 namespace mirelo {
@@ -186,7 +187,7 @@ class Parser {
       ++pos_;
       spec.precision = std::max(Number(), 0);
     }
-    char t = static_cast<char>(std::tolower(static_cast<unsigned char>(Peek())));
+    char t = AsciiLower(Peek());
     if (pos_ >= fmt_.size()) Fail(fmt_);
     ++pos_;
     spec.type = t;

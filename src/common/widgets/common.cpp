@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "core/asciicase.h"
 #include "core/cp932.h"
 #include "core/modulepath.h"
 #include "core/qmxres.h"
@@ -185,8 +186,7 @@ int TCommon::MailSecondCheck(const std::string& c) {
 bool TCommon::DomainCheck(const std::string& text) {
   size_t dot = text.rfind('.');
   if (dot == std::string::npos) return false;
-  std::string tld = text.substr(dot + 1);
-  std::transform(tld.begin(), tld.end(), tld.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; });
+  const std::string tld = AsciiLower(std::string_view(text).substr(dot + 1));
   return std::find(std::begin(kDomains), std::end(kDomains), tld) != std::end(kDomains);
 }
 

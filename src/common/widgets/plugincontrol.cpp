@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 #include <algorithm>
 
+#include "core/asciicase.h"
 #include "core/commatext.h"
 #include "widgets/formcomponents.h"
 #include "core/pluginapi.h"
@@ -16,11 +17,6 @@
 namespace mirelo {
 
 namespace {
-
-std::string AsciiUpper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; });
-  return s;
-}
 
 // The panel a plug-in lives in: it covers its parent (as a client-aligned
 // panel does, hidden or not) and reports its size changes to the loader.
@@ -68,7 +64,7 @@ std::string TPluginControl::ReadVersionString(const std::string& file, const std
   return block ? block->Version(name) : std::string();
 }
 
-bool TPluginControl::IsDefaultGroup() const { return AsciiUpper(groupName_) == AsciiUpper(kDefaultGroup); }
+bool TPluginControl::IsDefaultGroup() const { return EqualsIgnoringCase(groupName_, kDefaultGroup); }
 
 TPluginRecord& TPluginControl::Record(const std::string& file, TPluginRecord::State state, const std::string& reason) {
   records_.push_back({file, state, reason});
@@ -79,7 +75,7 @@ bool TPluginControl::AddPlugin(const std::string& file) {
   using State = TPluginRecord::State;
   std::string internalName = ReadVersionString(file, "InternalName");
   std::vector<std::string> items = FromCommaText(internalName);
-  if (items.size() < 2 || AsciiUpper(items[0]) != AsciiUpper(groupName_)) {
+  if (items.size() < 2 || !EqualsIgnoringCase(items[0], groupName_)) {
     Record(file, State::Skipped, items.empty() ? "no InternalName" : "group " + items[0]);
     return false;
   }
