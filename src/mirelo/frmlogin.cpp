@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "core/asciicase.h"
 #include "core/commatext.h"
 #include "core/database.h"
 #include "widgets/enterkeyrule.h"
@@ -203,10 +204,7 @@ std::vector<std::string> TFrmLogin::GetPluginNames() const {
   TFrmRoot::FindFiles(places_.folder, "*.qmx", files);
   std::vector<std::string> names;
   for (const std::string& file : files) {
-    std::string name = FileNameOf(file);
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; });
-    names.push_back(name);
+    names.push_back(AsciiUpper(FileNameOf(file)));
   }
   std::sort(names.begin(), names.end());
   return names;

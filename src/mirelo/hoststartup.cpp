@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 
+#include "core/asciicase.h"
 #include "widgets/common.h"
 #include "core/database.h"
 #include "core/datetimeformat.h"
@@ -39,10 +40,7 @@ DateTimeParts PartsOf(TDateTimeEx t) {
 
 bool IsBackupName(const std::string& name) {
   if (name.size() < 4) return false;
-  std::string tail = name.substr(name.size() - 4);
-  std::transform(tail.begin(), tail.end(), tail.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; });
-  return tail == ".dat";
+  return EqualsIgnoringCase(std::string_view(name).substr(name.size() - 4), ".dat");
 }
 
 void ShowBackupWarning(const std::string& reason) {
