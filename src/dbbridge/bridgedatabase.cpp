@@ -1,5 +1,7 @@
 #include "bridgedatabase.h"
 
+#include "core/asciicase.h"
+
 namespace mirelo::bridge {
 
 bool TDatabase::SetFileToBlob(TRecordSet*, const std::string&, const std::string&, std::string& error) {
@@ -11,10 +13,7 @@ bool TDatabase::GetFileFromBlob(TRecordSet*, const std::string&, const std::stri
 }
 
 bool TDatabase::GetNotImplementedText(std::string& error) const {
-  std::string name = ClassName();
-  for (char& c : name)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  error = "THIS METHOD IS NOT IMPLEMENTED IN " + name + " CLASS";
+  error = "THIS METHOD IS NOT IMPLEMENTED IN " + AsciiUpper(ClassName()) + " CLASS";
   return false;
 }
 

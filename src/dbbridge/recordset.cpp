@@ -4,36 +4,22 @@
 #include <limits>
 #include <stdexcept>
 
+#include "core/asciicase.h"
+
 namespace mirelo::bridge {
 
 namespace {
 
-// ASCII letters to upper case, every other byte as it is.
-struct FoldTable {
-  unsigned char upper[256];
-  constexpr FoldTable() : upper() {
-    for (int c = 0; c < 256; ++c) upper[c] = static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-  }
-};
-constexpr FoldTable kFold;
-
 // `key` is upper case already; ASCII letters of `column` are folded.
 bool SameKey(const std::string& key, const char* column) {
-  const auto* k = reinterpret_cast<const unsigned char*>(key.c_str());
-  const auto* c = reinterpret_cast<const unsigned char*>(column);
-  while (kFold.upper[*c] == *k) {
+  const char* k = key.c_str();
+  const char* c = column;
+  while (AsciiUpper(*c) == *k) {
     if (*k == 0) return true;
     ++k;
     ++c;
   }
   return false;
-}
-
-std::string Key(const std::string& name) {
-  std::string key = name;
-  for (char& c : key)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return key;
 }
 
 }  // namespace
@@ -60,7 +46,7 @@ void TRecordSet::Finish() {
   keys_.clear();
   firstOfName_.assign(names_.size(), 1);
   for (size_t i = 0; i < names_.size(); ++i) {
-    keys_.push_back(Key(names_[i]));
+    keys_.push_back(AsciiUpper(names_[i]));
     for (size_t k = 0; k < i && firstOfName_[i]; ++k) firstOfName_[i] = keys_[k] != keys_[i];
   }
 }

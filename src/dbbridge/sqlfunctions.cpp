@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "core/asciicase.h"
 #include "core/datetimeex.h"
 
 namespace mirelo::bridge {
@@ -36,8 +37,6 @@ char32_t NextChar(std::string_view s, size_t& i) {
   return cp;
 }
 
-char32_t Upper(char32_t c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
-char32_t Lower(char32_t c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
 
 // --- LIKE ------------------------------------------------------------------
 
@@ -52,11 +51,11 @@ struct LikeElement {
       case One:
         return true;
       case Literal:
-        return Upper(c) == Upper(ch);
+        return AsciiUpper(c) == AsciiUpper(ch);
       case Class: {
         bool in = false;
         for (auto [lo, hi] : ranges)
-          for (char32_t v : {c, Upper(c), Lower(c)}) in = in || (lo <= v && v <= hi);
+          for (char32_t v : {c, AsciiUpper(c), AsciiLower(c)}) in = in || (lo <= v && v <= hi);
         return in != negate;
       }
       default:
@@ -376,9 +375,10 @@ std::string FormatDateText(std::string_view normalized, std::string_view pattern
       i = end + 1;
       continue;
     }
-    char lower = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    const char lower = AsciiLower(c);
     size_t run = 1;
-    while (i + run < pattern.size() && (pattern[i + run] | 0x20) == lower && std::string_view("ymdhns").find(lower) != std::string_view::npos)
+    while (i + run < pattern.size() && AsciiLower(pattern[i + run]) == lower &&
+           std::string_view("ymdhns").find(lower) != std::string_view::npos)
       ++run;
     switch (lower) {
       case 'y':

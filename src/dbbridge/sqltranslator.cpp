@@ -1,6 +1,6 @@
 #include "sqltranslator.h"
 
-#include <cstring>
+#include "core/asciicase.h"
 
 namespace mirelo::bridge {
 
@@ -81,17 +81,6 @@ size_t SymbolEnd(std::string_view s, size_t i) {
   return i + 1;
 }
 
-bool SameWord(std::string_view word, const char* upper) {
-  size_t n = std::strlen(upper);
-  if (word.size() != n) return false;
-  for (size_t i = 0; i < n; ++i) {
-    char c = word[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if (c != upper[i]) return false;
-  }
-  return true;
-}
-
 bool IsBlank(const Token& t) { return t.kind == TokenKind::Space || t.kind == TokenKind::Comment; }
 
 bool IsSymbol(const Token* t, char c) {
@@ -109,7 +98,7 @@ const char* Replacement(const std::vector<Token>& tokens, size_t i) {
   if (t.kind == TokenKind::Symbol && t.text == "&") return "|| '' COLLATE NOCASE ||";
   if (t.kind != TokenKind::Word) return nullptr;
   for (const Rename& r : kRenames) {
-    if (!SameWord(t.text, r.from)) continue;
+    if (!EqualsIgnoringCase(t.text, r.from)) continue;
     return IsSymbol(NextSolid(tokens, i), '(') ? r.to : nullptr;
   }
   return nullptr;
