@@ -9,7 +9,8 @@
 //
 // Arguments: size in sixteenths of the full shop (days and jobs scale, the 30
 // resources stay), and how many times each forward trial is repeated (memory
-// must not grow with rolled-back trials).
+// must not grow with rolled-back trials). The report ends with the growth
+// per doubling of the size.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "doubling.h"
 #include "refchains.h"
 #include "model/timemanager.h"
 
@@ -217,8 +219,10 @@ void RunShop(benchmark::State& state) {
 void FastChains(benchmark::State& state) { RunShop<mirelo::TTimeManager>(state); }
 void ReferenceChains(benchmark::State& state) { RunShop<mirelo::ref::RefManager>(state); }
 
+// Up to four times the shop (32 and 64 sixteenths), since growth turns
+// worse than linear past the full size.
 BENCHMARK(FastChains)
-    ->ArgsProduct({{1, 2, 4, 8, 16}, {1}})
+    ->ArgsProduct({{1, 2, 4, 8, 16, 32, 64}, {1}})
     ->Args({16, 4})
     ->Args({4, 4})
     ->Unit(benchmark::kMillisecond);
@@ -226,4 +230,4 @@ BENCHMARK(ReferenceChains)->ArgsProduct({{1, 2, 4}, {1}})->Args({4, 4})->Unit(be
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return mirelo::bench::RunWithDoubling(argc, argv); }

@@ -1,18 +1,23 @@
 // The data file at a shop's size: 100,000 jobs read through TQuery (every
-// column by name) and 20,000 jobs saved in one transaction through the
+// column by name) beside the SQLite C API, and 20,000 jobs saved in one
+// transaction three ways within each iteration, in turn: through the
 // library's exports (one INSERT text per job, as the planning board sends
-// them), each beside the same statements run directly on the engine's C API.
+// them), through the C API with the same texts, and through one prepared
+// statement with bound values, the best the engine can do.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/database.h"
 #include "datafile.h"
 #include "core/dbsettings.h"
+#include "model/jobcolumns.h"
 #include "model/linknodemanager.h"
 #include "core/query.h"
 #include "core/sqlhelpers.h"
@@ -47,15 +52,18 @@ INSERT INTO T_MNFINFO (ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID, SPC_ID, LNK_ID, M
 // The board's own plan query.
 const char* const kPlanQuery = mirelo::TLinkNodeManager::kPlanQuery;
 
-const char* const kColumns[] = {"ODR_ID", "DRW_ID", "CNT_ID",    "MNF_ID", "DTL_ID", "SPC_ID", "LNK_ID",
-                                "MNF_CT", "MNF_TM", "RESGRP_ID", "RES_ID", "ST_TM",  "ED_TM",  "DN_FG",
-                                "SC_FG",  "STS_FG", "REMARK",    "ARV_FG", "MAN_CT", "ATT_FG", "ATT_RMK"};
+using mirelo::kJobColumns;
 
-const char kInsert[] =
-    "INSERT INTO T_MNFINFO(ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID, SPC_ID, LNK_ID, MNF_CT, MNF_TM, RESGRP_ID, "
-    "RES_ID, ST_TM, ED_TM, DN_FG, SC_FG, STS_FG, ARV_FG, MAN_CT, ATT_FG, ATT_RMK, REMARK, CR_DT, CR_USR, UD_DT, "
-    "UD_MOD, UD_FNC, UD_USR) VALUES (%s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, "
-    "%s, %s, <CR_DT>, <CR_USR>, <UD_DT>, <UD_MOD>, <UD_FNC>, <UD_USR>)";
+// The insert of the save with `value` in place of each job column's value.
+std::string Insert(const char* value) {
+  std::string columns, values;
+  for (const mirelo::TJobColumn& c : kJobColumns) {
+    columns += std::string(c.name) + ", ";
+    values += std::string(value) + ", ";
+  }
+  return "INSERT INTO T_MNFINFO(" + columns + "CR_DT, CR_USR, UD_DT, UD_MOD, UD_FNC, UD_USR) VALUES (" + values +
+         "<CR_DT>, <CR_USR>, <UD_DT>, <UD_MOD>, <UD_FNC>, <UD_USR>)";
+}
 
 const char kDeleteSaved[] = "DELETE FROM T_MNFINFO WHERE ODR_ID LIKE 'W%'";
 
@@ -69,7 +77,9 @@ struct Fixture {
   std::string password;
   mirelo::TDatabase db;
   sqlite3* raw = nullptr;
-  std::vector<std::string> inserts;
+  sqlite3_stmt* insert = nullptr;  // the insert with a parameter per job column
+  std::vector<std::unique_ptr<mirelo::TLinkNode>> jobs;
+  std::vector<std::string> inserts;  // the insert text of each job
 
   Fixture() {
     std::string error;
@@ -88,8 +98,9 @@ struct Fixture {
     RawExec("PRAGMA foreign_keys=ON; PRAGMA cache_size=-16384");
     mirelo::TAuditInfo audit{"!QUORNSYS!", "mirelo::sclasses", "TLinkNodeManager::Save", "2006/01/05 08:30:00",
                              "2006/01/05 08:30:00"};
-    const std::string format = mirelo::ReplaceAuditPlaceholders(kInsert, audit);
-    using mirelo::QuoteSql;
+    const std::string format = mirelo::ReplaceAuditPlaceholders(Insert("%s"), audit);
+    const std::string prepared = mirelo::ReplaceAuditPlaceholders(Insert("?"), audit);
+    if (sqlite3_prepare_v2(raw, prepared.c_str(), -1, &insert, nullptr) != SQLITE_OK) Fail(sqlite3_errmsg(raw));
     for (int i = 0; i < 20000; ++i) {
       char odr[8], spc[16], lnk[48], st[16], ed[16];
       std::snprintf(odr, sizeof odr, "W%04d", i / 100);
@@ -97,14 +108,28 @@ struct Fixture {
       std::snprintf(lnk, sizeof lnk, "{%08X-1111-2222-3333-444444444444}", i);
       std::snprintf(st, sizeof st, "2007%02d%02d0800", 1 + i % 12, 1 + i % 28);
       std::snprintf(ed, sizeof ed, "2007%02d%02d1130", 1 + i % 12, 1 + i % 28);
-      inserts.push_back(mirelo::Format(
-          format, {QuoteSql(odr), QuoteSql("D-1"), std::to_string((i % 100) / 10 + 1), std::to_string(i % 10), "0",
-                   QuoteSql(spc), QuoteSql(lnk), "5", "12", QuoteSql("G" + std::to_string(i % 10)),
-                   QuoteSql("R" + std::to_string(i % 20)), QuoteSql(st), QuoteSql(ed), "0", "0", "0", "0", "1", "0",
-                   QuoteSql(""), QuoteSql("備考 " + std::to_string(i))}));
+      auto job = std::make_unique<mirelo::TLinkNode>();
+      job->ODR_ID = odr;
+      job->DRW_ID = "D-1";
+      job->CNT_ID = (i % 100) / 10 + 1;
+      job->MNF_ID = i % 10;
+      job->SPC_ID = spc;
+      job->LNK_ID = lnk;
+      job->MNF_CT = 5;
+      job->MNF_TM = 12;
+      job->RESGRP_ID = "G" + std::to_string(i % 10);
+      job->RES_ID = "R" + std::to_string(i % 20);
+      job->ST_TM = mirelo::TDateTimeEx::Parse(st);
+      job->ED_TM = mirelo::TDateTimeEx::Parse(ed);
+      job->REMARK = "備考 " + std::to_string(i);
+      std::vector<std::string> values;
+      for (const mirelo::TJobColumn& c : kJobColumns) values.push_back(mirelo::JobColumnSql(*job, c));
+      inserts.push_back(mirelo::Format(format, std::vector<mirelo::FmtArg>(values.begin(), values.end())));
+      jobs.push_back(std::move(job));
     }
   }
   ~Fixture() {
+    sqlite3_finalize(insert);
     sqlite3_close(raw);
     db.ForceCloseDatabase();
   }
@@ -127,8 +152,8 @@ void BM_ReadJobs_TQuery(benchmark::State& state) {
     if (!q.OpenRecordSet(kPlanQuery)) Fail(q.GetLastError());
     rows = 0;
     for (; !q.IsEOF(); q.MoveNext(), ++rows)
-      for (const char* column : kColumns) {
-        std::string value = q.Fetch(column);
+      for (const mirelo::TJobColumn& column : kJobColumns) {
+        std::string value = q.Fetch(column.name);
         benchmark::DoNotOptimize(value);
       }
   }
@@ -144,7 +169,7 @@ void BM_ReadJobs_SqliteApi(benchmark::State& state) {
     if (sqlite3_prepare_v2(f.raw, kPlanQuery, -1, &stmt, nullptr) != SQLITE_OK) Fail(sqlite3_errmsg(f.raw));
     rows = 0;
     for (; sqlite3_step(stmt) == SQLITE_ROW; ++rows)
-      for (int c = 0; c < 21; ++c) {
+      for (int c = 0; c < static_cast<int>(kJobColumns.size()); ++c) {
         const unsigned char* text = sqlite3_column_text(stmt, c);
         std::string value = text ? std::string(reinterpret_cast<const char*>(text),
                                                static_cast<size_t>(sqlite3_column_bytes(stmt, c)))
@@ -157,38 +182,104 @@ void BM_ReadJobs_SqliteApi(benchmark::State& state) {
   state.counters["jobs"] = static_cast<double>(rows);
 }
 
-void BM_SaveJobs_Exports(benchmark::State& state) {
-  Fixture& f = F();
-  for (auto _ : state) {
-    if (!f.db.BeginTrans()) Fail("begin");
-    mirelo::TQuery q(&f.db);
-    for (const std::string& sql : f.inserts)
-      if (!q.ExecuteSQL(sql)) Fail(q.GetLastError());
-    q.CheckIndex();
-    if (!f.db.CommitTrans()) Fail("commit");
-    state.PauseTiming();
-    f.RawExec(kDeleteSaved);
-    state.ResumeTiming();
-  }
-  state.counters["jobs"] = static_cast<double>(f.inserts.size());
+// One save of the 20,000 jobs, in one transaction, each way.
+void SaveThroughExports(Fixture& f) {
+  if (!f.db.BeginTrans()) Fail("begin");
+  mirelo::TQuery q(&f.db);
+  for (const std::string& sql : f.inserts)
+    if (!q.ExecuteSQL(sql)) Fail(q.GetLastError());
+  q.CheckIndex();
+  if (!f.db.CommitTrans()) Fail("commit");
 }
 
-void BM_SaveJobs_SqliteApi(benchmark::State& state) {
-  Fixture& f = F();
-  for (auto _ : state) {
-    f.RawExec("BEGIN IMMEDIATE");
-    for (const std::string& sql : f.inserts) {
-      sqlite3_stmt* stmt = nullptr;
-      if (sqlite3_prepare_v2(f.raw, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK ||
-          sqlite3_step(stmt) != SQLITE_DONE)
-        Fail(sqlite3_errmsg(f.raw));
-      sqlite3_finalize(stmt);
-    }
-    f.RawExec("COMMIT");
-    state.PauseTiming();
-    f.RawExec(kDeleteSaved);
-    state.ResumeTiming();
+void SaveThroughApi(Fixture& f) {
+  f.RawExec("BEGIN IMMEDIATE");
+  for (const std::string& sql : f.inserts) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(f.raw, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK ||
+        sqlite3_step(stmt) != SQLITE_DONE)
+      Fail(sqlite3_errmsg(f.raw));
+    sqlite3_finalize(stmt);
   }
+  f.RawExec("COMMIT");
+}
+
+// Texts and times bound as text (an empty one as NULL, as the insert texts
+// have it), numbers as integers.
+void SaveThroughPrepared(Fixture& f) {
+  f.RawExec("BEGIN IMMEDIATE");
+  for (const auto& job : f.jobs) {
+    sqlite3_reset(f.insert);
+    for (size_t i = 0; i < kJobColumns.size(); ++i) {
+      const mirelo::TJobColumn& c = kJobColumns[i];
+      const int index = static_cast<int>(i) + 1;
+      const std::string text = mirelo::JobColumnText(*job, c);
+      int rc;
+      if (c.kind == mirelo::TJobColumn::kNumber || c.kind == mirelo::TJobColumn::kFlags)
+        rc = sqlite3_bind_int64(f.insert, index, std::stoll(text));
+      else if (text.empty())
+        rc = sqlite3_bind_null(f.insert, index);
+      else
+        rc = sqlite3_bind_text(f.insert, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+      if (rc != SQLITE_OK) Fail(sqlite3_errmsg(f.raw));
+    }
+    if (sqlite3_step(f.insert) != SQLITE_DONE) Fail(sqlite3_errmsg(f.raw));
+  }
+  f.RawExec("COMMIT");
+}
+
+// Every saved row, its values quoted as SQL literals (so NULL and '' differ).
+std::string SavedRows(Fixture& f) {
+  std::string select;
+  for (const mirelo::TJobColumn& c : kJobColumns)
+    select += std::string(select.empty() ? "" : " || ',' || ") + "quote(" + c.name + ")";
+  const std::string sql = "SELECT " + select + " FROM T_MNFINFO WHERE ODR_ID LIKE 'W%' ORDER BY SPC_ID";
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(f.raw, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) Fail(sqlite3_errmsg(f.raw));
+  std::string rows;
+  while (sqlite3_step(stmt) == SQLITE_ROW) {
+    rows += reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    rows += '\n';
+  }
+  sqlite3_finalize(stmt);
+  return rows;
+}
+
+// The three ways run in turn within every iteration (the first way changes
+// each time), so that they share the state of the machine and of the file;
+// timing them in separate benchmarks let the ratio swing with the load.
+// Counters: each way's mean time per save and the library's ratio to the
+// others. The iteration time is the three saves, not the deletes between.
+void BM_SaveJobs(benchmark::State& state) {
+  Fixture& f = F();
+  using Clock = std::chrono::steady_clock;
+  void (*const ways[])(Fixture&) = {SaveThroughExports, SaveThroughApi, SaveThroughPrepared};
+  double total[3] = {};
+  int round = 0;
+  std::string rows[3];
+  for (auto _ : state) {
+    double iteration = 0;
+    for (int k = 0; k < 3; ++k) {
+      const int way = (round + k) % 3;
+      const auto start = Clock::now();
+      ways[way](f);
+      const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+      total[way] += seconds;
+      iteration += seconds;
+      if (round == 0) rows[way] = SavedRows(f);
+      f.RawExec(kDeleteSaved);
+    }
+    state.SetIterationTime(iteration);
+    if (round == 0 && (rows[0] != rows[1] || rows[0] != rows[2] || rows[0].empty()))
+      Fail("the three ways saved different rows");
+    ++round;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["library_ms"] = total[0] / n * 1e3;
+  state.counters["c_api_ms"] = total[1] / n * 1e3;
+  state.counters["prepared_ms"] = total[2] / n * 1e3;
+  state.counters["library/c_api"] = total[0] / total[1];
+  state.counters["library/prepared"] = total[0] / total[2];
   state.counters["jobs"] = static_cast<double>(f.inserts.size());
 }
 
@@ -196,7 +287,6 @@ void BM_SaveJobs_SqliteApi(benchmark::State& state) {
 
 BENCHMARK(BM_ReadJobs_TQuery)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadJobs_SqliteApi)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveJobs_Exports)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveJobs_SqliteApi)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveJobs)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -3,7 +3,9 @@
 // one: orders of a few lines, lots of about ten steps, one resource per 500
 // jobs (40 at 20,000) with day and night work over a quarter year, each
 // in-house resource running one job at a time, outside resources taking
-// overlapping jobs, and link groups shared by neighbouring jobs.
+// overlapping jobs, and link groups shared by neighbouring jobs. Each runs at
+// 5,000 to 80,000 jobs, doubling; the report ends with the growth per
+// doubling (x2.0 is linear).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "doubling.h"
 #include "model/linknodemanager.h"
 
 namespace {
@@ -86,6 +89,11 @@ std::vector<std::unique_ptr<TLinkNode>> MakePlan(int n) {
   return jobs;
 }
 
+// 5,000 to 80,000 jobs, each size twice the one before.
+void Doublings(benchmark::internal::Benchmark* b) {
+  for (int n = 5000; n <= 80000; n *= 2) b->Arg(n);
+}
+
 void Load(TLinkNodeManager& set, int n) {
   set.SetLaneResources(Resources(n));
   for (auto& job : MakePlan(n)) {
@@ -101,10 +109,9 @@ void BM_Rebuild(benchmark::State& state) {
     set.Rebuild();
     benchmark::DoNotOptimize(set.Accum.GetLanes(ResId(0)));
   }
-  state.SetComplexityN(state.range(0));
   state.counters["jobs"] = static_cast<double>(set.Count());
 }
-BENCHMARK(BM_Rebuild)->Arg(5000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_Rebuild)->Apply(Doublings)->Unit(benchmark::kMillisecond);
 
 // The floor under Rebuild: one walk over every job in key order (UnlinkAll,
 // which after the first round finds nothing to unlink). Its growth from
@@ -115,9 +122,8 @@ void BM_UnlinkAll(benchmark::State& state) {
   Load(set, static_cast<int>(state.range(0)));
   set.Rebuild();
   for (auto _ : state) set.UnlinkAll();
-  state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_UnlinkAll)->Arg(5000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_UnlinkAll)->Apply(Doublings)->Unit(benchmark::kMillisecond);
 
 // Laying out the lanes again, as every hand move does.
 void BM_BuildLanes(benchmark::State& state) {
@@ -125,9 +131,8 @@ void BM_BuildLanes(benchmark::State& state) {
   Load(set, static_cast<int>(state.range(0)));
   set.Rebuild();
   for (auto _ : state) set.BuildLanes();
-  state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_BuildLanes)->Arg(5000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_BuildLanes)->Apply(Doublings)->Unit(benchmark::kMillisecond);
 
 // Loading: every job stored under its key, then the first Rebuild.
 void BM_LoadAndRebuild(benchmark::State& state) {
@@ -146,10 +151,9 @@ void BM_LoadAndRebuild(benchmark::State& state) {
     set.DeleteAll();
     state.ResumeTiming();
   }
-  state.SetComplexityN(n);
 }
-BENCHMARK(BM_LoadAndRebuild)->Arg(5000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_LoadAndRebuild)->Apply(Doublings)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return mirelo::bench::RunWithDoubling(argc, argv); }

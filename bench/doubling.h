@@ -1,0 +1,77 @@
+// The console report of a benchmark program, followed by the growth per
+// doubling of its size argument: for each benchmark run at sizes n and 2n
+// (other arguments equal), the time at 2n over the time at n. Linear growth
+// is x2.0; that is measured here, where a fitted complexity line would only
+// repeat the curve it was told to fit. With --benchmark_repetitions the
+// ratios are of the medians.
+#pragma once
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace mirelo::bench {
+
+class TDoublingReporter : public benchmark::ConsoleReporter {
+ public:
+  // Colours only on a terminal, as the library's own reporter does.
+  TDoublingReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Color : OO_None) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+      if (!median && !single) continue;
+      anyMedian_ = anyMedian_ || median;
+      // "5000" or "16/1": the size is the first argument.
+      const std::string& args = run.run_name.args;
+      const size_t slash = args.find('/');
+      const int64_t size = std::stoll(args.substr(0, slash));
+      const std::string rest = slash == std::string::npos ? "" : args.substr(slash);
+      times_[{run.run_name.function_name, rest}][size] = run.GetAdjustedRealTime();
+    }
+  }
+
+  void Finalize() override {
+    std::ostream& out = GetOutputStream();
+    out << "\nGrowth per doubling of the size (real time" << (anyMedian_ ? ", medians" : "") << "):\n";
+    for (const auto& [name, sizes] : times_) {
+      std::string line;
+      for (const auto& [size, time] : sizes) {
+        auto twice = sizes.find(size * 2);
+        if (twice == sizes.end()) continue;
+        char part[64];
+        std::snprintf(part, sizeof part, "  %lld->%lld x%.2f", static_cast<long long>(size),
+                      static_cast<long long>(size * 2), twice->second / time);
+        line += part;
+      }
+      if (!line.empty()) out << name.first << name.second << ":" << line << "\n";
+    }
+    ConsoleReporter::Finalize();
+  }
+
+ private:
+  bool anyMedian_ = false;
+  // (function, other arguments) -> size -> real time per iteration
+  std::map<std::pair<std::string, std::string>, std::map<int64_t, double>> times_;
+};
+
+// main() of a benchmark program that ends with the growth per doubling.
+inline int RunWithDoubling(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  TDoublingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
+
+}  // namespace mirelo::bench
