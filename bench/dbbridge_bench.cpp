@@ -54,16 +54,6 @@ const char* const kPlanQuery = mirelo::TLinkNodeManager::kPlanQuery;
 
 using mirelo::kJobColumns;
 
-// The insert of the save with `value` in place of each job column's value.
-std::string Insert(const char* value) {
-  std::string columns, values;
-  for (const mirelo::TJobColumn& c : kJobColumns) {
-    columns += std::string(c.name) + ", ";
-    values += std::string(value) + ", ";
-  }
-  return "INSERT INTO T_MNFINFO(" + columns + "CR_DT, CR_USR, UD_DT, UD_MOD, UD_FNC, UD_USR) VALUES (" + values +
-         "<CR_DT>, <CR_USR>, <UD_DT>, <UD_MOD>, <UD_FNC>, <UD_USR>)";
-}
 
 const char kDeleteSaved[] = "DELETE FROM T_MNFINFO WHERE ODR_ID LIKE 'W%'";
 
@@ -98,8 +88,8 @@ struct Fixture {
     RawExec("PRAGMA foreign_keys=ON; PRAGMA cache_size=-16384");
     mirelo::TAuditInfo audit{"!QUORNSYS!", "mirelo::sclasses", "TLinkNodeManager::Save", "2006/01/05 08:30:00",
                              "2006/01/05 08:30:00"};
-    const std::string format = mirelo::ReplaceAuditPlaceholders(Insert("%s"), audit);
-    const std::string prepared = mirelo::ReplaceAuditPlaceholders(Insert("?"), audit);
+    const std::string format = mirelo::ReplaceAuditPlaceholders(mirelo::JobInsertTemplate("%s"), audit);
+    const std::string prepared = mirelo::ReplaceAuditPlaceholders(mirelo::JobInsertTemplate("?"), audit);
     if (sqlite3_prepare_v2(raw, prepared.c_str(), -1, &insert, nullptr) != SQLITE_OK) Fail(sqlite3_errmsg(raw));
     for (int i = 0; i < 20000; ++i) {
       char odr[8], spc[16], lnk[48], st[16], ed[16];

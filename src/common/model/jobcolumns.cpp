@@ -70,4 +70,14 @@ void CopyJobColumn(TLinkNode& to, const TLinkNode& from, const TJobColumn& colum
   }
 }
 
+std::string JobInsertTemplate(std::string_view value) {
+  std::string columns, values;
+  for (const TJobColumn& c : kJobColumns) {
+    columns += std::string(c.name) + ", ";
+    values += std::string(value) + ", ";
+  }
+  return "INSERT INTO T_MNFINFO(" + columns + "CR_DT, CR_USR, UD_DT, UD_MOD, UD_FNC, UD_USR) VALUES (" + values +
+         "<CR_DT>, <CR_USR>, <UD_DT>, <UD_MOD>, <UD_FNC>, <UD_USR>)";
+}
+
 }  // namespace mirelo

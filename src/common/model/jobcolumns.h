@@ -67,4 +67,9 @@ std::string JobColumnSql(const TLinkNode& job, const TJobColumn& column);
 void SetJobColumn(TLinkNode& job, const TJobColumn& column, std::string_view text);
 void CopyJobColumn(TLinkNode& to, const TLinkNode& from, const TJobColumn& column);
 
+// The insert of one job into T_MNFINFO: the columns of kJobColumns, each
+// with `value` ("%s" for Format, "?" for a bound parameter), then the audit
+// columns with the placeholders of ReplaceAuditPlaceholders.
+std::string JobInsertTemplate(std::string_view value);
+
 }  // namespace mirelo

@@ -73,18 +73,6 @@ void SetError(std::string* error, std::string text) {
   if (error) *error = std::move(text);
 }
 
-// The insert of one job, in the column table's order, with the audit
-// placeholders that ReplaceAuditPlaceholders fills.
-std::string InsertTemplate() {
-  std::string columns, values;
-  for (const TJobColumn& c : kJobColumns) {
-    columns += std::string(c.name) + ", ";
-    values += "%s, ";
-  }
-  return "INSERT INTO T_MNFINFO(" + columns + "CR_DT, CR_USR, UD_DT, UD_MOD, UD_FNC, UD_USR) VALUES (" + values +
-         "<CR_DT>, <CR_USR>, <UD_DT>, <UD_MOD>, <UD_FNC>, <UD_USR>)";
-}
-
 // The insert of one job: the template with its audit values already in place.
 std::string InsertSql(const std::string& insert, const TLinkNode& job) {
   std::vector<std::string> values;
@@ -262,8 +250,8 @@ bool TLinkNodeManager::Read(TDatabase& db, const std::string& sql, bool clamp, s
 }
 
 bool TLinkNodeManager::Save(TDatabase& db, std::string* error, const TClock& clock) {
-  const std::string insert =
-      ReplaceAuditPlaceholders(InsertTemplate(), TAuditInfo::Make("TLinkNodeManager::Save", "sclasses", clock.Now()));
+  const std::string insert = ReplaceAuditPlaceholders(
+      JobInsertTemplate("%s"), TAuditInfo::Make("TLinkNodeManager::Save", "sclasses", clock.Now()));
   // Without a transaction every statement would stand on its own and a
   // failure midway would leave the table half rewritten: nothing runs.
   if (!db.BeginTrans()) {
