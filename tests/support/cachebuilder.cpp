@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "core/civildate.h"
 #include "core/numbertext.h"
@@ -47,39 +48,46 @@ void SplitFrame(const std::string& day, int minute, int minutes, bool nextDay, R
   }
 }
 
-}  // namespace
-
-TCacheBuilder::TFrames& TCacheBuilder::TFrames::Frame(int kind, std::string_view hhnn, int minutes, bool nextDay) {
-  SplitFrame(day_, MinuteOf(hhnn), minutes, nextDay,
-             [&](const std::string& start, int part) { Row(kind, start, part); });
-  return *this;
-}
-
-void TCacheBuilder::TFrames::Row(int kind, const std::string& start, int minutes) {
-  if (dated_) {
-    TM_RESCALDETAIL_DATA rec;
-    rec.RES_ID = res_;
-    rec.HOL_DT = day_;
-    rec.ST_TM = start;
-    rec.DN_FG = kind;
-    rec.OPE_LN = minutes;
-    builder_.tables_.AddResCalDetail(std::move(rec));
-    return;
-  }
-  TM_RESFRAME_DATA rec;
-  rec.RES_ID = res_;
-  rec.APP_DT = day_;
+// A frame row of either table; the caller sets its day (APP_DT or HOL_DT).
+template <class R>
+R FrameRow(const std::string& res, int kind, const std::string& start, int minutes) {
+  R rec;
+  rec.RES_ID = res;
   rec.ST_TM = start;
   rec.DN_FG = kind;
   rec.OPE_LN = minutes;
-  builder_.tables_.AddResFrame(res_, day_, std::move(rec));
+  return rec;
 }
 
-TCacheBuilder::TWeekly& TCacheBuilder::TWeekly::Frame(int kind, std::string_view hhnn, int minutes, bool nextDay) {
-  for (int32_t d = first_; d <= last_; ++d)
-    if (weekdays_ & (1u << WeekdayOf(d)))
-      builder_.Date(res_, TDateTimeEx::FromDayNumber(d)).Frame(kind, hhnn, minutes, nextDay);
+// The days of from..to whose weekday is in `weekdays`.
+std::vector<std::string> DaysOf(TDateTimeEx from, TDateTimeEx to, unsigned weekdays) {
+  DayText(from);
+  DayText(to);
+  std::vector<std::string> days;
+  for (int32_t d = from.DayNumber(); d <= to.DayNumber(); ++d)
+    if (weekdays & (1u << WeekdayOf(d))) days.push_back(TDateTimeEx::FromDayNumber(d).YYYYMMDD());
+  return days;
+}
+
+}  // namespace
+
+TCacheBuilder::TFrames& TCacheBuilder::TFrames::Frame(int kind, std::string_view hhnn, int minutes, bool nextDay) {
+  const int minute = MinuteOf(hhnn);
+  for (const std::string& day : days_)
+    SplitFrame(day, minute, minutes, nextDay, [&](const std::string& start, int part) { Row(day, kind, start, part); });
   return *this;
+}
+
+void TCacheBuilder::TFrames::Row(const std::string& day, int kind, const std::string& start, int minutes) {
+  if (dated_) {
+    auto rec = FrameRow<TM_RESCALDETAIL_DATA>(res_, kind, start, minutes);
+    rec.HOL_DT = day;
+    builder_.tables_.AddResCalDetail(std::move(rec));
+  } else {
+    auto rec = FrameRow<TM_RESFRAME_DATA>(res_, kind, start, minutes);
+    rec.APP_DT = day;
+    builder_.tables_.AddResFrame(res_, day, std::move(rec));
+  }
 }
 
 TCacheBuilder::TGroup& TCacheBuilder::TGroup::Member(const std::string& res, int priority, std::string_view factor) {
@@ -126,11 +134,11 @@ TCacheBuilder::TFrames TCacheBuilder::History(const std::string& res, TDateTimeE
   rec.RES_CG = charge;
   rec.TTL_ID = group;
   tables_.AddResDetail(rec);
-  return TFrames(*this, res, rec.APP_DT, false);
+  return TFrames(*this, res, {rec.APP_DT}, false);
 }
 
 TCacheBuilder::TFrames TCacheBuilder::Date(const std::string& res, TDateTimeEx day) {
-  return TFrames(*this, res, DayText(day), true);
+  return TFrames(*this, res, {DayText(day)}, true);
 }
 
 TCacheBuilder& TCacheBuilder::Closed(const std::string& res, TDateTimeEx day) {
@@ -142,11 +150,9 @@ TCacheBuilder& TCacheBuilder::Closed(const std::string& res, TDateTimeEx day) {
   return *this;
 }
 
-TCacheBuilder::TWeekly TCacheBuilder::Weekly(const std::string& res, TDateTimeEx from, TDateTimeEx to,
+TCacheBuilder::TFrames TCacheBuilder::Weekly(const std::string& res, TDateTimeEx from, TDateTimeEx to,
                                              unsigned weekdays) {
-  DayText(from);
-  DayText(to);
-  return TWeekly(*this, res, from.DayNumber(), to.DayNumber(), weekdays);
+  return TFrames(*this, res, DaysOf(from, to, weekdays), true);
 }
 
 TCacheBuilder& TCacheBuilder::Holiday(TDateTimeEx day) {
@@ -165,10 +171,7 @@ TCacheBuilder& TCacheBuilder::WorkingDay(TDateTimeEx day) {
 }
 
 TCacheBuilder& TCacheBuilder::Holidays(TDateTimeEx from, TDateTimeEx to, unsigned weekdays) {
-  DayText(from);
-  DayText(to);
-  for (int32_t d = from.DayNumber(); d <= to.DayNumber(); ++d)
-    if (weekdays & (1u << WeekdayOf(d))) Holiday(TDateTimeEx::FromDayNumber(d));
+  for (const std::string& day : DaysOf(from, to, weekdays)) Holiday(TDateTimeEx::Parse(day));
   return *this;
 }
 

@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/datetimeex.h"
 #include "model/cachetables.h"
@@ -46,11 +47,12 @@ class TCacheBuilder {
   static constexpr unsigned kMonToFri = kMon | kTue | kWed | kThu | kFri;
   static constexpr unsigned kWeekend = kSat | kSun;
 
-  // The frames of one history entry (basic frames) or of one resource on one
-  // date (per-date frames), in the order given. A frame that runs past
-  // midnight is stored as two rows, the second starting at 00:00 of the next
-  // day, as the screens store it. Of two basic frames with one start the
-  // first given stays; of two per-date frames with one start the last.
+  // The frames of one history entry (basic frames), or of one resource on
+  // one or more dates (per-date frames), in the order given. A frame that
+  // runs past midnight is stored as two rows, the second starting at 00:00
+  // of the next day, as the screens store it. Of two basic frames with one
+  // start the first given stays; of two per-date frames with one start the
+  // last. Valid while its builder lives.
   class TFrames {
    public:
     TFrames& Day(std::string_view hhnn, int minutes) { return Frame(kDayFrame, hhnn, minutes); }
@@ -61,14 +63,14 @@ class TCacheBuilder {
 
    private:
     friend class TCacheBuilder;
-    TFrames(TCacheBuilder& builder, std::string res, std::string day, bool dated)
-        : builder_(builder), res_(std::move(res)), day_(std::move(day)), dated_(dated) {}
-    void Row(int kind, const std::string& start, int minutes);
+    TFrames(TCacheBuilder& builder, std::string res, std::vector<std::string> days, bool dated)
+        : builder_(builder), res_(std::move(res)), days_(std::move(days)), dated_(dated) {}
+    void Row(const std::string& day, int kind, const std::string& start, int minutes);
 
     TCacheBuilder& builder_;
     std::string res_;
-    std::string day_;  // APP_DT or HOL_DT, "yyyymmdd"
-    bool dated_;       // per-date frames (M_RESCALDETAIL); else basic frames (M_RESFRAME)
+    std::vector<std::string> days_;  // APP_DT or HOL_DT, "yyyymmdd"
+    bool dated_;                     // per-date frames (M_RESCALDETAIL); else basic frames (M_RESFRAME)
   };
 
   class TGroup {
@@ -115,23 +117,8 @@ class TCacheBuilder {
   TCacheBuilder& Closed(const std::string& res, TDateTimeEx day);
   // The same frames on every date from..to whose weekday is in `weekdays`:
   // the data file has no weekly frames, so a weekly pattern is per-date
-  // frames. Call Frames on the returned object to give them.
-  class TWeekly {
-   public:
-    TWeekly& Day(std::string_view hhnn, int minutes) { return Frame(kDayFrame, hhnn, minutes); }
-    TWeekly& Night(std::string_view hhnn, int minutes) { return Frame(kNightFrame, hhnn, minutes); }
-    TWeekly& Frame(int kind, std::string_view hhnn, int minutes, bool nextDay = false);
-
-   private:
-    friend class TCacheBuilder;
-    TWeekly(TCacheBuilder& builder, std::string res, int32_t first, int32_t last, unsigned weekdays)
-        : builder_(builder), res_(std::move(res)), first_(first), last_(last), weekdays_(weekdays) {}
-    TCacheBuilder& builder_;
-    std::string res_;
-    int32_t first_, last_;
-    unsigned weekdays_;
-  };
-  TWeekly Weekly(const std::string& res, TDateTimeEx from, TDateTimeEx to, unsigned weekdays);
+  // frames.
+  TFrames Weekly(const std::string& res, TDateTimeEx from, TDateTimeEx to, unsigned weekdays);
 
   // ---- Company calendar: a holiday, a working day (a row with HOL_FG 0; a
   // day without a row is a working day too), and every date from..to whose
