@@ -1,9 +1,10 @@
 // The console report of a benchmark program, followed by the growth per
 // doubling of its size argument: for each benchmark run at sizes n and 2n
-// (other arguments equal), the time at 2n over the time at n. Linear growth
-// is x2.0; that is measured here, where a fitted complexity line would only
-// repeat the curve it was told to fit. With --benchmark_repetitions the
-// ratios are of the medians.
+// (other arguments equal), the time at 2n over the time at n, real and CPU
+// (on a machine shared with other work the CPU ratio is the steadier one).
+// Linear growth is x2.0; that is measured here, where a fitted complexity
+// line would only repeat the curve it was told to fit. With
+// --benchmark_repetitions the ratios are of the medians.
 #pragma once
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -36,21 +37,23 @@ class TDoublingReporter : public benchmark::ConsoleReporter {
       const size_t slash = args.find('/');
       const int64_t size = std::stoll(args.substr(0, slash));
       const std::string rest = slash == std::string::npos ? "" : args.substr(slash);
-      times_[{run.run_name.function_name, rest}][size] = run.GetAdjustedRealTime();
+      times_[{run.run_name.function_name, rest}][size] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
     }
   }
 
   void Finalize() override {
     std::ostream& out = GetOutputStream();
-    out << "\nGrowth per doubling of the size (real time" << (anyMedian_ ? ", medians" : "") << "):\n";
+    out << "\nGrowth per doubling of the size, real time (CPU time)" << (anyMedian_ ? ", of the medians" : "")
+        << ":\n";
     for (const auto& [name, sizes] : times_) {
       std::string line;
       for (const auto& [size, time] : sizes) {
         auto twice = sizes.find(size * 2);
         if (twice == sizes.end()) continue;
-        char part[64];
-        std::snprintf(part, sizeof part, "  %lld->%lld x%.2f", static_cast<long long>(size),
-                      static_cast<long long>(size * 2), twice->second / time);
+        char part[80];
+        std::snprintf(part, sizeof part, "  %lld->%lld x%.2f (x%.2f)", static_cast<long long>(size),
+                      static_cast<long long>(size * 2), twice->second.first / time.first,
+                      twice->second.second / time.second);
         line += part;
       }
       if (!line.empty()) out << name.first << name.second << ":" << line << "\n";
@@ -60,8 +63,8 @@ class TDoublingReporter : public benchmark::ConsoleReporter {
 
  private:
   bool anyMedian_ = false;
-  // (function, other arguments) -> size -> real time per iteration
-  std::map<std::pair<std::string, std::string>, std::map<int64_t, double>> times_;
+  // (function, other arguments) -> size -> real and CPU time per iteration
+  std::map<std::pair<std::string, std::string>, std::map<int64_t, std::pair<double, double>>> times_;
 };
 
 // main() of a benchmark program that ends with the growth per doubling.
