@@ -67,10 +67,18 @@ class TDoublingReporter : public benchmark::ConsoleReporter {
   std::map<std::pair<std::string, std::string>, std::map<int64_t, std::pair<double, double>>> times_;
 };
 
-// main() of a benchmark program that ends with the growth per doubling.
+// main() of a benchmark program that ends with the growth per doubling. The
+// repetitions of all sizes run interleaved in random order unless the
+// command line says otherwise, so that a change of the machine's load
+// during the run spreads over every size instead of bending one ratio; give
+// --benchmark_repetitions=N for medians.
 inline int RunWithDoubling(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  std::vector<char*> args(argv, argv + argc);
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave);  // before the caller's own flags, which win
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
   TDoublingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
