@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "core/asciicase.h"
 #include "core/query.h"
 #include "core/readrows.h"
 #include "core/sqlhelpers.h"
@@ -17,15 +18,6 @@ namespace mirelo {
 using namespace actualsql;
 
 namespace {
-
-// The data file compares texts without regard to ASCII letter case, so an
-// actual's order line may come back spelt otherwise than its job's.
-bool SameText(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return lower(x) == lower(y);
-  });
-}
 
 std::string QuotedList(const std::vector<std::string>& texts) {
   std::string list;
@@ -150,7 +142,9 @@ void TWorkManager::LoadActualSums(const std::vector<TDrwData*>& rows, const std:
     auto found = bySpcId.find(actual.Fetch("SPC_ID"));
     if (found == bySpcId.end()) return;
     TTarget& target = found->second;
-    if (SameText(actual.Fetch("ODR_ID"), target.row->ODR_ID) && SameText(actual.Fetch("DRW_ID"), target.row->DRW_ID))
+    // The data file compares without ASCII letter case, so an actual may spell its order line otherwise.
+    if (EqualsIgnoringCase(actual.Fetch("ODR_ID"), target.row->ODR_ID) &&
+        EqualsIgnoringCase(actual.Fetch("DRW_ID"), target.row->DRW_ID))
       target.sums.Add(actual);
   });
   if (!read) return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/asciicase.h"
 #include "core/cp932.h"
 
 namespace mirelo {
@@ -12,8 +13,8 @@ std::string PriorityForm(const std::string& key) {
     const auto c = static_cast<unsigned char>(form[i]);
     if (IsCp932LeadByte(c))
       ++i;
-    else if (c >= 'A' && c <= 'Z')
-      form[i] = static_cast<char>(c - 'A' + 'a');
+    else
+      form[i] = AsciiLower(form[i]);
   }
   return form;
 }
