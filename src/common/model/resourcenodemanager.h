@@ -46,6 +46,14 @@ class TResourceNodeManager {
   // On that chain, the first job with ST_TM <= t <= ED_TM (whole minutes);
   // null when there is no chain or no such job.
   TLinkNode* FindAt(std::string_view resId, int dnFg, TDateTimeEx t) const;
+  // Calls f(resId, dnFg, head) for every chain, empty ones included, by
+  // RES_ID and then DN_FG.
+  template <class F>
+  void ForEachChain(F f) const {
+    for (const auto& [resId, byLane] : chains_)
+      for (const auto& [dnFg, head] : byLane)
+        if (head) f(resId, dnFg, head.get());
+  }
 
  private:
   static TLinkNode* HeadOf(std::unique_ptr<TLinkNode>& head);  // made when missing
