@@ -12,10 +12,14 @@
 //
 // The class is split over several source files, one per group of
 // operations: the shared state and helpers (schedulingengine.cpp), the slot
-// searches (slotsearch.cpp) and the automatic allocation (autoallocate.cpp).
-// Hand operations are added the same way, in files of their own.
+// searches (slotsearch.cpp), the automatic allocation (autoallocate.cpp) and
+// the hand operations of the board: the move (moveop.cpp), the splits
+// (splitop.cpp) and the merge (mergeop.cpp), with the undo record they share
+// (handtxn.h). The fixing toggles and the period fix change only flags and
+// are functions of the job set (fixtoggles.h).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,6 +28,7 @@
 #include "core/clock.h"
 #include "core/datetimeex.h"
 #include "engine/allocreport.h"
+#include "model/linknodebackup.h"
 #include "model/linknodelist.h"
 #include "model/logcontrol.h"
 #include "model/tracemanager.h"
@@ -32,6 +37,8 @@ namespace mirelo {
 
 class TDatabaseData;
 class TEngineHooks;
+class THandTxn;
+class TPlanStore;
 class TLinkNode;
 class TLinkNodeManager;
 class TTimeNode;
@@ -42,6 +49,18 @@ struct TT_ODRDETAIL_DATA;
 inline constexpr int PASS_PRIORITY = 1;  // backward pass that orders the lots
 inline constexpr int PASS_BACKWARD = 2;  // backward pass just before a lot is placed
 inline constexpr int PASS_FORWARD = 3;   // forward pass that places a lot
+
+// Why a merge cannot be made (TSchedulingEngine::MergeRefusal); the board
+// paints a job it cannot merge in its "not a target" colour, and says why
+// for OrderLineFinished and InProgress.
+enum class TMergeRefusal {
+  None,               // the merge can be made
+  NoJob,              // no job, or a finished one
+  OrderLineFinished,  // the job's order line holds a finished job
+  InProgress,         // a job the merge would delete or change is in progress
+  NothingToMerge,     // the step has no later or earlier part, or no other lot, to merge with
+  PartsDiffer,        // the parts or lots do not match: other steps, pieces or minutes per piece
+};
 
 class TSchedulingEngine {
  public:
@@ -112,6 +131,90 @@ class TSchedulingEngine {
   // set; false with the job unchanged but for the night-to-day fallback.
   bool FindEarliestSlot(TDatabaseData& data, TLinkNode* job, std::vector<std::string>& lines, TDateTimeEx earliest);
 
+  // ---- Hand operations of the board (moveop.cpp, splitop.cpp, mergeop.cpp)
+  //
+  // Each places what it changed on the chains' free time and ends with the
+  // chains as built and the lanes laid out again. Each reports success; a
+  // refused or failed operation leaves the job set exactly as it found it:
+  // every stored field, every key, every link and every chain's order. None
+  // writes an undo snapshot: the board pushes one after every drop (refused
+  // or not), after a split or merge that succeeded, and after every toggle.
+  // Instants are used to the whole minute (seconds are dropped). `owner` is
+  // the board's window, used for nothing but handed on. None throws: an
+  // exception inside (out of memory) is a failure with HandError set.
+
+  // Moves `job` to resource `resId`, lane `dnFg` (0 day frames, 1 night
+  // frames), starting at the first free operating minute at or after
+  // `start`, where the frames are taken as built: the other jobs of the
+  // resource do not hold the job off, except that a drop inside a job of an
+  // in-house resource lands behind that job. The jobs behind it on that
+  // chain that it now overlaps are pushed behind it in turn, each to the
+  // first operating minute after the one before. The moved job's link group
+  // and each pushed job's take the same place. A link-group member that is
+  // not the one on its resource chain moves the one that is. `newJob` is
+  // false for a job on a resource chain and true for a job just made that is
+  // on none. SC_FG is neither read nor changed. False, with nothing changed,
+  // when the resource is unknown, the start is empty, the job (or its
+  // group) is on no chain (not placed, or finished) though `newJob` is
+  // false, or on one though it is true, the resource has no frames of that
+  // lane (no fallback to the day lane), or the job or a pushed job finds no
+  // free time.
+  bool MoveJob(void* owner, TDatabaseData& data, bool newJob, int dnFg, TDateTimeEx start, const std::string& resId,
+               TLinkNode* job);
+  // Cuts `job`'s link group at the instant `at`: with a the operating
+  // minutes of its resource and lane from its start to `at` (frames as
+  // built) and c the group's minutes at factor 1, each member Q keeps
+  // MNF_TM x a / c minutes per piece (rounded down) and a new job right
+  // behind it in its step (DTL_ID + 1; the later parts of the step, finished
+  // ones included, move up by one) gets the rest, so that no minute is lost.
+  // The new jobs share one new link group (a new GUID), each has a new job
+  // number. The job is placed again at its start, now shorter, and its new
+  // part right behind it, pushing what follows. True when the split was
+  // made and placed. False, with nothing changed: no job, a finished or
+  // unplaced one, either part would get no minute per piece (`at` at or
+  // before the start's first minute per piece, or at or after the end), a
+  // job number cannot be drawn (HandError holds the generator's message),
+  // or a part cannot be placed.
+  bool SplitByTime(void* owner, TDatabaseData& data, TDateTimeEx at, TLinkNode* job);
+  // Splits `job`'s lot by quantity: every job of the lot, finished ones
+  // included, keeps `firstCount` pieces and a copy of it in a new lot gets
+  // `secondCount`; the new lot's CNT_ID is one above the highest lot of the
+  // order line among the loaded jobs and the rows of the data file. Each
+  // copy has a new job number and a link group (GUID) of its own. Every
+  // unfinished placed job is placed again at its start and its copy right
+  // behind it on the same resource and lane, pushing what follows; unplaced
+  // jobs stay unplaced. True when the split was made. False, with nothing
+  // changed: no job or a finished one, counts that are not both at least 1
+  // with firstCount + secondCount equal to the job's MNF_CT (the lot's own
+  // quantity, not a link group's total), a lot whose jobs do not all hold
+  // that quantity, no plan store, the store cannot tell the highest lot or
+  // draw a job number (HandError says why), or a placement fails.
+  bool SplitByQuantity(void* owner, TDatabaseData& data, TLinkNode* job, int firstCount, int secondCount);
+  // Merges what a split made. When `job`'s step in its lot has later parts
+  // (a time split), parts are merged: the first part of a step takes in the
+  // part after it, any later part is taken into the part before it, for each
+  // job of the link group; the later parts of the step move down by one and
+  // the grown parts are placed again at their start. Otherwise lots are
+  // merged: in the lowest lot the next higher lot is taken in; in any other
+  // lot the lot goes into the next lower one and every higher lot of the
+  // order line moves down by one. Parts are collapsed first; quantities are
+  // added step by step (MNF_ID), and the kept lot's jobs are placed again at
+  // their start. True when merged and placed. False, with nothing changed,
+  // for every refusal of MergeRefusal and when a placement fails.
+  bool MergeJob(void* owner, TDatabaseData& data, TLinkNode* job);
+  // What MergeJob would refuse, without changing anything; None when it
+  // would merge (its placement can still fail).
+  static TMergeRefusal MergeRefusal(const TDatabaseData& data, TLinkNode* job);
+
+  // Where the splits draw job numbers and ask for the highest lot; null
+  // (the default) makes every split fail. Not owned; set by the board to a
+  // TDataFilePlanStore over its database.
+  void SetPlanStore(TPlanStore* store) { store_ = store; }
+  // The message to show for the last hand operation that failed because the
+  // data file could not give what it needed (or an exception); empty after
+  // any other result, which the board shows without a message.
+  const std::string& HandError() const { return handError_; }
+
   // ---- Log and state
 
   // Hands a line to the engine's log (and to the hooks).
@@ -160,6 +263,8 @@ class TSchedulingEngine {
   TDateTimeEx Now() const;
 
   const TClock& clock_;
+  TPlanStore* store_ = nullptr;
+  std::string handError_;
   std::string lastError_;
   TLogControl log_;
   TTraceManager trace_;
@@ -206,6 +311,25 @@ class TSchedulingEngine {
   // Jobs that lost their fixed time while the fixed time is occupied.
   TLinkNodeList cleared_;
   TAllocFailReason failReason_ = TAllocFailReason::NoOperatingTime;
+
+  // ---- Hand operations, step by step (moveop.cpp, splitop.cpp, mergeop.cpp)
+
+  // The move; with `outer`, every job it changes is also noted there, so
+  // that an operation made of several moves can be undone whole.
+  bool Move(TDatabaseData& data, bool newJob, int dnFg, TDateTimeEx start, const std::string& resId, TLinkNode* job,
+            THandTxn* outer);
+  // Pushes the jobs from `next` on along the chain of `resId` that start
+  // before `end`; false when one finds no free time.
+  bool Push(TDatabaseData& data, TLinkNode* next, const std::string& resId, TDateTimeEx end, TLinkNodeBackup& backup,
+            THandTxn* outer);
+  // Places the job again at its own start on its own resource and lane; true
+  // as well when it is not placed (nothing to do).
+  bool PlaceAgain(TDatabaseData& data, TLinkNode* job, THandTxn& txn);
+  // Draws `count` job numbers; false with HandError set.
+  bool DrawJobIDs(size_t count, std::vector<std::string>& ids);
+  // Runs a hand operation with HandError cleared, turning an exception into
+  // a failure.
+  bool Guarded(const std::function<bool()>& operation);
 };
 
 }  // namespace mirelo

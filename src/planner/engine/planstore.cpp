@@ -1,0 +1,29 @@
+#include "engine/planstore.h"
+
+#include "core/numbertext.h"
+#include "core/query.h"
+#include "core/sqlhelpers.h"
+#include "core/textformat.h"
+
+namespace mirelo {
+
+const char TDataFilePlanStore::kMaxLotQuery[] =
+    "SELECT MAX(CNT_ID) AS CNT_ID FROM T_MNFINFO WHERE (ODR_ID = %s) AND (DRW_ID = %s)";
+
+TDataFilePlanStore::TDataFilePlanStore(TDatabase& database, const TClock& clock)
+    : database_(database), generator_(clock) {}
+
+TJobIDResult TDataFilePlanStore::NewJobID() { return generator_.GetID(database_); }
+
+bool TDataFilePlanStore::MaxStoredLot(std::string_view odrId, std::string_view drwId, int& lot, std::string& error) {
+  TQuery q(&database_);
+  if (!q.OpenRecordSet(Format(kMaxLotQuery, {QuoteSql(odrId), QuoteSql(drwId)}))) {
+    error = q.GetLastError();
+    return false;
+  }
+  // MAX over no rows is NULL, which reads as "".
+  lot = q.IsEOF() ? 0 : TextToIntDef(q.Fetch("CNT_ID"), 0);
+  return true;
+}
+
+}  // namespace mirelo
