@@ -73,6 +73,7 @@ std::string LinkText(const TDatabaseData& data) {
     text += k + " | " + key(job->Prev) + " " + key(job->Next) + " | " + key(job->FullPrev) + " " +
             key(job->FullNext) + " | " + key(job->ResPrev) + " " + key(job->ResNext) + "\n";
   data.LinkNodeManager.ResourceNodes.ForEachChain([&](const std::string& res, int dn, TLinkNode* head) {
+    if (!head->ResNext) return;
     text += res + "/" + std::to_string(dn) + ":";
     for (TLinkNode* job = head->ResNext; job; job = job->ResNext) text += " " + key(job);
     text += "\n";

@@ -49,7 +49,8 @@ TDateTimeEx At(int day, int hh, int mm, int ss = 0);
 // The job set as SaveToFile writes it (t/<folder>/jobs.txt), byte for byte.
 std::string SavedBytes(const TDatabaseData& data, const std::string& folder);
 // Every job's links (active, full and resource neighbours by key) and every
-// resource chain's jobs in order, one line each.
+// resource chain's jobs in order, one line each. A chain left without jobs
+// is not listed: whether its head is still there changes nothing.
 std::string LinkText(const TDatabaseData& data);
 
 TLinkNode* FindJob(const TDatabaseData& data, int cnt, int mnf, int dtl = 0, const std::string& odr = "O1");

@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "core/clock.h"
+#include "engine/handtxn.h"
 #include "engine/schedulingengine.h"
 #include "handkit.h"
 #include "model/linknode.h"
@@ -507,6 +508,60 @@ TEST_P(HandRow, GivesItsPlacesAndKeepsTheStructure) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HandRow, ::testing::Range<size_t>(0, std::size(kRows)), RowName);
+
+}  // namespace
+}  // namespace mirelo::test
+
+namespace mirelo::test {
+namespace {
+
+// The undo record itself: an operation whose new job meets a taken key, or
+// whose renumbering does, is undone whole; and a chain that a move left in
+// an order a rebuild would not give (equal starts on an outside resource)
+// comes back in that very order.
+TEST(HandTxn, ARefusedAddOrRekeyUndoesEverythingToTheLastLink) {
+  TShop shop = HandShop();
+  shop.jobs = {Placed(1, 1, 0, 60, 1, "G", "R2", Hm(0, 8, 0), Hm(0, 9, 0)),
+               Placed(1, 2, 0, 60, 1, "G1", "R1", Hm(0, 10, 0), Hm(0, 11, 0)),
+               Placed(1, 3, 0, 60, 1, "G1", "R1", Hm(0, 11, 0), Hm(0, 12, 0)),
+               Placed(1, 1, 0, 60, 1, "GS", "S1", Hm(0, 9, 0), Hm(0, 10, 0), "O2")};
+  TDatabaseData data;
+  std::string error;
+  ASSERT_TRUE(LoadShop(shop, data, &error)) << error;
+  TFixedClock clock(At(0, 7, 0));
+  TSchedulingEngine engine(clock);
+  // O1's job dropped beside O2's on S1 goes in front of it; a rebuild puts
+  // equal starts the other way round.
+  ASSERT_TRUE(engine.MoveJob(nullptr, data, false, 0, At(0, 9, 0), "S1", FindJob(data, 1, 1)));
+  const std::string bytes = SavedBytes(data, "handtxn"), links = LinkText(data);
+  ASSERT_NE(links.find("S1/0: O1,D1,0001,0001,0000 O2,D1,0001,0001,0000"), std::string::npos) << links;
+  for (int refusal = 0; refusal < 2; ++refusal) {
+    {
+      THandTxn txn(data);
+      TLinkNode* second = FindJob(data, 1, 2);
+      txn.Backup(second);
+      second->MNF_TM = 1;
+      txn.Discard(FindJob(data, 1, 1));
+      ASSERT_TRUE(txn.Rekey(FindJob(data, 1, 3), 1, 1, 0));
+      if (refusal == 0) {
+        auto clash = std::make_unique<TLinkNode>();
+        clash->ODR_ID = "O1";
+        clash->DRW_ID = "D1";
+        clash->CNT_ID = 1;
+        clash->MNF_ID = 2;
+        clash->SPC_ID = "X";
+        clash->LNK_ID = "X";
+        EXPECT_FALSE(txn.Add(clash));
+        EXPECT_TRUE(clash) << "a refused job stays with the caller";
+      } else {
+        EXPECT_FALSE(txn.Rekey(FindJob(data, 1, 2), 1, 1, 0));
+      }
+    }
+    EXPECT_EQ(SavedBytes(data, "handtxn"), bytes);
+    EXPECT_EQ(LinkText(data), links);
+    EXPECT_EQ(CheckJobSet(data.LinkNodeManager), std::vector<std::string>{});
+  }
+}
 
 }  // namespace
 }  // namespace mirelo::test

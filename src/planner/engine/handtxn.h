@@ -45,7 +45,8 @@ class THandTxn {
   void Commit();
   // Undoes every change in reverse order, gives the kept jobs their stored
   // fields back, derives the indexes again and puts every resource chain
-  // back in the order it had; then lays the lanes out again.
+  // back in the order it had; then lays the lanes out again. (A chain that
+  // had no jobs may be gone: an empty chain and none answer alike.)
   void Rollback();
 
  private:
