@@ -190,6 +190,30 @@ TEST_F(JobIds, FailuresHandOutNothing) {
   }
 }
 
+// Several numbers in one draw are the numbers single draws give, over a
+// year change and a longer counter alike; a failing draw gives none.
+TEST_F(JobIds, SeveralNumbersAtOnceAreTheNumbersOfSingleDraws) {
+  Open();
+  ASSERT_EQ(Exec("UPDATE M_SYSTEM SET REC_CT = '25', REMARK = 'ZZZX' WHERE SYS_ID = 'MRL_NUMBER_SEED'"), "");
+  mirelo::TJobIDsResult three = generator.GetIDs(db, 3);
+  EXPECT_EQ(three.error, "");
+  EXPECT_EQ(three.ids, (std::vector<std::string>{"26-AAAA", "26-AAAB", "26-AAAC"}));
+  EXPECT_EQ(Seed(), "26|AAAC");
+  ASSERT_EQ(Exec("UPDATE M_SYSTEM SET REMARK = 'ZZZY' WHERE SYS_ID = 'MRL_NUMBER_SEED'"), "");
+  EXPECT_EQ(generator.GetIDs(db, 3).ids, (std::vector<std::string>{"26-ZZZZ", "26-AAAAA", "26-AAAAB"}));
+  EXPECT_EQ(Seed(), "26|AAAAB");
+  EXPECT_EQ(Draw(), "26-AAAAC");
+  mirelo::TJobIDsResult none = generator.GetIDs(db, 0);
+  EXPECT_FALSE(none.Ok());
+  EXPECT_EQ(none.error.rfind(kCannotDraw, 0), 0u);
+  ASSERT_EQ(Exec("CREATE TRIGGER SEED_LOCK BEFORE UPDATE ON M_SYSTEM BEGIN SELECT RAISE(ABORT, 'seed locked'); END;"),
+            "");
+  mirelo::TJobIDsResult locked = generator.GetIDs(db, 2);
+  EXPECT_TRUE(locked.ids.empty());
+  EXPECT_NE(locked.error.find("seed locked"), std::string::npos) << locked.error;
+  EXPECT_EQ(Seed(), "26|AAAAC");
+}
+
 TEST_F(JobIds, NoTransactionNoDraw) {
   db.ForceCloseDatabase();  // no connection: the transaction cannot begin
   TJobIDResult drawn = generator.GetID(db);

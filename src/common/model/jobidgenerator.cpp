@@ -45,6 +45,8 @@ TJobIDResult Failure(std::string_view reason, std::string_view detail) {
   return {std::string(), std::move(error)};
 }
 
+TJobIDsResult Many(TJobIDResult failure) { return {{}, std::move(failure.error)}; }
+
 // The failure of a draw whose transaction is open: it is undone first.
 TJobIDResult Abandon(TDatabase& database, std::string_view reason, std::string_view detail) {
   database.RollbackTrans();
@@ -54,15 +56,22 @@ TJobIDResult Abandon(TDatabase& database, std::string_view reason, std::string_v
 }  // namespace
 
 TJobIDResult TJobIDGenerator::GetID(TDatabase& database) const {
+  TJobIDsResult drawn = GetIDs(database, 1);
+  if (!drawn.Ok()) return {std::string(), std::move(drawn.error)};
+  return {std::move(drawn.ids.front()), std::string()};
+}
+
+TJobIDsResult TJobIDGenerator::GetIDs(TDatabase& database, int count) const {
+  if (count < 1) return {{}, Failure("", "").error};
   // Without a transaction of its own, two writers could read the same
   // counter: no statement runs then.
-  if (!database.BeginTrans()) return Failure(kNoTransaction, database.GetLastError());
+  if (!database.BeginTrans()) return Many(Failure(kNoTransaction, database.GetLastError()));
 
   const TDateTimeEx now = clock_.Now();
   const std::string key = QuoteSql(kSeedKey);
   const std::string select = Format(kSelectSeed, {key});
   TQuery q(&database);
-  if (!q.OpenRecordSet(select)) return Abandon(database, "", q.GetLastError());
+  if (!q.OpenRecordSet(select)) return Many(Abandon(database, "", q.GetLastError()));
   const std::string yy = now.FormatString("yy");
   const TAuditInfo audit = TAuditInfo::Make(kFunction, kSourceUnit, now);
 
@@ -72,26 +81,32 @@ TJobIDResult TJobIDGenerator::GetID(TDatabase& database) const {
     // Its failure tells only when the row is still missing afterwards.
     if (!insert.ExecuteSQL(FormatAuditSql(kInsertSeed, audit, {key, QuoteSql(yy)})))
       insertError = insert.GetLastError();
-    if (!q.OpenRecordSet(select)) return Abandon(database, "", q.GetLastError());
-    if (q.IsEOF()) return Abandon(database, kNoSeedRow, insertError);
+    if (!q.OpenRecordSet(select)) return Many(Abandon(database, "", q.GetLastError()));
+    if (q.IsEOF()) return Many(Abandon(database, kNoSeedRow, insertError));
   }
 
   std::string year = q.Fetch("REC_CT");
   std::string counter;
+  TJobIDsResult out;
   if (year < yy) {  // a new year; byte-wise, as the two-digit texts order
     year = yy;
     counter = "AAAA";
   } else {
     counter = NextCounter(q.Fetch("REMARK"));
   }
+  out.ids.push_back(year + "-" + counter);
+  for (int i = 1; i < count; ++i) {
+    counter = NextCounter(counter);
+    out.ids.push_back(year + "-" + counter);
+  }
   q.CheckIndex();
 
   TQuery update(&database);
   if (!update.ExecuteSQL(FormatAuditSql(kUpdateSeed, audit, {QuoteSql(year), QuoteSql(counter), key})))
-    return Abandon(database, "", update.GetLastError());
+    return Many(Abandon(database, "", update.GetLastError()));
   // A number whose row was not committed would be handed out again.
-  if (!database.CommitTrans()) return Abandon(database, kNoCommit, database.GetLastError());
-  return {year + "-" + counter, std::string()};
+  if (!database.CommitTrans()) return Many(Abandon(database, kNoCommit, database.GetLastError()));
+  return out;
 }
 
 }  // namespace mirelo

@@ -3,6 +3,7 @@
 // (board, routing, actuals) draws numbers, each through its own client.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "core/clock.h"
 #include "core/database.h"
@@ -14,6 +15,13 @@ struct TJobIDResult {
   std::string id;     // "yy-AAAA" and so on; "" exactly when none was drawn
   std::string error;  // the reason (database text or a fixed text); "" with a number
   bool Ok() const { return !id.empty(); }
+};
+
+// What a draw of several numbers gave: all of them, or none and why.
+struct TJobIDsResult {
+  std::vector<std::string> ids;  // in drawing order; empty exactly when none was drawn
+  std::string error;
+  bool Ok() const { return !ids.empty(); }
 };
 
 class TJobIDGenerator {
@@ -34,6 +42,11 @@ class TJobIDGenerator {
   // the draw would be part of it, and that transaction's rollback would hand
   // the number out again.
   [[nodiscard]] TJobIDResult GetID(TDatabase& database) const;
+  // The next `count` numbers (at least 1) in one transaction: the very
+  // numbers `count` calls of GetID would give, with one write of the seed
+  // row instead of `count` (a split that makes a job per step of a lot waits
+  // for the data file once). All or none, as GetID.
+  [[nodiscard]] TJobIDsResult GetIDs(TDatabase& database, int count) const;
 
  private:
   const TClock& clock_;
