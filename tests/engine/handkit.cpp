@@ -7,11 +7,14 @@
 
 namespace mirelo::test {
 
-TJobIDResult TFakeStore::NewJobID() {
-  ++drawn;
-  if (failAt != 0 && drawn >= failAt) return {std::string(), message};
-  std::string n = std::to_string(drawn);
-  return {"25-H" + std::string(4 - std::min<size_t>(4, n.size()), '0') + n, std::string()};
+TJobIDsResult TFakeStore::NewJobIDs(int count) {
+  if (failAt != 0 && drawn + count >= failAt) return {{}, message};
+  TJobIDsResult out;
+  for (int i = 0; i < count; ++i) {
+    const std::string n = std::to_string(++drawn);
+    out.ids.push_back("25-H" + std::string(4 - std::min<size_t>(4, n.size()), '0') + n);
+  }
+  return out;
 }
 
 bool TFakeStore::MaxStoredLot(std::string_view odrId, std::string_view drwId, int& lot, std::string& error) {

@@ -16,13 +16,13 @@
 
 namespace mirelo::test {
 
-// Numbers "25-H0001", "25-H0002", ...; with failAt n the n-th draw (from 1)
-// fails with `message`. The highest stored lot of a line comes from
+// Numbers "25-H0001", "25-H0002", ...; with failAt n a draw that would
+// reach the n-th number (from 1) fails with `message` and gives none. The highest stored lot of a line comes from
 // `storedLots` ("ODR_ID,DRW_ID"), 0 when not listed; with `lotError` set the
 // question fails with it.
 class TFakeStore : public TPlanStore {
  public:
-  TJobIDResult NewJobID() override;
+  TJobIDsResult NewJobIDs(int count) override;
   bool MaxStoredLot(std::string_view odrId, std::string_view drwId, int& lot, std::string& error) override;
 
   int drawn = 0;

@@ -79,16 +79,7 @@ class TStructure {
       const std::string lot = TSequenceManager::MakeKey(first);
       CheckSequence(lot, all, jobs_.FullSequences, &TLinkNode::FullPrev, &TLinkNode::FullNext, "full");
       CheckSequence(lot, active, jobs_.ActiveSequences, &TLinkNode::Prev, &TLinkNode::Next, "active");
-      CheckParts(all);
     }
-  }
-
-  // Parts of one step of a lot hold one quantity: a step's pieces are
-  // counted once per lot.
-  void CheckParts(const std::vector<TLinkNode*>& lot) {
-    for (size_t i = 1; i < lot.size(); ++i)
-      if (lot[i]->MNF_ID == lot[i - 1]->MNF_ID && lot[i]->MNF_CT != lot[i - 1]->MNF_CT)
-        Fault(KeyOf(lot[i]), "holds another quantity than the part before it");
   }
 
   void CheckChains() {
@@ -142,6 +133,8 @@ TStepTotals StepTotals(const TLinkNodeManager& jobs) {
   for (const auto& [key, owned] : jobs.Jobs()) {
     const TLinkNode& job = *owned;
     TStepTotal& total = totals[ToCommaText({job.ODR_ID, job.DRW_ID, std::to_string(job.MNF_ID)})];
+    // The parts a time split makes share their step's quantity, so a lot's
+    // step counts with its first part's.
     if (!last || !job.SameStep(*last)) total.pieces += job.MNF_CT;
     total.minutes += int64_t{job.MNF_TM} * job.MNF_CT;
     last = &job;

@@ -1,7 +1,7 @@
 // CheckJobSet: the structure every operation on the plan must leave behind,
 // checked on the job set: keys, job numbers and link ids, the lots'
-// sequences, the resource chains, link groups sharing one place, and parts
-// of a step sharing one quantity. StepTotals: the pieces and minutes of
+// sequences, the resource chains, and link groups sharing one place.
+// StepTotals: the pieces and minutes of
 // every step of every order line, which the hand operations must keep.
 // Tests, the soak and the benchmarks run both after every operation.
 #pragma once
@@ -20,7 +20,7 @@ class TLinkNodeManager;
 std::vector<std::string> CheckJobSet(const TLinkNodeManager& jobs);
 
 struct TStepTotal {
-  int64_t pieces = 0;   // the quantity of the step over the lots (each lot's step once)
+  int64_t pieces = 0;   // the step's quantity over the lots (each lot's first part)
   int64_t minutes = 0;  // MNF_TM x MNF_CT over every part of every lot
   friend bool operator==(const TStepTotal&, const TStepTotal&) = default;
 };

@@ -13,7 +13,7 @@ const char TDataFilePlanStore::kMaxLotQuery[] =
 TDataFilePlanStore::TDataFilePlanStore(TDatabase& database, const TClock& clock)
     : database_(database), generator_(clock) {}
 
-TJobIDResult TDataFilePlanStore::NewJobID() { return generator_.GetID(database_); }
+TJobIDsResult TDataFilePlanStore::NewJobIDs(int count) { return generator_.GetIDs(database_, count); }
 
 bool TDataFilePlanStore::MaxStoredLot(std::string_view odrId, std::string_view drwId, int& lot, std::string& error) {
   TQuery q(&database_);

@@ -17,17 +17,18 @@ class TDatabase;
 class TPlanStore {
  public:
   virtual ~TPlanStore() = default;
-  // A new job number; on failure the result has no number and its error
-  // says why (shown to the user as it is).
-  virtual TJobIDResult NewJobID() = 0;
+  // `count` new job numbers (at least 1), all or none; on failure the
+  // result has none and its error says why (shown to the user as it is).
+  virtual TJobIDsResult NewJobIDs(int count) = 0;
   // The highest CNT_ID among the order line's rows of T_MNFINFO, whatever
   // their RLT_FG; 0 when it has none. False, with `error` set, when the file
   // cannot be read.
   virtual bool MaxStoredLot(std::string_view odrId, std::string_view drwId, int& lot, std::string& error) = 0;
 };
 
-// The store over the module's data file: job numbers from TJobIDGenerator,
-// the highest lot by one query. Neither opens anything itself; both must
+// The store over the module's data file: job numbers from TJobIDGenerator
+// (all that one operation needs in one transaction), the highest lot by one
+// query. Neither opens anything itself; both must
 // not be asked while a transaction of the database is open (a number drawn
 // inside it would be handed out again after its rollback).
 class TDataFilePlanStore : public TPlanStore {
@@ -37,7 +38,7 @@ class TDataFilePlanStore : public TPlanStore {
   // `database` and `clock` must outlive the store.
   explicit TDataFilePlanStore(TDatabase& database, const TClock& clock = SystemClock());
 
-  TJobIDResult NewJobID() override;
+  TJobIDsResult NewJobIDs(int count) override;
   bool MaxStoredLot(std::string_view odrId, std::string_view drwId, int& lot, std::string& error) override;
 
  private:

@@ -50,14 +50,12 @@ bool TSchedulingEngine::DrawJobIDs(size_t count, std::vector<std::string>& ids) 
     handError_ = kNoStore;
     return false;
   }
-  for (size_t i = 0; i < count; ++i) {
-    TJobIDResult drawn = store_->NewJobID();
-    if (!drawn.Ok()) {
-      handError_ = drawn.error;
-      return false;
-    }
-    ids.push_back(std::move(drawn.id));
+  TJobIDsResult drawn = store_->NewJobIDs(static_cast<int>(count));
+  if (!drawn.Ok() || drawn.ids.size() != count) {
+    handError_ = drawn.error;
+    return false;
   }
+  ids = std::move(drawn.ids);
   return true;
 }
 
