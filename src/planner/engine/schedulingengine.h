@@ -136,7 +136,9 @@ class TSchedulingEngine {
   // Each places what it changed on the chains' free time and ends with the
   // chains as built and the lanes laid out again. Each reports success; a
   // refused or failed operation leaves the job set exactly as it found it:
-  // every stored field, every key, every link and every chain's order. None
+  // every stored field, every key, every link, every chain's order, and the
+  // very same job objects. A merge that succeeds deletes the jobs it took in
+  // (the job passed in may be one of them); the splits delete nothing. None
   // writes an undo snapshot: the board pushes one after every drop (refused
   // or not), after a split or merge that succeeded, and after every toggle.
   // Instants are used to the whole minute (seconds are dropped). `owner` is
@@ -191,9 +193,10 @@ class TSchedulingEngine {
   // draw a job number (HandError says why), or a placement fails.
   bool SplitByQuantity(void* owner, TDatabaseData& data, TLinkNode* job, int firstCount, int secondCount);
   // Merges what a split made. When `job`'s step in its lot has later parts
-  // (a time split), parts are merged: the first part of a step takes in the
-  // part after it, any later part is taken into the part before it, for each
-  // job of the link group; the later parts of the step move down by one and
+  // (a time split), parts are merged: for each job of the link group, the
+  // first part of a step takes in the part after it and any later part is
+  // taken into the part before it (only a part of the same step and lot,
+  // one DTL_ID apart); the later parts of the step move down by one and
   // the grown parts are placed again at their start. Otherwise lots are
   // merged: in the lowest lot the next higher lot is taken in; in any other
   // lot the lot goes into the next lower one and every higher lot of the
@@ -203,7 +206,12 @@ class TSchedulingEngine {
   // for every refusal of MergeRefusal and when a placement fails.
   bool MergeJob(void* owner, TDatabaseData& data, TLinkNode* job);
   // What MergeJob would refuse, without changing anything; None when it
-  // would merge (its placement can still fail).
+  // would merge (its placement can still fail). Refused: no job or a
+  // finished one; an order line holding a finished job; a job the merge
+  // would delete or change in progress (its actual results hang on its job
+  // number); no part or other lot to merge with; parts of other quantities,
+  // or lots whose steps (by MNF_ID) or minutes per piece differ, which could
+  // not be joined without changing a step's pieces or minutes.
   static TMergeRefusal MergeRefusal(const TDatabaseData& data, TLinkNode* job);
 
   // Where the splits draw job numbers and ask for the highest lot; null
