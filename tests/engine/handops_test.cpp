@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "core/clock.h"
+#include "engine/fixtoggles.h"
 #include "engine/handtxn.h"
 #include "engine/schedulingengine.h"
 #include "handkit.h"
@@ -37,6 +38,8 @@ struct TRow {
   // "cnt,mnf,dtl" (or "O2:cnt,mnf,dtl") and Show's text.
   std::vector<std::pair<std::string, std::string>> expect = {};
   std::function<void(TRun&, const TRun&)> more = nullptr;  // the run and one loaded as it was
+  // "cnt,mnf,dtl" and the SC_FG value the job must hold afterwards.
+  std::vector<std::pair<std::string, uint32_t>> flags = {};
 };
 
 std::string Hm(int day, int h, int m) { return At(day, h, m).YYYYMMDDHHNN(); }
@@ -90,6 +93,26 @@ void ThreeParts(TShop& s) {
             Placed(1, 1, 1, 75, 1, "G1", "R1", Hm(0, 8, 45), Hm(0, 10, 0)),
             Placed(1, 1, 2, 30, 1, "G1", "R1", Hm(0, 10, 0), Hm(0, 10, 30)),
             Placed(1, 2, 0, 30, 1, "G1", "R1", Hm(0, 10, 30), Hm(0, 11, 0))};
+}
+
+TShop::Job Flagged(TShop::Job job, uint32_t sc) {
+  job.sc = sc;
+  return job;
+}
+
+// For the period fix: lot 1 on R1 from 03-04 to 03-08 (it spans 03-05 to
+// 03-07, fully fixed), lot 2 on R1 ending 03-04, lot 3 on R1 from 03-08,
+// lot 4 on R2 inside the period.
+void SpanJobs(TShop& s) {
+  s.jobs = {Flagged(Placed(1, 1, 0, 60, 1, "G", "R1", Hm(1, 9, 0), Hm(5, 9, 0)), 6),
+            Placed(2, 1, 0, 60, 1, "G", "R1", Hm(0, 9, 0), Hm(1, 8, 0)),
+            Placed(3, 1, 0, 60, 1, "G", "R1", Hm(5, 10, 0), Hm(6, 9, 0)),
+            Placed(4, 1, 0, 60, 1, "G", "R2", Hm(3, 9, 0), Hm(3, 10, 0))};
+}
+
+bool SpanFix(TRun& r, int first, int last, std::set<std::string> resources, TSpanFix kind) {
+  ApplySpanFix(r.data.LinkNodeManager, resources, At(first, 0, 0), At(last, 0, 0), kind);
+  return true;
 }
 
 const TRow kRows[] = {
@@ -387,6 +410,51 @@ const TRow kRows[] = {
      [](TRun& r) { return r.engine.MergeJob(nullptr, r.data, r.Job(1, 1)); },
      false},
 
+
+    // ---- Fixing toggles and the period fix
+    {"resource fix of a fixed job leaves it resource fixed only",
+     [](TShop& s) { s.jobs = {Flagged(Placed(1, 1, 0, 60, 1, "G1", "R1", Hm(0, 8, 0), Hm(0, 9, 0)), 6)}; },
+     [](TRun& r) { return ToggleResourceFix(r.data.LinkNodeManager, r.Job(1, 1)); }, true, {}, nullptr,
+     {{"1,1,0", 4}}},
+    {"fix of a resource-fixed job fixes it in resource and time",
+     [](TShop& s) { s.jobs = {Flagged(Placed(1, 1, 0, 60, 1, "G1", "R1", Hm(0, 8, 0), Hm(0, 9, 0)), 4)}; },
+     [](TRun& r) { return ToggleFix(r.data.LinkNodeManager, r.Job(1, 1)); }, true, {}, nullptr, {{"1,1,0", 6}}},
+    {"resource fix goes none, resource fixed, none",
+     [](TShop& s) { s.jobs = {Placed(1, 1, 0, 60, 1, "G1", "R1", Hm(0, 8, 0), Hm(0, 9, 0))}; },
+     [](TRun& r) {
+       ToggleResourceFix(r.data.LinkNodeManager, r.Job(1, 1));
+       EXPECT_EQ(r.Job(1, 1)->SC_FG.Value(), 4u);
+       return ToggleResourceFix(r.data.LinkNodeManager, r.Job(1, 1));
+     },
+     true, {}, nullptr, {{"1,1,0", 0}}},
+    {"fix goes none, fixed in both, none; the link mate follows",
+     [](TShop& s) {
+       s.jobs = {Linked(Placed(1, 1, 0, 30, 1, "G1", "R1", Hm(0, 8, 0), Hm(0, 9, 0)), "LK"),
+                 Linked(Placed(2, 1, 0, 30, 1, "G1", "R1", Hm(0, 8, 0), Hm(0, 9, 0)), "LK")};
+     },
+     [](TRun& r) {
+       ToggleFix(r.data.LinkNodeManager, r.Job(2, 1));
+       EXPECT_EQ(r.Job(1, 1)->SC_FG.Value(), 6u);
+       return ToggleFix(r.data.LinkNodeManager, r.Job(1, 1));
+     },
+     true, {}, nullptr, {{"1,1,0", 0}, {"2,1,0", 0}}},
+    {"the forward setting turns on and keeps the fixing",
+     [](TShop& s) { s.jobs = {Flagged(Placed(1, 1, 0, 60, 1, "G1", "R1", Hm(0, 8, 0), Hm(0, 9, 0)), 4)}; },
+     [](TRun& r) { return ToggleForward(r.data.LinkNodeManager, r.Job(1, 1)); }, true, {}, nullptr,
+     {{"1,1,0", 12}}},
+    {"a period fix touches a job spanning the period, not one ending the day before",
+     SpanJobs, [](TRun& r) { return SpanFix(r, 2, 4, {"R1"}, TSpanFix::FixOff); }, true, {}, nullptr,
+     {{"1,1,0", 0}, {"2,1,0", 0}, {"3,1,0", 0}, {"4,1,0", 0}}},
+    {"a period fix of fixing touches the chosen resource's jobs in the period only",
+     SpanJobs, [](TRun& r) { return SpanFix(r, 2, 4, {"R1"}, TSpanFix::Fix); }, true, {}, nullptr,
+     {{"1,1,0", 6}, {"2,1,0", 0}, {"3,1,0", 0}, {"4,1,0", 0}}},
+    {"a period resource fix leaves a fully fixed job resource fixed only",
+     SpanJobs, [](TRun& r) { return SpanFix(r, 2, 4, {"R1", "R2"}, TSpanFix::ResourceFix); }, true, {}, nullptr,
+     {{"1,1,0", 4}, {"2,1,0", 0}, {"3,1,0", 0}, {"4,1,0", 4}}},
+    {"a reversed period touches what starts on or before its first day and ends on or after its last",
+     SpanJobs, [](TRun& r) { return SpanFix(r, 4, 2, {"R1", "R2"}, TSpanFix::ResourceFix); }, true, {}, nullptr,
+     {{"1,1,0", 4}, {"2,1,0", 0}, {"3,1,0", 0}, {"4,1,0", 4}}},
+
     // ---- Moves
     {"a drop at 10:00 onto a 09:00-11:00 job lands at 11:00 and pushes an 11:30 job behind it",
      [](TShop& s) {
@@ -456,7 +524,8 @@ const TRow kRows[] = {
      },
      [](TRun& r) { return r.engine.MoveJob(nullptr, r.data, false, 0, At(11, 12, 30), "R1", r.Job(1, 1, 0, "O2")); },
      false},
-    {"mended: a failed move puts the job back in its very place among equal starts",
+    {"mended: a failed move puts the job back in its very place among equal starts (the plain reading relinked it "
+     "from the chain's head, in front of its equals)",
      [](TShop& s) {
        s.jobs = {Placed(1, 1, 0, 60, 1, "GS", "S1", Hm(0, 9, 0), Hm(0, 10, 0)),
                  Placed(1, 1, 0, 60, 1, "GS", "S1", Hm(0, 9, 0), Hm(0, 10, 0), "O2")};
@@ -497,6 +566,11 @@ TEST_P(HandRow, GivesItsPlacesAndKeepsTheStructure) {
     int cnt = 0, mnf = 0, dtl = 0;
     ASSERT_EQ(std::sscanf(nums.c_str(), "%d,%d,%d", &cnt, &mnf, &dtl), 3) << where;
     EXPECT_EQ(Show(run.data, cnt, mnf, dtl, odr), want) << where;
+  }
+  for (const auto& [where, sc] : row.flags) {
+    int cnt = 0, mnf = 0, dtl = 0;
+    ASSERT_EQ(std::sscanf(where.c_str(), "%d,%d,%d", &cnt, &mnf, &dtl), 3) << where;
+    EXPECT_EQ(run.Job(cnt, mnf, dtl)->SC_FG.Value(), sc) << where;
   }
   EXPECT_EQ(Faults(run.data, totals), std::vector<std::string>{});
   if (!row.result) {
