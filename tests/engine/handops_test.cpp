@@ -2,8 +2,8 @@
 // the board's hours, one operation, its result and the places it must give,
 // then the structural checks and the step totals. Rows whose operation is
 // refused must leave the job set byte for byte as it was (its text file)
-// and every link as it was. The rows marked "mended" pin a fault of the
-// plain reading: each names what that reading did instead.
+// and every link as it was. The rows marked "guard" pin a fault that a
+// naive operation makes: each names what such an operation does instead.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -183,7 +183,7 @@ const TRow kRows[] = {
        }
        EXPECT_EQ(links.size(), 3u) << "each new job a link group of its own";
      }},
-    {"mended: the new lot is one above a finished highest lot (the plain reading took 2, a finished lot's number)",
+    {"guard: the new lot is one above a finished highest lot (a naive split takes 2, a finished lot's number)",
      [](TShop& s) {
        TenPieces(s);
        s.jobs.push_back(With(Placed(2, 1, 0, 6, 5, "G1", "R2", Hm(0, 8, 0), Hm(0, 8, 30)), STS_FINISHED));
@@ -191,7 +191,7 @@ const TRow kRows[] = {
      [](TRun& r) { return r.engine.SplitByQuantity(nullptr, r.data, r.Job(1, 2), 4, 6); },
      true,
      {{"1,1,0", "R1 03-03 08:00-08:24 6x4"}, {"3,1,0", "R1 03-03 08:24-09:00 6x6"}, {"2,1,0", "R2 03-03 08:00-08:30 6x5"}}},
-    {"mended: the new lot is one above the line's highest stored lot (rows the board did not load)",
+    {"guard: the new lot is one above the line's highest stored lot (rows the board did not load)",
      TenPieces,
      [](TRun& r) {
        r.store.storedLots["O1,D1"] = 7;
@@ -208,7 +208,7 @@ const TRow kRows[] = {
      true,
      {{"1,1,0", "R1 03-03 08:00-09:00 6x4"}, {"2,1,0", "R1 03-03 08:00-09:00 6x6"},
       {"1,2,0", "R1 03-03 09:00-09:24 6x4"}, {"2,2,0", "R1 03-03 09:24-10:00 6x6"}}},
-    {"mended: a lot in a link group across lots splits its own quantity (4 + 11 of the group's 15 refused)",
+    {"guard: a lot in a link group across lots splits its own quantity (4 + 11 of the group's 15 refused)",
      [](TShop& s) {
        s.jobs = {Linked(Placed(1, 1, 0, 6, 10, "G1", "R1", Hm(0, 8, 0), Hm(0, 9, 30)), "LK"),
                  Linked(Placed(2, 1, 0, 6, 5, "G1", "R1", Hm(0, 8, 0), Hm(0, 9, 30)), "LK")};
@@ -223,18 +223,18 @@ const TRow kRows[] = {
      [](TRun& r) { return r.engine.SplitByQuantity(nullptr, r.data, r.Job(1, 1), 4, 6); },
      true,
      {{"1,1,0", "R1 03-03 08:00-08:54 6x4"}, {"2,1,0", "R1 03-03 08:00-08:54 6x5"}, {"3,1,0", "R1 03-03 08:54-09:30 6x6"}}},
-    {"mended: a split point of 0 pieces is refused",
+    {"guard: a split point of 0 pieces is refused",
      TenPieces, [](TRun& r) { return r.engine.SplitByQuantity(nullptr, r.data, r.Job(1, 1), 0, 10); }, false},
-    {"mended: a split point of all pieces is refused",
+    {"guard: a split point of all pieces is refused",
      TenPieces, [](TRun& r) { return r.engine.SplitByQuantity(nullptr, r.data, r.Job(1, 1), 10, 0); }, false},
-    {"mended: a split point past the quantity is refused",
+    {"guard: a split point past the quantity is refused",
      TenPieces, [](TRun& r) { return r.engine.SplitByQuantity(nullptr, r.data, r.Job(1, 1), 12, -2); }, false},
-    {"mended: counts that do not add up to the lot's quantity are refused",
+    {"guard: counts that do not add up to the lot's quantity are refused",
      TenPieces, [](TRun& r) { return r.engine.SplitByQuantity(nullptr, r.data, r.Job(1, 1), 5, 6); }, false},
 
 
-    // ---- Splits in time, mended
-    {"mended: a time split whose second part finds no time is undone whole (the plain reading kept it and said true)",
+    // ---- Splits in time, guards
+    {"guard: a time split whose second part finds no time is undone whole (a naive split keeps it and says true)",
      [](TShop& s) {
        // R1's hours on the last day were cut to 13:00-15:00 after the job was planned.
        std::erase_if(s.frames, [](const TShop::Frame& f) { return f.res == "R1" && f.start.DayNumber() == At(11, 0, 0).DayNumber(); });
@@ -243,14 +243,14 @@ const TRow kRows[] = {
      },
      [](TRun& r) { return r.engine.SplitByTime(nullptr, r.data, At(11, 14, 0), r.Job(1, 1)); },
      false},
-    {"mended: a cut leaving a link mate no minute in one part is refused (the plain reading made parts of 0 minutes)",
+    {"guard: a cut leaving a link mate no minute in one part is refused (a naive split makes parts of 0 minutes)",
      [](TShop& s) {
        s.jobs = {Linked(Placed(1, 1, 0, 10, 1, "G1", "R1", Hm(0, 8, 0), Hm(0, 8, 11)), "LK"),
                  Linked(Placed(1, 1, 0, 1, 1, "G1", "R1", Hm(0, 8, 0), Hm(0, 8, 11), "O2"), "LK")};
      },
      [](TRun& r) { return r.engine.SplitByTime(nullptr, r.data, At(0, 8, 10), r.Job(1, 1)); },
      false},
-    {"mended: link mates of other minutes per piece each keep their minutes (the plain reading gave both 8 and 8)",
+    {"guard: link mates of other minutes per piece each keep their minutes (a naive split gives both 8 and 8)",
      [](TShop& s) {
        s.jobs = {Linked(Placed(1, 1, 0, 10, 2, "G1", "R1", Hm(0, 8, 0), Hm(0, 8, 50)), "LK"),
                  Linked(Placed(1, 1, 0, 30, 1, "G1", "R1", Hm(0, 8, 0), Hm(0, 8, 50), "O2"), "LK")};
@@ -259,7 +259,7 @@ const TRow kRows[] = {
      true,
      {{"1,1,0", "R1 03-03 08:00-08:22 4x2"}, {"1,1,1", "R1 03-03 08:22-08:50 6x2"},
       {"O2:1,1,0", "R1 03-03 08:00-08:22 14x1"}, {"O2:1,1,1", "R1 03-03 08:22-08:50 16x1"}}},
-    {"mended: a finished later part moves up to make room (the plain reading lost the new part's minutes)",
+    {"guard: a finished later part moves up to make room (a naive split loses the new part's minutes)",
      [](TShop& s) {
        s.jobs = {Placed(1, 1, 0, 120, 1, "G1", "R1", Hm(0, 8, 0), Hm(0, 10, 0)),
                  With(Placed(1, 1, 1, 30, 1, "G1", "R2", Hm(0, 8, 0), Hm(0, 8, 30)), STS_FINISHED),
@@ -308,7 +308,7 @@ const TRow kRows[] = {
      true,
      {{"1,1,0", "R1 03-03 08:00-10:00 120x1"}, {"1,1,1", "R1 03-03 10:00-10:30 30x1"},
       {"1,2,0", "R1 03-03 10:30-11:00 30x1"}}},
-    {"mended: a part takes in only the next part of its own step (the plain reading took the next step of a mate's lot)",
+    {"guard: a part takes in only the next part of its own step (a naive merge takes the next step of a mate's lot)",
      [](TShop& s) {
        s.jobs = {Linked(Placed(1, 1, 0, 10, 2, "G1", "R1", Hm(0, 8, 0), Hm(0, 8, 40)), "LK"),
                  Placed(1, 1, 1, 10, 2, "G1", "R1", Hm(0, 8, 40), Hm(0, 9, 0)),
@@ -319,7 +319,7 @@ const TRow kRows[] = {
      true,
      {{"1,1,0", "R1 03-03 08:00-09:00 20x2"}, {"1,1,1", "none"}, {"2,1,0", "R1 03-03 08:00-09:00 10x2"},
       {"2,2,0", "R1 03-03 09:00-09:20 10x2"}}},
-    {"mended: a part in progress is not taken in (its actual results would be orphaned)",
+    {"guard: a part in progress is not taken in (its actual results would be orphaned)",
      [](TShop& s) {
        ThreeParts(s);
        s.jobs[1].sts = STS_IN_PROGRESS;
@@ -329,7 +329,7 @@ const TRow kRows[] = {
        return r.engine.MergeJob(nullptr, r.data, r.Job(1, 1, 0));
      },
      false},
-    {"mended: a part in progress takes nothing in",
+    {"guard: a part in progress takes nothing in",
      [](TShop& s) {
        ThreeParts(s);
        s.jobs[0].sts = STS_IN_PROGRESS;
@@ -383,7 +383,7 @@ const TRow kRows[] = {
      [](TRun& r) { return r.engine.MergeJob(nullptr, r.data, r.Job(2, 1)); },
      true,
      {{"1,1,0", "R1 03-03 08:00-08:50 10x5"}, {"1,1,1", "none"}, {"1,2,0", "R1 03-03 08:50-09:40 10x5"}}},
-    {"mended: lots whose steps differ are not merged (the plain reading matched them by position)",
+    {"guard: lots whose steps differ are not merged (a naive merge matches them by position)",
      [](TShop& s) {
        ThreeLots(s);
        s.jobs.resize(4);
@@ -394,7 +394,7 @@ const TRow kRows[] = {
        return r.engine.MergeJob(nullptr, r.data, r.Job(2, 1));
      },
      false},
-    {"mended: lots whose step takes other minutes per piece are not merged",
+    {"guard: lots whose step takes other minutes per piece are not merged",
      [](TShop& s) {
        ThreeLots(s);
        s.jobs.resize(4);
@@ -402,7 +402,7 @@ const TRow kRows[] = {
      },
      [](TRun& r) { return r.engine.MergeJob(nullptr, r.data, r.Job(1, 1)); },
      false},
-    {"mended: a lot with a job in progress is not merged",
+    {"guard: a lot with a job in progress is not merged",
      [](TShop& s) {
        ThreeLots(s);
        s.jobs[3].sts = STS_IN_PROGRESS;
@@ -496,7 +496,7 @@ const TRow kRows[] = {
      [](TRun& r) { return r.engine.MoveJob(nullptr, r.data, false, 0, At(0, 10, 0), "S1", r.Job(1, 1, 0, "O2")); },
      true,
      {{"O2:1,1,0", "S1 03-03 10:00-11:00 60x1"}, {"1,1,0", "S1 03-03 09:00-11:00 120x1"}}},
-    {"mended: a link mate off the chain moves the mate on it (the plain reading landed behind its own old slot)",
+    {"guard: a link mate off the chain moves the mate on it (a naive move lands behind its own old slot)",
      [](TShop& s) {
        s.jobs = {Linked(Placed(1, 1, 0, 15, 2, "G1", "R1", Hm(0, 9, 0), Hm(0, 10, 0)), "LK"),
                  Linked(Placed(2, 1, 0, 15, 2, "G1", "R1", Hm(0, 9, 0), Hm(0, 10, 0)), "LK")};
@@ -524,8 +524,8 @@ const TRow kRows[] = {
      },
      [](TRun& r) { return r.engine.MoveJob(nullptr, r.data, false, 0, At(11, 12, 30), "R1", r.Job(1, 1, 0, "O2")); },
      false},
-    {"mended: a failed move puts the job back in its very place among equal starts (the plain reading relinked it "
-     "from the chain's head, in front of its equals)",
+    {"guard: a failed move puts the job back in its very place among equal starts (a naive restore "
+     "relinks it from the chain's head, in front of its equals)",
      [](TShop& s) {
        s.jobs = {Placed(1, 1, 0, 60, 1, "GS", "S1", Hm(0, 9, 0), Hm(0, 10, 0)),
                  Placed(1, 1, 0, 60, 1, "GS", "S1", Hm(0, 9, 0), Hm(0, 10, 0), "O2")};
