@@ -1,5 +1,6 @@
 #include "core/clock.h"
 
+#include <cstdlib>
 #include <ctime>
 
 namespace mirelo {
@@ -19,10 +20,23 @@ class TLocalClock : public TClock {
   }
 };
 
+const TClock& ClockFromEnvironment() {
+  const char* text = std::getenv("MIRELO_NOW");
+  const TDateTimeEx at = text != nullptr ? TDateTimeEx::Parse(text) : TDateTimeEx();
+  if (at.IsEmpty()) return SystemClock();
+  static const TFixedClock fixed(at);
+  return fixed;
+}
+
 }  // namespace
 
 const TClock& SystemClock() {
   static const TLocalClock clock;
+  return clock;
+}
+
+const TClock& ModuleClock() {
+  static const TClock& clock = ClockFromEnvironment();
   return clock;
 }
 
