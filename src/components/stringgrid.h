@@ -46,6 +46,18 @@ enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 class TStringGrid : public QAbstractScrollArea {
   Q_OBJECT
+  // Read through the meta-object system, since our classes do not cross a
+  // module boundary: a test or a tool beside the module that made the grid
+  // reads it by name.
+  Q_PROPERTY(int colCount READ ColCount)
+  Q_PROPERTY(int rowCount READ RowCount)
+  Q_PROPERTY(int fixedCols READ FixedCols)
+  Q_PROPERTY(int fixedRows READ FixedRows)
+  Q_PROPERTY(int col READ Col)
+  Q_PROPERTY(int row READ Row)
+  Q_PROPERTY(int topRow READ TopRow)
+  Q_PROPERTY(int leftCol READ LeftCol)
+
  public:
   // 5 x 5 cells, one fixed column and row, cells 64 x 24, lines 1 pixel,
   // kDefaultGridOptions, default drawing on, both scroll bars as needed.
@@ -132,6 +144,13 @@ class TStringGrid : public QAbstractScrollArea {
   // The cell under a client point, each axis -1 where no cell is.
   TGridCoord MouseToCell(const QPoint& point) const { return layout_.CellAt(point); }
   const TGridLayout& Layout() const { return layout_; }
+
+  // The same for the meta-object system: a cell's text, its rectangle, a
+  // column's width and a row's height.
+  Q_INVOKABLE QString cellText(int col, int row) const { return QString::fromStdString(Cell(col, row)); }
+  Q_INVOKABLE QRect cellRect(int col, int row) const { return CellRect(col, row); }
+  Q_INVOKABLE int colWidth(int col) const { return ColWidth(col); }
+  Q_INVOKABLE int rowHeight(int row) const { return RowHeight(row); }
 
   // ---- Moving (what a drag does): texts, objects and the extent move with
   // the column (row); the current cell follows its contents. Then
