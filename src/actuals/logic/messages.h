@@ -1,0 +1,33 @@
+// The messages of the actual-results screen as lines with their colours,
+// built without widgets; the form hands them to the message client.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/replacestrings.h"
+
+namespace mirelo::actuals {
+
+struct TMessageLine {
+  std::string Text;
+  int32_t Color = 0;  // 0x00BBGGRR
+  bool operator==(const TMessageLine&) const = default;
+};
+using TMessage = std::vector<TMessageLine>;
+
+// An input check that failed: the field's caption in double quotes (red),
+// then what is wrong with it (black), both through the replacement.
+TMessage FieldMessage(const TReplaceStrings& replace, const std::string& field, const std::string& problem);
+
+// The period's start lies after its end.
+TMessage PeriodSwappedMessage(const TReplaceStrings& replace);
+// No resource is chosen for the work list.
+TMessage NoResourceMessage(const TReplaceStrings& replace);
+
+// A statement that failed: its error text in red (a duplicate key reworded
+// with the subject, itself through the replacement; any other text as the
+// database gave it), an empty line, "エラーが発生しました。".
+TMessage QueryErrorMessage(const TReplaceStrings& replace, const std::string& error, const std::string& subject);
+
+}  // namespace mirelo::actuals
