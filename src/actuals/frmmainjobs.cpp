@@ -74,7 +74,7 @@ bool TFrmMain::IsFilterValid() const { return actuals::IsFilterValid(filter_); }
 
 void TFrmMain::LoadJobs() {
   THoldonScope wait(holdon_);
-  window()->activateWindow();
+  if (!window()->isActiveWindow()) window()->activateWindow();
   // The grids hold the rows as cell objects: they let go before the rows go.
   jobGrid_->Clear(*SGJob);
   TJobGridControl::ClearRows(*SGData);

@@ -1,0 +1,318 @@
+// The actual-results screen as the host runs it: 60actuals.qmx loaded
+// through the real loader on the actuals fixture (with an outside resource
+// R9 added), on the host's connection, today 2026-12-14 09:00. Its grid is
+// read through the string grid's meta-object properties and its pixels,
+// the work under each cell through the hint it shows, its messages through
+// the message hook.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <cstdlib>
+
+#include "core/commatext.h"
+#include "core/noteboxcall.h"
+#include "core/valstorecall.h"
+#include "dbtest.h"
+#include "model/updatecontrol.h"
+#include "noteboxhook.h"
+#include "testsupport.h"
+#include "widgets/plugincontrol.h"
+
+namespace mirelo {
+namespace {
+
+using test::Exec;
+
+// The colours of the flat grid pictures of glyphpack.
+const QColor kSelect(0xcd, 0xe1, 0xf9);
+const QColor kMarked(0xe4, 0xf4, 0xea);
+const QColor kNormal(0xff, 0xff, 0xff);
+
+using Cells = std::vector<std::string>;
+
+class ActualsScreen : public test::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    setenv("MIRELO_NOW", "202612140900", 1);
+    for (const std::string& key : TUpdateControl::ModelKeys()) store.DeleteValue(key);
+    store.DeleteValue("PLUGIN_READING");
+    store.DeleteValue("REPLACE_STRINGS");
+    OpenOwnFile({test::ReadFileBytes(ACTUALS_FIXTURE),
+                 "INSERT INTO M_RESOURCE (RES_ID, OUT_FG, DISP_ID, DISP_CL, REMARK) VALUES "
+                 "('R9', 1, 3, 33023, '外注塗装');"});
+    host.resize(1100, 700);
+    bar = new QWidget(&host);
+    back = new QWidget(&host);
+    bar->setGeometry(0, 0, 1100, 57);
+    back->setGeometry(0, 57, 1100, 643);
+    loader.SetButtonParent(bar);
+    loader.SetPanelParent(back);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    QApplication::setActiveWindow(&host);
+  }
+  void TearDown() override {
+    loader.ClosePlugins();
+    unsetenv("MIRELO_NOW");
+    DbTest::TearDown();
+  }
+
+  // Loads the screen and shows it, as the host's bar does.
+  void Open() {
+    ASSERT_TRUE(loader.AddPlugin(test::TestBinDir() + "60actuals.qmx"));
+    ASSERT_EQ(loader.Count(), 1);
+    loader.PanelResize(loader.GetPanel(0));
+    loader.GetButton(0)->setChecked(true);
+    loader.ActivatePlugin(loader.GetButton(0));
+    ASSERT_NE(Form(), nullptr);
+  }
+  void BeforeActive() { reinterpret_cast<void (*)()>(dlsym(loader.GetModule(0), "BeforeActive"))(); }
+
+  QWidget* Form() { return loader.GetPanel(0)->findChild<QWidget*>("TFrmMain"); }
+  template <class T = QWidget>
+  T* Find(const char* name) {
+    T* w = Form()->findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  QWidget* Grid() { return Find("SGJob"); }
+  QWidget* GridViewport() { return Grid()->findChild<QWidget*>("qt_scrollarea_viewport"); }
+  int Prop(const char* name) { return Grid()->property(name).toInt(); }
+  std::string CellText(int col, int row) {
+    QString text;
+    QMetaObject::invokeMethod(Grid(), "cellText", Q_RETURN_ARG(QString, text), Q_ARG(int, col), Q_ARG(int, row));
+    return text.toStdString();
+  }
+  QRect CellRect(int col, int row) {
+    QRect rect;
+    QMetaObject::invokeMethod(Grid(), "cellRect", Q_RETURN_ARG(QRect, rect), Q_ARG(int, col), Q_ARG(int, row));
+    return rect;
+  }
+  // The texts of the data rows, "." for an empty cell: "2 . ." ...
+  Cells Marks() {
+    Cells rows;
+    for (int r = 1; r < Prop("rowCount"); ++r) {
+      std::string line;
+      for (int c = 1; c < Prop("colCount"); ++c) {
+        const std::string text = CellText(c, r);
+        line += (c > 1 ? " " : "") + (text.empty() ? "." : text);
+      }
+      rows.push_back(line);
+    }
+    return rows;
+  }
+  // The first line of the hint the grid shows with the mouse over the cell.
+  std::string HintAt(int col, int row) {
+    QTest::mouseMove(GridViewport(), QPoint(1, 1));
+    QTest::mouseMove(GridViewport(), CellRect(col, row).center());
+    const std::string hint = Grid()->toolTip().toStdString();
+    return hint.substr(0, hint.find('\n'));
+  }
+  // A pixel of the cell's background, clear of its texts and lamp.
+  QColor Background(int col, int row) {
+    const QRect r = CellRect(col, row);
+    return GridViewport()->grab().toImage().pixelColor(r.right() - 3, r.bottom() - 3);
+  }
+  void SetPeriod(const char* start, const char* end) {
+    Find<QLineEdit>("EdtST_DT")->setText(QString::fromUtf8(start));
+    Find<QLineEdit>("EdtED_DT")->setText(QString::fromUtf8(end));
+  }
+  void PickResource(int index) {
+    auto* list = Find<QListWidget>("LBResources");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(index)).center());
+  }
+  void Reload() { QTest::mouseClick(Find<QPushButton>("BtnReload"), Qt::LeftButton); }
+  std::string Focused() {
+    QWidget* w = QApplication::focusWidget();
+    return w != nullptr ? w->objectName().toStdString() : "(none)";
+  }
+
+  TValStoreCall store;
+  QWidget host;
+  QWidget* bar = nullptr;
+  QWidget* back = nullptr;
+  TPluginControl loader;
+};
+
+TEST_F(ActualsScreen, TheGridOfAResourceAsTheFixturePredicts) {
+  Open();
+  // The button and the first activation: the resources, the first one
+  // chosen, its work list for today and the six days after.
+  EXPECT_EQ(loader.GetButton(0)->text().toStdString(), "実績入力");
+  EXPECT_EQ(loader.GetButton(0)->toolTip().toStdString(), "作業実績を入力します");
+  EXPECT_EQ(Find<QLineEdit>("EdtST_DT")->text().toStdString(), "2026/12/14");
+  EXPECT_EQ(Find<QLineEdit>("EdtED_DT")->text().toStdString(), "2026/12/20");
+  auto* list = Find<QListWidget>("LBResources");
+  ASSERT_EQ(list->count(), 3);
+  EXPECT_EQ(list->item(2)->text().toStdString(), "R9,外注塗装,33023,1");
+  EXPECT_EQ(list->currentRow(), 0);
+  EXPECT_EQ(Prop("rowCount"), 4) << "loaded by the first activation";
+
+  // R1 chosen and 再読込 pressed.
+  SetPeriod("2026/12/14", "2026/12/20");
+  PickResource(0);
+  Reload();
+  EXPECT_EQ(Prop("colCount"), 4);
+  EXPECT_EQ(Prop("fixedCols"), 1);
+  EXPECT_EQ(Marks(), (Cells{"2 . .", "1 2 1", "1 1 2"}));
+  EXPECT_EQ(std::make_pair(Prop("col"), Prop("row")), std::make_pair(1, 1)) << "S01, the first marked work";
+  const std::vector<std::pair<std::string, QPoint>> cellPos = {{"S01", {1, 1}}, {"S31", {1, 2}}, {"S32", {2, 2}},
+                                                               {"S33", {3, 2}}, {"S11", {1, 3}}, {"S12", {2, 3}},
+                                                               {"S13", {3, 3}}};
+  for (const auto& [spc, cell] : cellPos)
+    EXPECT_EQ(HintAt(cell.x(), cell.y()).rfind("[作業番号] " + spc + " ", 0), 0u) << spc;
+  EXPECT_EQ(HintAt(2, 3), "[作業番号] S12    【仕掛中】");
+  EXPECT_EQ(HintAt(2, 1), "") << "no work, no hint";
+  EXPECT_EQ(Background(1, 1), kSelect) << "the current work";
+  EXPECT_EQ(Background(2, 2), kMarked);
+  EXPECT_EQ(Background(1, 2), kNormal);
+  int height = 0;
+  QMetaObject::invokeMethod(Grid(), "rowHeight", Q_RETURN_ARG(int, height), Q_ARG(int, 0));
+  EXPECT_EQ(height, 28);
+  int width = 0;
+  QMetaObject::invokeMethod(Grid(), "colWidth", Q_RETURN_ARG(int, width), Q_ARG(int, 0));
+  EXPECT_EQ(width, 240);
+
+  // R2: its first row's first marked work is its second one.
+  PickResource(1);
+  EXPECT_EQ(Marks(), (Cells{"1 2 1", "1 1 2"}));
+  EXPECT_EQ(std::make_pair(Prop("col"), Prop("row")), std::make_pair(2, 1)) << "S12";
+  EXPECT_EQ(Background(2, 1), kSelect);
+  EXPECT_EQ(Background(1, 1), kNormal);
+
+  // The status buttons reload: R1's finished works.
+  PickResource(0);
+  QTest::mouseClick(Find("RBtnStsEnd"), Qt::LeftButton);
+  EXPECT_EQ(Marks(), (Cells{"2 1 1"}));
+  QTest::mouseClick(Find("RBtnStsAll"), Qt::LeftButton);
+  EXPECT_EQ(Marks(), (Cells{"2 . .", "2 1 2", "1 2 1"}));
+
+  // Hints only while 情報表示 is down.
+  QTest::mouseClick(Find<QToolButton>("SpbInfo"), Qt::LeftButton);
+  EXPECT_EQ(HintAt(2, 3), "");
+  QTest::mouseClick(Find<QToolButton>("SpbInfo"), Qt::LeftButton);
+  EXPECT_EQ(HintAt(2, 3), "[作業番号] S32    【未着手】");
+
+  // The outside resource's lamp in the list, beside R2 without one.
+  const QImage items = list->viewport()->grab().toImage();
+  const QRect r2 = list->visualItemRect(list->item(1)), r9 = list->visualItemRect(list->item(2));
+  const QPoint lamp(r2.right() - r2.height() + 10, r2.height() / 2);
+  EXPECT_EQ(items.pixelColor(lamp + QPoint(0, r2.top())), kNormal);
+  EXPECT_NE(items.pixelColor(lamp + QPoint(0, r9.top())), kNormal);
+
+  const std::string dir = test::FreshFolder("actuals_plugin");
+  ASSERT_TRUE(Form()->grab().save(QString::fromStdString(dir + "screen.png")));
+}
+
+TEST_F(ActualsScreen, TheFilterChecksItsInputWithMessages) {
+  Open();
+  test::NoteboxHook hook;
+  ASSERT_TRUE(hook.Installed());
+  const Cells loaded = Marks();
+
+  SetPeriod("2006/01/10", "2006/01/05");
+  Reload();
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  EXPECT_EQ(hook.Messages()[0].kind, kNoteboxInfo);
+  EXPECT_EQ(hook.Messages()[0].lines,
+            (std::vector<test::NoteLine>{{"\"予定作業期間\"", TNoteboxCall::clRed},
+                                         {"の開始日と終了日が入れ替わっています。", TNoteboxCall::clBlack}}));
+  EXPECT_EQ(Focused(), "EdtST_DT");
+  EXPECT_EQ(Marks(), loaded) << "nothing loaded";
+
+  hook.Clear();
+  SetPeriod("", "");
+  Find<QListWidget>("LBResources")->clearSelection();
+  Reload();
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  EXPECT_EQ(hook.Messages()[0].lines[0].text, "\"作業リソース\"");
+  EXPECT_EQ(hook.Messages()[0].lines[1].text, "が選択されていません。");
+  EXPECT_EQ(Focused(), "LBResources");
+
+  // Both fields empty: every job of the resource with the status.
+  hook.Clear();
+  PickResource(0);
+  EXPECT_TRUE(hook.Messages().empty());
+  EXPECT_EQ(Marks(), (Cells{"2 . .", "1 2 1", "1 1 2"}));
+
+  // A typed date reads as a date when the field is left; a picker writes
+  // its date into its field.
+  auto* start = Find<QLineEdit>("EdtST_DT");
+  start->setFocus();
+  QTest::keyClicks(start, "261215");
+  Find<QLineEdit>("EdtED_DT")->setFocus();
+  EXPECT_EQ(start->text().toStdString(), "2026/12/15");
+  start->setFocus();
+  start->setText("12/32");
+  Find<QLineEdit>("EdtED_DT")->setFocus();
+  EXPECT_EQ(start->text().toStdString(), "");
+  Find<QDateEdit>("DtpED_DT")->setDate(QDate(2026, 12, 25));
+  EXPECT_EQ(Find<QLineEdit>("EdtED_DT")->text().toStdString(), "2026/12/25");
+}
+
+TEST_F(ActualsScreen, AForeignStampReloadsOnceAndNotWhileTheHostLoads) {
+  Open();
+  ASSERT_EQ(Marks(), (Cells{"2 . .", "1 2 1", "1 1 2"}));
+  // Every change below would take a row away at the next reload.
+  ASSERT_EQ(Exec(db, "UPDATE T_MNFINFO SET STS_FG = 2 WHERE SPC_ID = 'S32'"), "");
+  BeforeActive();
+  EXPECT_EQ(Marks().size(), 3u) << "no stamp moved";
+
+  store.SetValue("T_ORDER_CHANGED", "20261214100000");
+  BeforeActive();
+  EXPECT_EQ(Marks(), (Cells{"2 . .", "1 1 2"})) << "reloaded";
+  ASSERT_EQ(Exec(db, "UPDATE T_MNFINFO SET STS_FG = 2 WHERE SPC_ID = 'S13'"), "");
+  BeforeActive();
+  EXPECT_EQ(Marks().size(), 2u) << "once: the stamp was seen";
+
+  store.SetValue("PLUGIN_READING", "PLUGIN_READING");
+  store.SetValue("T_MNFINFO_CHANGED", "20261214101500");
+  BeforeActive();
+  EXPECT_EQ(Marks().size(), 2u) << "not while the host loads plug-ins";
+  store.SetValue("PLUGIN_READING", "");
+  BeforeActive();
+  EXPECT_EQ(Marks(), (Cells{"2"}));
+
+  // A reload by the button counts the stamps as seen.
+  store.SetValue("T_ODRDETAIL_CHANGED", "20261214103000");
+  Reload();
+  ASSERT_EQ(Exec(db, "UPDATE T_MNFINFO SET STS_FG = 0 WHERE SPC_ID IN ('S13', 'S32')"), "");
+  BeforeActive();
+  EXPECT_EQ(Marks(), (Cells{"2"}));
+}
+
+TEST_F(ActualsScreen, TheScreenOpensNoConnectionOfItsOwn) {
+  db.ForceCloseDatabase();
+  Open();
+  EXPECT_EQ(Find<QListWidget>("LBResources")->count(), 0);
+  EXPECT_EQ(Prop("rowCount"), 2) << "the empty grid";
+  EXPECT_EQ(test::Value(db, "SELECT COUNT(*) AS V FROM M_RESOURCE").rfind("ERROR: ", 0), 0u)
+      << "the process's connection stays closed";
+}
+
+TEST_F(ActualsScreen, TheHostsTerminologyReachesTheForm) {
+  store.SetValue("REPLACE_STRINGS", ToCommaText({ToCommaText({"リソース", "設備"}), ToCommaText({"完了", "終了"})}));
+  Open();
+  store.DeleteValue("REPLACE_STRINGS");
+  EXPECT_EQ(Find<QLabel>("Label5")->text().toStdString(), "作業設備");
+  EXPECT_EQ(Find("RBtnSts01")->property("text").toString().toStdString(), "未終了");
+  EXPECT_EQ(Find<QLabel>("LblSTS_FG2")->text().toStdString(), "終了");
+  QString header;
+  QMetaObject::invokeMethod(Find("SGData"), "cellText", Q_RETURN_ARG(QString, header), Q_ARG(int, 0), Q_ARG(int, 0));
+  EXPECT_EQ(header.toStdString(), "設備");
+  EXPECT_EQ(HintAt(3, 3), "[作業番号] S13    【未着手】");
+  EXPECT_EQ(HintAt(1, 3), "[作業番号] S11    【終了】");
+}
+
+}  // namespace
+}  // namespace mirelo

@@ -1,0 +1,91 @@
+# What the scripts that drive the real program under a virtual X display
+# share: ending what they started, failing with a picture of the display,
+# waiting for windows and processes without fixed sleeps, settled
+# screenshots and keys. Sourced by the scripts, after `out` (the folder of
+# their pictures) is set; they add every process they start to `started`.
+
+started=()
+cleanup() {
+  for pid in "${started[@]}"; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAILED: $*" >&2
+  import -window root "$out/failure.png" 2>/dev/null || true
+  exit 1
+}
+
+# Prints the first visible window of the process whose name contains the
+# text, waiting up to the limit in seconds; fails when the process ends first.
+wait_window() {
+  local pid=$1 text=$2 limit=${3:-60}
+  local deadline=$((SECONDS + limit))
+  while [ $SECONDS -lt $deadline ]; do
+    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+      if xdotool getwindowname "$w" 2>/dev/null | grep -qF -- "$text"; then
+        echo "$w"
+        return 0
+      fi
+    done
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.2
+  done
+  return 1
+}
+
+# Waits for the process to end (up to the limit); its exit code goes to
+# $code. Not run in a subshell: only this shell can wait for its children.
+wait_exit() {
+  local pid=$1 limit=${2:-60}
+  local deadline=$((SECONDS + limit))
+  while kill -0 "$pid" 2>/dev/null && [[ "$(ps -o stat= -p "$pid")" != Z* ]]; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.2
+  done
+  code=0
+  wait "$pid" || code=$?
+}
+
+# A screenshot of the whole display once two in a row are alike: the
+# window has been drawn.
+settled_shot() {
+  local file=$1 last="" now deadline=$((SECONDS + 10))
+  while [ $SECONDS -lt $deadline ]; do
+    import -window root "$file"
+    now=$(md5sum <"$file")
+    [ "$now" = "$last" ] && return 0
+    last=$now
+    sleep 0.2
+  done
+}
+
+press() {  # window, keys...
+  local w=$1
+  shift
+  timeout 10 xdotool windowfocus --sync "$w"
+  xdotool key --clearmodifiers "$@"
+}
+
+# The colour "#rrggbb" (lower case) of a pixel of the window (x, y relative to it), as
+# the display shows it now.
+window_pixel() {
+  local w=$1 x=$2 y=$3 X Y
+  eval "$(xdotool getwindowgeometry --shell "$w")"
+  import -window root -crop "1x1+$((X + x))+$((Y + y))" -depth 8 txt:- | grep -o '#[0-9A-Fa-f]\{6\}' | head -1 | tr 'A-F' 'a-f'
+}
+
+# Waits (up to 30 seconds) until the window's pixel has the colour.
+wait_pixel() {
+  local w=$1 x=$2 y=$3 want=$4 now="" deadline=$((SECONDS + 30))
+  while [ $SECONDS -lt $deadline ]; do
+    now=$(window_pixel "$w" "$x" "$y")
+    [ "$now" = "$want" ] && return 0
+    sleep 0.2
+  done
+  echo "pixel ($x, $y) is $now, not $want" >&2
+  return 1
+}
