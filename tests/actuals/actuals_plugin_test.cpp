@@ -258,6 +258,16 @@ TEST_F(ActualsScreen, TheFilterChecksItsInputWithMessages) {
   EXPECT_EQ(start->text().toStdString(), "");
   Find<QDateEdit>("DtpED_DT")->setDate(QDate(2026, 12, 25));
   EXPECT_EQ(Find<QLineEdit>("EdtED_DT")->text().toStdString(), "2026/12/25");
+
+  // Enter moves on from a field (past the picker, which takes no tab) and
+  // presses a button.
+  start->setFocus();
+  QTest::keyClick(start, Qt::Key_Return);
+  EXPECT_EQ(Focused(), "EdtED_DT");
+  SetPeriod("2006/01/10", "2006/01/05");
+  Find<QPushButton>("BtnReload")->setFocus();
+  QTest::keyClick(Find<QPushButton>("BtnReload"), Qt::Key_Return);
+  EXPECT_EQ(hook.Messages().size(), 1u) << "再読込 pressed by Enter";
 }
 
 TEST_F(ActualsScreen, AForeignStampReloadsOnceAndNotWhileTheHostLoads) {
