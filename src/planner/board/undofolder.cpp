@@ -34,9 +34,15 @@ bool EnsureBase(const std::string& base, std::string& error) {
     error = "スナップショットを置くフォルダがありません。";
     return false;
   }
-  if (::mkdir(base.c_str(), 0700) != 0 && errno != EEXIST) {
-    error = SystemText("フォルダ " + base + " を作成できません。");
-    return false;
+  // Missing folders on the way are made private as well, as the cache
+  // folder itself should be.
+  for (size_t slash = base.find('/', 1); ; slash = base.find('/', slash + 1)) {
+    const std::string folder = base.substr(0, slash);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+      error = SystemText("フォルダ " + folder + " を作成できません。");
+      return false;
+    }
+    if (slash == std::string::npos) break;
   }
   struct stat st {};
   if (::lstat(base.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {

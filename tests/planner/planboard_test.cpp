@@ -1,0 +1,172 @@
+// The board's operations on a real data file: a reload reads everything or
+// leaves the board as it was and marks it not loaded, a save writes the
+// plan only after a change, undo keeps the selected job by its SPC_ID.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "board/planboard.h"
+#include "dbtest.h"
+#include "jobprint.h"
+#include "model/databasedata.h"
+#include "smallshop.h"
+#include "testsupport.h"
+
+namespace mirelo {
+namespace {
+
+using test::Dec;
+using test::Exec;
+using test::Value;
+
+class PlanBoard : public test::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    OpenOwnFile({test::kSmallShop});
+    board.ReadSettings([](const std::string&) { return std::string(); });
+    std::string error;
+    ASSERT_TRUE(board.OpenUndoFolder({test::TestBinDir() + "t/" + FolderName() + "/undo"}, error)) << error;
+  }
+  std::string FileBytes() { return test::ReadFileBytes(test::TestBinDir() + file); }
+  // Places a job by hand, as a hand operation would, and takes a snapshot.
+  void Place(const char* spcId, TDateTimeEx start, TDateTimeEx end) { Place(board, spcId, start, end); }
+  void Place(TPlanBoard& on, const char* spcId, TDateTimeEx start, TDateTimeEx end) {
+    TLinkNode* job = on.Data().LinkNodeManager.FindBySpcId(spcId);
+    ASSERT_NE(job, nullptr) << spcId;
+    job->RES_ID = "M1";
+    job->ST_TM = start;
+    job->ED_TM = end;
+    on.Data().LinkNodeManager.Rebuild();
+    std::string error;
+    ASSERT_TRUE(on.PushUndo(error)) << error;
+  }
+
+  TFixedClock clock{Dec(14, 10)};
+  TPlanBoard board{clock};
+};
+
+TEST_F(PlanBoard, AReloadReadsEverythingAndRestartsTheHistory) {
+  EXPECT_FALSE(board.Loaded());
+  const TReloadOutcome outcome = board.Reload(db);
+  ASSERT_TRUE(outcome.loaded) << outcome.error;
+  EXPECT_EQ(outcome.snapshotError, "");
+  EXPECT_TRUE(board.Loaded());
+  std::vector<std::string> rows;
+  board.Data().GetResourceList(rows);
+  EXPECT_EQ(rows, (std::vector<std::string>{"M1", "M2", "S1"}));
+  EXPECT_EQ(board.Data().LinkNodeManager.Count(), 11u);
+  EXPECT_EQ(board.Data().Orders().Count(), 2u);
+  EXPECT_EQ(board.Data().FirstDay(), Dec(14).DayNumber() - 180);
+  EXPECT_EQ(board.Data().LastDay(), Dec(14).DayNumber() + 365);
+  EXPECT_FALSE(board.UndoControl().CanUndo());
+  EXPECT_TRUE(std::filesystem::exists(board.UndoControl().FileName(0)));
+  EXPECT_EQ(board.UndoControl().Directory(), board.UndoFolder().Path());
+}
+
+// One table at a time made unreadable: the read that needs it fails, the
+// board keeps what it showed and its history, counts as not loaded, saves
+// nothing, and a later reload recovers.
+TEST_F(PlanBoard, AFailedReadLeavesTheBoardAndTheFileAsTheyWere) {
+  const char* tables[] = {"M_RESOURCE", "M_RESGROUP", "T_ORDER", "T_ODRDETAIL", "M_CALENDAR", "M_RESFRAME", "T_MNFINFO"};
+  for (const char* table : tables) {
+    SCOPED_TRACE(table);
+    ASSERT_TRUE(board.Reload(db).loaded);
+    Place("26-A01", Dec(14, 13), Dec(14, 15));
+    const TDatabaseData* shown = &board.Data();
+    ASSERT_EQ(Exec(db, std::string("ALTER TABLE ") + table + " RENAME TO GONE"), "");
+    const std::string before = FileBytes();
+
+    const TReloadOutcome outcome = board.Reload(db);
+    EXPECT_FALSE(outcome.loaded);
+    EXPECT_NE(outcome.error.find(table), std::string::npos) << outcome.error;
+    EXPECT_FALSE(board.Loaded());
+    EXPECT_EQ(&board.Data(), shown) << "the cache the board showed stays";
+    EXPECT_EQ(board.Data().LinkNodeManager.FindBySpcId("26-A01")->RES_ID, "M1");
+    EXPECT_EQ(board.UndoControl().Index(), 1) << "no restart of the history";
+    std::string error;
+    EXPECT_FALSE(board.Save(db, error)) << "nothing is saved from a board that is not loaded";
+    EXPECT_TRUE(FileBytes() == before) << "the data file is untouched";
+
+    ASSERT_EQ(Exec(db, std::string("ALTER TABLE GONE RENAME TO ") + table), "");
+    const TReloadOutcome again = board.Reload(db);
+    EXPECT_TRUE(again.loaded) << again.error;
+    EXPECT_TRUE(board.Loaded());
+    EXPECT_EQ(board.UndoControl().Index(), 0);
+    EXPECT_EQ(board.Data().LinkNodeManager.FindBySpcId("26-A01")->RES_ID, "") << "the stored plan again";
+  }
+}
+
+TEST_F(PlanBoard, ASaveWritesThePlanOnlyAfterAChange) {
+  ASSERT_TRUE(board.Reload(db).loaded);
+  std::string error;
+  const std::string before = FileBytes();
+  EXPECT_FALSE(board.Save(db, error));
+  EXPECT_EQ(error, "");
+  EXPECT_TRUE(FileBytes() == before) << "no change, no save";
+
+  Place("26-A01", Dec(14, 13), Dec(14, 15));
+  ASSERT_TRUE(board.Save(db, error)) << error;
+  EXPECT_EQ(Value(db, "SELECT RES_ID || ' ' || ST_TM || ' ' || ED_TM AS V FROM T_MNFINFO WHERE SPC_ID = '26-A01'"),
+            "M1 202612141300 202612141500");
+  EXPECT_EQ(Value(db, "SELECT COUNT(*) AS V FROM T_MNFINFO"), "11");
+  EXPECT_EQ(Value(db, "SELECT UD_DT AS V FROM T_MNFINFO WHERE SPC_ID = '26-A01'"), "2026/12/14 10:00:00")
+      << "audit times from the board's clock";
+}
+
+TEST_F(PlanBoard, UndoAndRedoKeepTheSelectedJobWhileItExists) {
+  ASSERT_TRUE(board.Reload(db).loaded);
+  Place("26-A01", Dec(14, 13), Dec(14, 15));
+  // Snapshot 2 lacks 26-A09.
+  TLinkNodeManager& jobs = board.Data().LinkNodeManager;
+  TLinkNode* gone = jobs.FindBySpcId("26-A09");
+  gone->UnlinkSequence();
+  gone->UnlinkResource();
+  std::unique_ptr<TLinkNode> removed = jobs.Remove(gone);
+  ASSERT_NE(removed, nullptr);
+  jobs.Rebuild();
+  std::string error;
+  ASSERT_TRUE(board.PushUndo(error)) << error;
+
+  board.Params.SelectJob(jobs.FindBySpcId("26-A01"));
+  EXPECT_EQ(board.ClearSelection(), "26-A01");
+  EXPECT_EQ(board.Params.SelectedJob(), nullptr);
+  ASSERT_TRUE(board.Undo(error)) << error;
+  EXPECT_TRUE(board.Reselect("26-A01"));
+  ASSERT_NE(board.Params.SelectedJob(), nullptr);
+  EXPECT_EQ(board.Params.SelectedJob()->SPC_ID, "26-A01");
+  EXPECT_EQ(board.Params.SelectedJob(), board.Data().LinkNodeManager.FindBySpcId("26-A01"))
+      << "the job of the restored plan";
+  EXPECT_EQ(board.Params.RelatedJobs().Count(), 3u) << "its lot";
+
+  board.Params.SelectJob(board.Data().LinkNodeManager.FindBySpcId("26-A09"));
+  const std::string selected = board.ClearSelection();
+  ASSERT_TRUE(board.Redo(error)) << error;
+  EXPECT_FALSE(board.Reselect(selected)) << "26-A09 is not in the later snapshot";
+  EXPECT_EQ(board.Params.SelectedJob(), nullptr);
+
+  // Back to the loaded plan: nothing left to undo.
+  ASSERT_TRUE(board.Undo(error));
+  ASSERT_TRUE(board.Undo(error));
+  EXPECT_FALSE(board.UndoControl().CanUndo());
+  EXPECT_FALSE(board.Undo(error));
+  EXPECT_EQ(error, "");
+}
+
+TEST_F(PlanBoard, TheHistoryFolderGoesWithTheBoard) {
+  std::string folder;
+  {
+    TPlanBoard other(clock);
+    other.ReadSettings([](const std::string&) { return std::string(); });
+    std::string error;
+    ASSERT_TRUE(other.OpenUndoFolder({"", test::TestBinDir() + "t/" + FolderName() + "/other"}, error)) << error;
+    folder = other.UndoFolder().Path();
+    ASSERT_TRUE(other.Reload(db).loaded);
+    Place(other, "26-A01", Dec(14, 13), Dec(14, 15));
+    EXPECT_TRUE(std::filesystem::exists(folder + "1.txt"));
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+}  // namespace
+}  // namespace mirelo
