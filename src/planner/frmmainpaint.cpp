@@ -77,12 +77,15 @@ void TFrmMain::CGMainGanttCornerPaint(QPainter& p, const QRect& rect) {
     DrawCellLines(p, r, Qt::SolidLine, Qt::SolidLine);
     DrawTextTopRight(p, r, clBlack, TextOf("LblGanttDate"));
     DrawTextBottomLeft(p, r, clBlack, TextOf("LblGanttResource"));
-    const QFontMetrics metrics(p.font());
+    // The text height of the form's font is its pixel size, and lines follow
+    // each other at that step, as the three lines of the hint were laid out
+    // to fit between the two captions.
+    const int step = p.font().pixelSize() > 0 ? p.font().pixelSize() : QFontMetrics(p.font()).height();
     const std::string middle = TextOf("LblCaption02");
-    const int lineHeight = metrics.height();
-    const int left = (r.width() - metrics.horizontalAdvance(QString::fromStdString(middle))) / 2;
-    DrawTextMultiLine(p, QRect(QPoint(left, lineHeight), QPoint(r.width() - 1, r.height() - lineHeight - 1)), clBlack,
-                      TextOf("LblCaption01") + "\r\n" + middle + "\r\n" + TextOf("LblCaption03"));
+    const int left = (r.width() - QFontMetrics(p.font()).horizontalAdvance(QString::fromStdString(middle))) / 2;
+    const std::string lines[] = {TextOf("LblCaption01"), middle, TextOf("LblCaption03")};
+    for (int i = 0; i < 3; ++i)
+      DrawTextTopLeft(p, QRect(left, step + i * step, r.width() - left, step + 4), clBlack, lines[i]);
   });
 }
 

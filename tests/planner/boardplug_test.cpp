@@ -1,0 +1,273 @@
+// The planning board as the host runs it: 40planner.qmx loaded through the
+// real loader beside a second screen, over a data file made by mkdata with
+// a small shop, switched to and fro as the host's bar does, its messages
+// answered through the message hook. Today is 2026-12-14 10:00
+// (MIRELO_NOW); the board's snapshots go into a cache folder of the test.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+#include <cstdlib>
+#include <filesystem>
+
+#include "board/ganttparams.h"
+#include "components/gantt.h"
+#include "core/database.h"
+#include "core/noteboxcall.h"
+#include "core/pluginapi.h"
+#include "core/query.h"
+#include "core/valstorecall.h"
+#include "datafile.h"
+#include "noteboxhook.h"
+#include "smallshop.h"
+#include "testsupport.h"
+#include "widgets/drawhelpers.h"
+#include "widgets/plugincontrol.h"
+
+namespace mirelo {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TestBinDir;
+
+std::string Exec(TDatabase& db, const std::string& sql) {
+  TQuery q(&db);
+  return q.ExecuteSQL(sql) ? std::string() : q.GetLastError();
+}
+
+std::string Value(TDatabase& db, const std::string& sql) {
+  TQuery q(&db);
+  if (!q.OpenRecordSet(sql)) return "ERROR: " + q.GetLastError();
+  return q.IsEOF() ? std::string() : q.Fetch("V");
+}
+
+class BoardPlug : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    loader.ClosePlugins();
+    db.ForceCloseDatabase();
+  }
+
+  // A data file with the small shop and the extra SQL, opened as the host
+  // opens it, the board and a second screen loaded, nothing shown yet.
+  void Start(const std::vector<std::string>& extraSql = {}) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    name = std::string("boardplug-") + info->name();
+    cache = test::FreshFolder(name + "-cache");
+    setenv("MIRELO_NOW", test::kBoardNow, 1);
+    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    std::vector<std::string> sql = {test::kSmallShop};
+    sql.insert(sql.end(), extraSql.begin(), extraSql.end());
+    std::string error;
+    file = test::MakeDataFile(name, sql, &error);
+    ASSERT_FALSE(file.empty()) << error;
+    ASSERT_EQ(db.OpenDatabase(file), "");
+    for (const char* key : {"PLUGIN_READING", "M_RESOURCE_CHANGED", "M_RESGROUP_CHANGED", "M_CALENDAR_CHANGED",
+                            "M_RESCALENDAR_CHANGED", "T_ORDER_CHANGED", "T_ODRDETAIL_CHANGED", "T_MNFINFO_CHANGED",
+                            "T_MNFDATA_CHANGED", "MRL_BACKDAYS", "MRL_FOREDAYS", "HOSTPLUG_CALLS"})
+      store.DeleteValue(key);
+    store.SetValue("USER_NAME", "PLANNER");
+    ASSERT_TRUE(hook.Installed());
+    host.resize(1280, 760);
+    bar = new QWidget(&host);
+    back = new QWidget(&host);
+    bar->setGeometry(0, 0, 1280, 40);
+    back->setGeometry(0, 40, 1280, 720);
+    loader.SetButtonParent(bar);
+    loader.SetPanelParent(back);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  }
+  void Load() {
+    ASSERT_TRUE(loader.AddPlugin(TestBinDir() + "40planner.qmx")) << loader.Records().back().reason;
+    ASSERT_TRUE(loader.AddPlugin(TestBinDir() + "hp10first.qmx"));
+    for (int i = 0; i < loader.Count(); ++i) loader.PanelResize(loader.GetPanel(i));
+  }
+  void Show(int index) {
+    loader.GetButton(index)->setChecked(true);
+    loader.ActivatePlugin(loader.GetButton(index));
+  }
+  // Away to the other screen and back: Deactivate, then BeforeActive.
+  void Reactivate() {
+    Show(1);
+    Show(0);
+  }
+
+  QWidget* Form() { return loader.GetPanel(0)->findChild<QWidget*>("TFrmMain"); }
+  QToolButton* Button(const char* objectName) {
+    auto* b = Form()->findChild<QToolButton*>(objectName);
+    EXPECT_NE(b, nullptr) << objectName;
+    return b;
+  }
+  void Click(const char* objectName) { QTest::mouseClick(Button(objectName), Qt::LeftButton); }
+  // The chart was made by the module from the same source as the test's
+  // copy of the component; only its inline getters are used.
+  TCustomGantt& Gantt() { return *static_cast<TCustomGantt*>(Form()->findChild<QWidget*>("CGMain")); }
+  // The chart's arithmetic at its state on screen.
+  TGanttMap Map() {
+    TCustomGantt& g = Gantt();
+    TGanttSize size;
+    size.SetColIndex(g.GetGanttColSizeIndex());
+    return TGanttMap(size, g.GanttLeftDate().DayNumber(), g.GanttColCount(), static_cast<int>(g.GanttResources().size()),
+                     g.GanttHorzBar()->value(), g.GanttVertBar()->value());
+  }
+  std::vector<std::string> Rows() { return Gantt().GanttResources(); }
+  std::string FileBytes() { return test::ReadFileBytes(TestBinDir() + file); }
+  // The board's snapshot folder in the test's cache folder.
+  std::string SnapshotFolder() {
+    for (const auto& entry : fs::directory_iterator(cache + "mirelo"))
+      if (entry.is_directory()) return entry.path().string() + "/";
+    return "";
+  }
+
+  std::string name, cache, file;
+  TDatabase db;
+  TValStoreCall store;
+  test::NoteboxHook hook;
+  QWidget host;
+  QWidget* bar = nullptr;
+  QWidget* back = nullptr;
+  TPluginControl loader;
+};
+
+TEST_F(BoardPlug, TheFirstActivationLoadsAndOnlyForeignStampsReloadLater) {
+  Start();
+  Load();
+  ASSERT_NE(Form(), nullptr);
+  EXPECT_TRUE(Rows().empty()) << "nothing is loaded before the first activation";
+  EXPECT_FALSE(Button("SpbAuto")->isEnabled());
+  Show(0);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"M1", "M2", "S1"}));
+  EXPECT_TRUE(Button("SpbAuto")->isEnabled());
+  EXPECT_TRUE(Button("SpbSave")->isEnabled());
+  EXPECT_FALSE(Button("SpbUndo")->isEnabled());
+  EXPECT_TRUE(hook.Messages().empty());
+  EXPECT_TRUE(fs::exists(SnapshotFolder() + "0.txt"));
+
+  // A resource added behind the board's back shows only after a stamp moved.
+  ASSERT_EQ(Exec(db, "INSERT INTO M_RESOURCE (RES_ID, OUT_FG, DISP_ID) VALUES ('M3', 0, 4)"), "");
+  Reactivate();
+  EXPECT_EQ(Rows().size(), 3u) << "no stamp moved: no reload";
+  store.SetValue("M_RESOURCE_CHANGED", "20261214093000");
+  Reactivate();
+  EXPECT_EQ(Rows().size(), 4u) << "a foreign stamp reloads";
+  ASSERT_EQ(Exec(db, "DELETE FROM M_RESOURCE WHERE RES_ID = 'M3'"), "");
+  Reactivate();
+  EXPECT_EQ(Rows().size(), 4u) << "once";
+  store.SetValue("PLUGIN_READING", "PLUGIN_READING");
+  store.SetValue("M_RESOURCE_CHANGED", "20261214094000");
+  Reactivate();
+  EXPECT_EQ(Rows().size(), 4u) << "not while the host loads plug-ins";
+  store.SetValue("PLUGIN_READING", "");
+  Reactivate();
+  EXPECT_EQ(Rows().size(), 3u);
+  EXPECT_TRUE(hook.Messages().empty()) << "Deactivate says nothing without changes";
+}
+
+TEST_F(BoardPlug, SettingsShapeTheBoardAroundToday) {
+  struct Row {
+    const char* back;
+    const char* fore;
+    int columns, backDays;
+  };
+  Start();
+  for (const Row& row : {Row{"30", "60", 91, 30}, Row{"abc", "", 546, 180}}) {
+    store.SetValue("MRL_BACKDAYS", row.back);
+    store.SetValue("MRL_FOREDAYS", row.fore);
+    Load();
+    Show(0);
+    TCustomGantt& g = Gantt();
+    EXPECT_EQ(g.GanttColCount(), row.columns) << row.back;
+    EXPECT_EQ(g.GanttLeftDate().DayNumber(), TDateTimeEx::FromParts(2026, 12, 14).DayNumber() - row.backDays);
+    EXPECT_EQ(Map().PositionToDateTime(0).YYYYMMDDHHNN(), "202612140000") << "today is the first visible day";
+    loader.ClosePlugins();
+  }
+}
+
+// Jobs placed in the data file: 26-A02 on the outside resource S1 from the
+// 14th 10:00 to the 17th 15:00, 26-A04 on M2's night frames over midnight.
+const char kPlaced[] = R"(
+UPDATE T_MNFINFO SET RES_ID = 'M1', ST_TM = '202612140800', ED_TM = '202612141000', DN_FG = 0 WHERE SPC_ID = '26-A01';
+UPDATE T_MNFINFO SET RES_ID = 'S1', ST_TM = '202612141000', ED_TM = '202612171500', DN_FG = 0 WHERE SPC_ID = '26-A02';
+UPDATE T_MNFINFO SET RES_ID = 'M1', ST_TM = '202612171500', ED_TM = '202612171700', DN_FG = 0, SC_FG = 6
+  WHERE SPC_ID = '26-A03';
+UPDATE T_MNFINFO SET RES_ID = 'M2', ST_TM = '202612142200', ED_TM = '202612150200', DN_FG = 1 WHERE SPC_ID = '26-A04';
+)";
+
+TEST_F(BoardPlug, BarsArePaintedInTheirModesColourWhereGanttRectPutsThem) {
+  Start({kPlaced});
+  Load();
+  Show(0);
+  ASSERT_EQ(Rows().size(), 3u);
+  QWidget* box = Gantt().GanttMainBox();
+  const TGanttMap map = Map();
+  const TGanttBox a02 = map.GanttRect(2, TDateTimeEx::FromParts(2026, 12, 14, 10, 0),
+                                      TDateTimeEx::FromParts(2026, 12, 17, 15, 0));
+  const TGanttBox a04 = map.GanttRect(1, TDateTimeEx::FromParts(2026, 12, 14, 22, 0),
+                                      TDateTimeEx::FromParts(2026, 12, 15, 2, 0));
+  ASSERT_EQ(a02.left, 20) << "10:00 of today, the first visible day, at 48 px a day";
+  ASSERT_EQ(a02.right, 3 * 48 + 30);
+  const int laneMiddle = (a02.top + a02.bottom - 1) / 2;  // S1 has one lane: the whole row
+  const int nightMiddle = a04.top + 24 / 2 + 1 + 5;       // inside M2's night lane
+
+  auto colourAt = [&](int x, int y) { return TColorOf(box->grab().toImage().pixelColor(x, y)); };
+  struct Probe {
+    int x, y;
+    const char* what;
+  };
+  const Probe inside[] = {{a02.left + 30, laneMiddle, "the second day, whole width"},
+                          {a02.right - 2, laneMiddle, "just before its end"},
+                          {a04.right - 1, nightMiddle, "the night job after midnight"}};
+  const TGanttParams defaults;
+  for (const Probe& p : inside)
+    EXPECT_EQ(colourAt(p.x, p.y), defaults.Color(kColorNormal)) << p.what;
+  EXPECT_NE(colourAt(a02.right + 2, laneMiddle), defaults.Color(kColorNormal)) << "past its end";
+
+  box->grab().save(QString::fromStdString(TestBinDir() + "t/" + name + "/move.png"));
+  Click("SpbFix");
+  EXPECT_EQ(colourAt(a02.left + 30, laneMiddle), defaults.Color(kColorTarget)) << "the fix mode can fix it";
+  EXPECT_FALSE(Button("SpbAfterResource")->isEnabled()) << "the drop pins belong to the move mode";
+  Click("SpbDragDrop");
+  EXPECT_EQ(colourAt(a02.left + 30, laneMiddle), defaults.Color(kColorNormal));
+  EXPECT_TRUE(Button("SpbAfterResource")->isEnabled());
+  Form()->grab().save(QString::fromStdString(TestBinDir() + "t/" + name + "/board.png"));
+}
+
+TEST_F(BoardPlug, AFailedOrderReadStopsTheBoardAndLeavesTheFileAlone) {
+  Start();
+  Load();
+  Show(0);
+  ASSERT_TRUE(Button("SpbAuto")->isEnabled());
+  ASSERT_EQ(Exec(db, "ALTER TABLE T_ODRDETAIL RENAME TO T_ODRDETAIL_AWAY"), "");
+  const std::string before = FileBytes();
+  store.SetValue("T_ODRDETAIL_CHANGED", "20261214093000");
+  Reactivate();
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  const test::NoteMessage& stop = hook.Messages()[0];
+  EXPECT_EQ(stop.kind, kNoteboxStop);
+  ASSERT_GE(stop.lines.size(), 3u);
+  EXPECT_EQ(stop.lines[0], (test::NoteLine{"データを読み込めませんでした。", TNoteboxCall::clRed}));
+  EXPECT_NE(stop.lines[2].text.find("T_ODRDETAIL"), std::string::npos) << "the database's text: " << stop.lines[2].text;
+  for (const char* name : {"SpbAuto", "SpbSave", "SpbSpanFix", "SpbDragDrop", "SpbFix", "SpbUndo", "SpbRedo"})
+    EXPECT_FALSE(Button(name)->isEnabled()) << name;
+  EXPECT_TRUE(Button("SpbReload")->isEnabled());
+  Click("SpbSave");
+  Click("SpbAuto");
+  EXPECT_EQ(hook.Messages().size(), 1u);
+  EXPECT_TRUE(FileBytes() == before) << "nothing was written";
+
+  hook.Clear();
+  ASSERT_EQ(Exec(db, "ALTER TABLE T_ODRDETAIL_AWAY RENAME TO T_ODRDETAIL"), "");
+  Click("SpbReload");
+  EXPECT_TRUE(hook.Messages().empty());
+  EXPECT_TRUE(Button("SpbAuto")->isEnabled()) << "a successful reload recovers";
+  EXPECT_TRUE(Button("SpbSave")->isEnabled());
+}
+
+}  // namespace
+}  // namespace mirelo
