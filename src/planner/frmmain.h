@@ -23,6 +23,7 @@
 #include "core/database.h"
 #include "core/replacestrings.h"
 #include "widgets/drawcross.h"
+#include "widgets/drawhelpers.h"
 #include "widgets/erasebkkillers.h"
 #include "widgets/holdon.h"
 #include "widgets/imagelist.h"
@@ -176,6 +177,8 @@ class TFrmMain : public TPluginForm {
   QToolButton *SpbUndo = nullptr, *SpbRedo = nullptr;
   QToolButton *SpbView1 = nullptr, *SpbView2 = nullptr, *SpbView3 = nullptr, *SpbView4 = nullptr;
   QButtonGroup* modeGroup_ = nullptr;
+  TCellLook cellLook_;  // the look of the cell being painted, its memory kept
+  TTextCache labels_;   // the bars' labels as laid out
 };
 
 }  // namespace mirelo

@@ -141,9 +141,10 @@ void TFrmMain::PaintMainCell(QPainter& p, const std::string& resource, TDateTime
   PaintDayBackground(p, r, day);
   DrawHourTicks(p, r);
   const TPinSize pin{ilPin_.Width(), ilPin_.Height()};
-  const TCellLook look = CellLook(board_.Data(), board_.Params, Mode(), resource, day, ToBox(r), pin);
+  TCellLook& look = cellLook_;
+  CellLook(board_.Data(), board_.Params, Mode(), resource, day, ToBox(r), pin, look);
   if (look.lanes.dividerY >= 0) {
-    p.setPen(QPen(ColorOf(clBlack), 1, Qt::DotLine));
+    p.setPen(QPen(ColorOf(clBlack), 0, Qt::DotLine));
     p.drawLine(r.left(), look.lanes.dividerY, r.right(), look.lanes.dividerY);
   }
   p.setPen(ColorOf(clBlack));
@@ -159,7 +160,7 @@ void TFrmMain::PaintMainCell(QPainter& p, const std::string& resource, TDateTime
     if (!bar.marks) continue;
     ilPin_.Draw(p, bar.bar.left, bar.bar.top, bar.directionImage);
     if (bar.pinImage >= 0) ilPin_.Draw(p, bar.bar.left + ilPin_.Width(), bar.bar.top, bar.pinImage);
-    DrawTextMultiLine(p, ToQRect(bar.labelBox), clBlack, bar.label);
+    DrawTextMultiLine(p, ToQRect(bar.labelBox), clBlack, bar.label, labels_);
   }
 }
 

@@ -206,6 +206,45 @@ TEST(DrawHelpers, MultiLineTextKeepsItsLinesAndIsCutBelow) {
   EXPECT_EQ(third.bottom(), inner.bottom());
 }
 
+// The cached layout draws the very pixels of the plain one, at any width and
+// offset, also for a line that needs its ellipsis; a second font starts the
+// cache afresh.
+TEST(DrawHelpers, CachedMultiLineTextDrawsThePlainPixels) {
+  TTextCache cache;
+  const std::string texts[] = {"[O-2026-0001]D-01(至急)\r\n部品Ａ１(仕上げ & 検査)", "一行", "", "a\rb\nc\r\nd"};
+  for (const std::string& text : texts) {
+    for (const QRect& cell : {QRect(3, 5, 200, 60), QRect(17, 9, 41, 30), QRect(0, 0, 5, 5), QRect(31, 2, 96, 17)}) {
+      QImage plain = Paper(), cached = Paper();
+      for (auto [image, useCache] : {std::pair{&plain, false}, std::pair{&cached, true}}) {
+        QPainter p(image);
+        p.setFont(Gothic());
+        if (useCache)
+          DrawTextMultiLine(p, cell, clNavy, text, cache);
+        else
+          DrawTextMultiLine(p, cell, clNavy, text);
+      }
+      EXPECT_EQ(cached, plain) << text << " in " << cell.width() << "x" << cell.height();
+    }
+  }
+  const size_t kept = cache.Count();
+  EXPECT_GT(kept, 0u);
+  QImage again = Paper();
+  {
+    QPainter p(&again);
+    p.setFont(Gothic());
+    DrawTextMultiLine(p, QRect(3, 5, 200, 60), clNavy, texts[0], cache);
+  }
+  EXPECT_EQ(cache.Count(), kept) << "drawn again from the cache";
+  {
+    QPainter p(&again);
+    QFont bigger = Gothic();
+    bigger.setPixelSize(20);
+    p.setFont(bigger);
+    DrawTextMultiLine(p, QRect(3, 5, 200, 60), clNavy, texts[0], cache);
+  }
+  EXPECT_EQ(cache.Count(), 1u) << "another font";
+}
+
 TEST(DrawHelpers, FlagIconIsCentredWithHalvesRoundedDown) {
   TImageList lamps(20, 20);
   QPixmap lamp(20, 20);

@@ -148,6 +148,47 @@ void DrawTextMultiLine(QPainter& painter, const QRect& rect, TColor color, const
   painter.restore();
 }
 
+const std::vector<QStaticText>& TTextCache::Lines(const QPainter& painter, int width, const std::string& text) {
+  if (!(painter.font() == font_)) {
+    lines_.clear();
+    font_ = painter.font();
+  }
+  TKey key{text, width};
+  auto found = lines_.find(key);
+  if (found != lines_.end()) return found->second;
+  if (lines_.size() >= 16384) lines_.clear();
+  static const QRegularExpression kLineEnd(QStringLiteral("\r\n|\n|\r"));
+  const QFontMetrics metrics(font_);
+  std::vector<QStaticText> lines;
+  for (const QString& line : QString::fromStdString(text).split(kLineEnd)) {
+    QStaticText shown(metrics.elidedText(line, Qt::ElideRight, width));
+    shown.setTextFormat(Qt::PlainText);
+    shown.setPerformanceHint(QStaticText::AggressiveCaching);
+    shown.prepare(QTransform(), font_);
+    lines.push_back(std::move(shown));
+  }
+  return lines_.emplace(std::move(key), std::move(lines)).first->second;
+}
+
+void DrawTextMultiLine(QPainter& painter, const QRect& rect, TColor color, const std::string& text,
+                       TTextCache& cache) {
+  QRect box = rect.adjusted(2, 2, -2, -2);
+  if (box.isEmpty() || text.empty()) return;
+  const std::vector<QStaticText>& lines = cache.Lines(painter, box.width(), text);
+  painter.save();
+  painter.setPen(ColorOf(color));
+  painter.setBackgroundMode(Qt::TransparentMode);
+  painter.setClipRect(box, Qt::IntersectClip);
+  const int height = painter.fontMetrics().height();
+  int y = box.top();
+  for (const QStaticText& line : lines) {
+    if (y > box.bottom()) break;
+    painter.drawStaticText(QPoint(box.left(), y), line);
+    y += height;
+  }
+  painter.restore();
+}
+
 void DrawFlagIcon(QPainter& painter, const QRect& rect, const TImageList& list, int index) {
   if (index < 0 || index >= list.Count()) return;
   const QPixmap image = list.Image(index);

@@ -10,8 +10,11 @@
 #include <QFont>
 #include <QPainter>
 #include <QPixmap>
+#include <QStaticText>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace mirelo {
 
@@ -107,6 +110,45 @@ void DrawTextBottomRight(QPainter& painter, const QRect& rect, TColor color, con
 // a line; long lines are not wrapped), from the top left; each line too wide
 // ends in an ellipsis, lines below the rectangle are cut off.
 void DrawTextMultiLine(QPainter& painter, const QRect& rect, TColor color, const std::string& text);
+
+// Texts laid out once and drawn again as they are: a screen that paints the
+// same texts at every paint (the planning board's bar labels, thousands on
+// one screen) keeps one, so that splitting, eliding and shaping each text
+// happen only the first time. Owned by the form that paints; it keeps the
+// layouts of one font (another font empties it) and of a bounded number of
+// texts.
+class TTextCache {
+ public:
+  TTextCache() = default;
+  TTextCache(const TTextCache&) = delete;
+  TTextCache& operator=(const TTextCache&) = delete;
+
+  void Clear() { lines_.clear(); }
+  size_t Count() const { return lines_.size(); }
+
+  // The lines of the text as DrawTextMultiLine shows them at that width in
+  // the painter's font.
+  const std::vector<QStaticText>& Lines(const QPainter& painter, int width, const std::string& text);
+
+ private:
+  struct TKey {
+    std::string text;
+    int width;
+    bool operator==(const TKey&) const = default;
+  };
+  struct THash {
+    size_t operator()(const TKey& key) const {
+      return std::hash<std::string>()(key.text) * 31 + static_cast<size_t>(key.width);
+    }
+  };
+  std::unordered_map<TKey, std::vector<QStaticText>, THash> lines_;
+  QFont font_;
+};
+
+// DrawTextMultiLine with the lines laid out through the cache: the same
+// pixels.
+void DrawTextMultiLine(QPainter& painter, const QRect& rect, TColor color, const std::string& text,
+                       TTextCache& cache);
 
 // The picture at the index of the list, centred in the rectangle: x = left
 // + (width - picture width) / 2, y likewise, halves rounded down; nothing

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <unordered_set>
 
 #include "core/civildate.h"
 #include "model/databasedata.h"
@@ -37,50 +36,15 @@ int LaneOf(const TCellLanes& lanes, int entry, const TLinkNode& job) {
   return job.DN_FG == 1 ? 1 : 0;
 }
 
-std::optional<int32_t> MarkColor(const TGanttParams& params, const TLinkNode& job) {
-  // As date-time numbers: seconds count here.
-  if (job.Prev != nullptr && job.Prev->ED_TM.Ms() > job.ST_TM.Ms()) return params.Color(kColorSeqErr);
-  if (job.ATT_FG != 0) return params.Color(kColorMark);
-  if (job.NewFlag != 0) return params.Color(kColorNewOrder);
-  return std::nullopt;
-}
-
-TBarLook BarIn(const TDatabaseData& data, const TGanttParams& params, TBoardMode mode, TLinkNode& job,
-               TGanttBox lane, TDateTimeEx day, TGanttBox cell, const std::vector<TGanttBox>& region, TPinSize pin) {
-  const int width = Width(cell);
-  TBarLook bar;
-  bar.job = &job;
-  bar.color = ModeColor(data, params, mode, job);
-  bar.startsHere = job.ST_TM.DayNumber() >= day.DayNumber();
-  const int left = bar.startsHere ? MinuteX(lane.left, job.ST_TM.MinuteOfDay(), width) : lane.left;
-  const int right =
-      job.ED_TM.DayNumber() > day.DayNumber() ? lane.right : MinuteX(lane.left, job.ED_TM.MinuteOfDay(), width);
-  bar.bar = {left, lane.top, right, lane.bottom};
-  bar.pieces = ClipToRegion(bar.bar, region);
-  if (!bar.startsHere) return bar;
-  bar.startPieces = ClipToRegion({left, lane.top, left + 1, lane.bottom}, region);
-  bar.label = BarLabel(data, job);
-  bar.marks = data.OdrDetails().Find(job.ODR_ID, job.DRW_ID) != nullptr;
-  if (!bar.marks) return bar;
-  bar.directionImage = job.SC_FG.HasBit(SC_FORWARD) ? 2 : 3;
-  bar.pinImage = job.SC_FG.HasBit(SC_FIXED) ? 0 : job.SC_FG.HasBit(SC_RESFIXED) ? 1 : -1;
-  bar.labelBox = {left, lane.top + pin.height - 2, cell.right, cell.bottom};
-  return bar;
-}
-
-}  // namespace
-
-int32_t ModeColor(const TDatabaseData& data, const TGanttParams& params, TBoardMode mode, TLinkNode& job) {
+int32_t ModeColorOf(const TDatabaseData& data, const TGanttParams& params, TBoardMode mode, TLinkNode& job,
+                    const TT_ODRDETAIL_DATA* line) {
   const TLinkNodeManager& jobs = data.LinkNodeManager;
   auto target = [&params](bool can) { return params.Color(can ? kColorTarget : kColorNoTarget); };
   switch (mode) {
-    case TBoardMode::Move: {
-      if (const TT_ODRDETAIL_DATA* line = data.OdrDetails().Find(job.ODR_ID, job.DRW_ID)) {
-        const TDateTimeEx limit = line->PAY_DT.DayStart().AddDays(1);
-        if (job.SequenceHead()->FindEndAfter(limit) != nullptr) return params.Color(kColorOutLimit);
-      }
+    case TBoardMode::Move:
+      if (line != nullptr && job.SequenceHead()->FindEndAfter(line->PAY_DT.DayStart().AddDays(1)) != nullptr)
+        return params.Color(kColorOutLimit);
       return params.Color(std::clamp(job.STS_FG, 0, 2) + kColorNormal);
-    }
     case TBoardMode::CountSplit:
       return target(jobs.Linker.TotalCount(&job) >= 2);
     case TBoardMode::TimeSplit: {
@@ -99,6 +63,56 @@ int32_t ModeColor(const TDatabaseData& data, const TGanttParams& params, TBoardM
       break;
   }
   return kBoardWhite;
+}
+
+void LabelOf(const TT_ODRDETAIL_DATA& line, const TLinkNode& job, std::string& label) {
+  label.assign("[").append(job.ODR_ID).append("]").append(job.DRW_ID);
+  if (!line.REMARK.empty()) label.append("(").append(line.REMARK).append(")");
+  label.append("\r\n").append(line.PT_NM);
+  if (!job.REMARK.empty()) label.append("(").append(job.REMARK).append(")");
+}
+
+std::optional<int32_t> MarkColor(const TGanttParams& params, const TLinkNode& job) {
+  // As date-time numbers: seconds count here.
+  if (job.Prev != nullptr && job.Prev->ED_TM.Ms() > job.ST_TM.Ms()) return params.Color(kColorSeqErr);
+  if (job.ATT_FG != 0) return params.Color(kColorMark);
+  if (job.NewFlag != 0) return params.Color(kColorNewOrder);
+  return std::nullopt;
+}
+
+// The bar of the job in its lane; `line` is the job's order line (null when
+// the cache has none).
+void BarIn(const TDatabaseData& data, const TGanttParams& params, TBoardMode mode, TLinkNode& job,
+           const TT_ODRDETAIL_DATA* line, TGanttBox lane, TDateTimeEx day, TGanttBox cell,
+           const std::vector<TGanttBox>& region, TPinSize pin, TBarLook& bar) {
+  const int width = Width(cell);
+  bar.job = &job;
+  bar.color = ModeColorOf(data, params, mode, job, line);
+  bar.startsHere = job.ST_TM.DayNumber() >= day.DayNumber();
+  const int left = bar.startsHere ? MinuteX(lane.left, job.ST_TM.MinuteOfDay(), width) : lane.left;
+  const int right =
+      job.ED_TM.DayNumber() > day.DayNumber() ? lane.right : MinuteX(lane.left, job.ED_TM.MinuteOfDay(), width);
+  bar.bar = {left, lane.top, right, lane.bottom};
+  ClipToRegion(bar.bar, region, bar.pieces);
+  bar.startPieces.clear();
+  bar.marks = false;
+  bar.directionImage = bar.pinImage = -1;
+  bar.label.clear();
+  bar.labelBox = {};
+  if (!bar.startsHere) return;
+  ClipToRegion({left, lane.top, left + 1, lane.bottom}, region, bar.startPieces);
+  if (line == nullptr) return;
+  bar.marks = true;
+  bar.directionImage = job.SC_FG.HasBit(SC_FORWARD) ? 2 : 3;
+  bar.pinImage = job.SC_FG.HasBit(SC_FIXED) ? 0 : job.SC_FG.HasBit(SC_RESFIXED) ? 1 : -1;
+  LabelOf(*line, job, bar.label);
+  bar.labelBox = {left, lane.top + pin.height - 2, cell.right, cell.bottom};
+}
+
+}  // namespace
+
+int32_t ModeColor(const TDatabaseData& data, const TGanttParams& params, TBoardMode mode, TLinkNode& job) {
+  return ModeColorOf(data, params, mode, job, data.OdrDetails().Find(job.ODR_ID, job.DRW_ID));
 }
 
 TDayLook DayLook(const TDatabaseData& data, const TGanttParams& params, TDateTimeEx day) {
@@ -186,7 +200,15 @@ TRowLook RowLook(const TDatabaseData& data, const TGanttParams& params, const st
 
 TCellLanes CellLanes(const TDatabaseData& data, const std::string& resource, TGanttBox cell) {
   TCellLanes lanes;
+  CellLanes(data, resource, cell, lanes);
+  return lanes;
+}
+
+void CellLanes(const TDatabaseData& data, const std::string& resource, TGanttBox cell, TCellLanes& lanes) {
   lanes.outside = IsOutside(data, resource);
+  lanes.lanes.clear();
+  lanes.bands.clear();
+  lanes.dividerY = -1;
   const int height = Height(cell);
   if (lanes.outside) {
     const int n = data.LinkNodeManager.Accum.GetLanes(resource);
@@ -195,7 +217,8 @@ TCellLanes CellLanes(const TDatabaseData& data, const std::string& resource, TGa
       lanes.lanes.push_back({cell.left, cell.top + i * h, cell.right, cell.top + (i + 1) * h - 1});
   } else {
     const int middle = cell.top + height / 2;
-    lanes.lanes = {{cell.left, cell.top, cell.right, middle}, {cell.left, middle + 1, cell.right, cell.bottom - 1}};
+    lanes.lanes.push_back({cell.left, cell.top, cell.right, middle});
+    lanes.lanes.push_back({cell.left, middle + 1, cell.right, cell.bottom - 1});
     lanes.dividerY = middle;
   }
   for (const TGanttBox& lane : lanes.lanes) {
@@ -203,14 +226,20 @@ TCellLanes CellLanes(const TDatabaseData& data, const std::string& resource, TGa
     const int half = Height(lane) / 8;
     lanes.bands.push_back({cell.left, centre - half, cell.right, centre + half});
   }
-  return lanes;
 }
 
 TCellLook CellLook(TDatabaseData& data, const TGanttParams& params, TBoardMode mode, const std::string& resource,
                    TDateTimeEx day, TGanttBox cell, TPinSize pin) {
   TCellLook look;
-  look.lanes = CellLanes(data, resource, cell);
+  CellLook(data, params, mode, resource, day, cell, pin, look);
+  return look;
+}
+
+void CellLook(TDatabaseData& data, const TGanttParams& params, TBoardMode mode, const std::string& resource,
+              TDateTimeEx day, TGanttBox cell, TPinSize pin, TCellLook& look) {
+  CellLanes(data, resource, cell, look.lanes);
   look.region = look.lanes.bands;
+  look.frames.clear();
   const int width = Width(cell);
   for (const TTimeNode* frame : data.TimeManager.GetFramesOfDay(resource, day)) {
     const bool night = frame->DN_FG() == 1;
@@ -225,25 +254,23 @@ TCellLook CellLook(TDatabaseData& data, const TGanttParams& params, TBoardMode m
     look.frames.push_back({box, night});
     look.region.push_back(box);
   }
+  size_t used = 0;
   const TAccumManager::TLaneList* list = data.LinkNodeManager.Accum.GetDayJobs(resource, day);
-  if (list == nullptr) return look;
-  for (size_t i = 0; i < list->size(); ++i) {
+  for (size_t i = 0; list != nullptr && i < list->size(); ++i) {
     TLinkNode* job = (*list)[i];
     if (job == nullptr) continue;
     const size_t lane = static_cast<size_t>(LaneOf(look.lanes, static_cast<int>(i), *job));
     if (lane >= look.lanes.lanes.size()) continue;
-    look.bars.push_back(BarIn(data, params, mode, *job, look.lanes.lanes[lane], day, cell, look.region, pin));
+    if (used == look.bars.size()) look.bars.emplace_back();
+    BarIn(data, params, mode, *job, data.OdrDetails().Find(job->ODR_ID, job->DRW_ID), look.lanes.lanes[lane], day,
+          cell, look.region, pin, look.bars[used++]);
   }
-  return look;
+  look.bars.resize(used);
 }
 
 std::string BarLabel(const TDatabaseData& data, const TLinkNode& job) {
-  const TT_ODRDETAIL_DATA* line = data.OdrDetails().Find(job.ODR_ID, job.DRW_ID);
-  if (line == nullptr) return {};
-  std::string label = "[" + job.ODR_ID + "]" + job.DRW_ID;
-  if (!line->REMARK.empty()) label += "(" + line->REMARK + ")";
-  label += "\r\n" + line->PT_NM;
-  if (!job.REMARK.empty()) label += "(" + job.REMARK + ")";
+  std::string label;
+  if (const TT_ODRDETAIL_DATA* line = data.OdrDetails().Find(job.ODR_ID, job.DRW_ID)) LabelOf(*line, job, label);
   return label;
 }
 
@@ -274,14 +301,14 @@ bool JobBarBox(const TDatabaseData& data, const TLinkNode& job, TGanttBox row, T
 TOverlay BuildOverlay(const TDatabaseData& data, const TGanttParams& params, const std::vector<std::string>& rows,
                       TDateTimeEx firstDay, TDateTimeEx lastDay, const TBarBoxOf& barBox) {
   TOverlay overlay;
-  std::unordered_set<const TLinkNode*> seen;
   const TAccumManager& accum = data.LinkNodeManager.Accum;
   for (const std::string& resource : rows) {
     for (int32_t d = firstDay.DayNumber(); d <= lastDay.DayNumber(); ++d) {
       const TAccumManager::TLaneList* list = accum.GetDayJobs(resource, TDateTimeEx::FromDayNumber(d));
       if (list == nullptr) continue;
       for (const TLinkNode* job : *list) {
-        if (job == nullptr || !seen.insert(job).second) continue;
+        // Each job once: on its first painted day.
+        if (job == nullptr || (d != firstDay.DayNumber() && job->ST_TM.DayNumber() != d)) continue;
         const std::optional<int32_t> color = MarkColor(params, *job);
         TGanttBox box;
         if (color && barBox(*job, box)) overlay.marks.push_back({box, *color});
@@ -302,11 +329,16 @@ TOverlay BuildOverlay(const TDatabaseData& data, const TGanttParams& params, con
 
 std::vector<TGanttBox> ClipToRegion(TGanttBox box, const std::vector<TGanttBox>& region) {
   std::vector<TGanttBox> pieces;
+  ClipToRegion(box, region, pieces);
+  return pieces;
+}
+
+void ClipToRegion(TGanttBox box, const std::vector<TGanttBox>& region, std::vector<TGanttBox>& pieces) {
+  pieces.clear();
   for (const TGanttBox& r : region) {
     const TGanttBox piece = Intersect(box, r);
     if (!IsEmpty(piece)) pieces.push_back(piece);
   }
-  return pieces;
 }
 
 }  // namespace mirelo

@@ -98,6 +98,7 @@ struct TCellLanes {
   int dividerY = -1;  // -1: no line
 };
 TCellLanes CellLanes(const TDatabaseData& data, const std::string& resource, TGanttBox cell);
+void CellLanes(const TDatabaseData& data, const std::string& resource, TGanttBox cell, TCellLanes& lanes);
 
 // An operating frame of the day in the cell: day frames over the day lane
 // (over the whole cell for an outside resource), night frames over the
@@ -145,6 +146,10 @@ struct TPinSize {
 // 1440, rounded down.
 TCellLook CellLook(TDatabaseData& data, const TGanttParams& params, TBoardMode mode, const std::string& resource,
                    TDateTimeEx day, TGanttBox cell, TPinSize pin = {});
+// The same into `look`, whose memory is used again: the form paints every
+// cell through one.
+void CellLook(TDatabaseData& data, const TGanttParams& params, TBoardMode mode, const std::string& resource,
+              TDateTimeEx day, TGanttBox cell, TPinSize pin, TCellLook& look);
 
 // The job's label: "[ODR_ID]DRW_ID", then "(" the order line's REMARK ")"
 // when there is one; a line break; the order line's PT_NM, then "(" the
@@ -188,5 +193,6 @@ TOverlay BuildOverlay(const TDatabaseData& data, const TGanttParams& params, con
 
 // The parts of the box inside the region's boxes (one per box it meets).
 std::vector<TGanttBox> ClipToRegion(TGanttBox box, const std::vector<TGanttBox>& region);
+void ClipToRegion(TGanttBox box, const std::vector<TGanttBox>& region, std::vector<TGanttBox>& pieces);
 
 }  // namespace mirelo

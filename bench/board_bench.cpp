@@ -1,0 +1,171 @@
+// The planning board at a real shop's size: a shopgen shop of 20,000 open
+// jobs (today 2026-12-14) in a data file of its own. The board's reload
+// (masters, orders, operating time, plan, indexes, lanes and the undo
+// snapshot of the loaded plan), its save of the whole plan in one
+// transaction, and a full repaint of the real board form's chart (corner,
+// headers and a 1600 x 900 main area) at the default zoom.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "board/planboard.h"
+#include "components/gantt.h"
+#include "core/database.h"
+#include "datafile.h"
+#include "frmmain.h"
+#include "model/databasedata.h"
+#include "noteboxhook.h"
+#include "shopgen/shopgen.h"
+#include "testsupport.h"
+
+using namespace mirelo;
+
+namespace {
+
+constexpr int kJobs = 20000;
+
+const TFixedClock& Clock() {
+  static const TFixedClock clock(TDateTimeEx::FromParts(2026, 12, 14, 10, 0));
+  return clock;
+}
+
+// The shop's data file, made once and opened as the host opens it.
+TDatabase& Shop() {
+  static TDatabase db;
+  static const bool opened = [] {
+    shopgen::TShopParams params;
+    params.jobs = kJobs;
+    params.today = "20261214";
+    std::string error;
+    const std::string file = test::MakeDataFile("bench-board", {shopgen::GenerateShop(params)}, &error);
+    if (file.empty() || !db.OpenDatabase(file).empty()) {
+      std::fprintf(stderr, "bench_board: no data file: %s\n", error.c_str());
+      std::exit(1);
+    }
+    const std::string cache = test::TestBinDir() + "t/bench-board/cache";
+    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    return true;
+  }();
+  static_cast<void>(opened);
+  return db;
+}
+
+std::unique_ptr<TPlanBoard> MakeBoard() {
+  auto board = std::make_unique<TPlanBoard>(Clock());
+  board->ReadSettings([](const std::string&) { return std::string(); });
+  std::string error;
+  board->OpenUndoFolder(TUndoFolder::DefaultBases(), error);
+  return board;
+}
+
+void BM_Reload(benchmark::State& state) {
+  TDatabase& db = Shop();
+  auto board = MakeBoard();
+  for (auto _ : state) {
+    const TReloadOutcome outcome = board->Reload(db);
+    if (!outcome.loaded) state.SkipWithError(outcome.error.c_str());
+  }
+  state.counters["jobs"] = static_cast<double>(board->Data().LinkNodeManager.Count());
+}
+BENCHMARK(BM_Reload)->Unit(benchmark::kMillisecond);
+
+void BM_Save(benchmark::State& state) {
+  TDatabase& db = Shop();
+  auto board = MakeBoard();
+  board->Reload(db);
+  std::string error;
+  for (auto _ : state) {
+    state.PauseTiming();
+    board->PushUndo(error);  // a change to save
+    state.ResumeTiming();
+    if (!board->Save(db, error)) state.SkipWithError(error.c_str());
+  }
+  state.counters["jobs"] = static_cast<double>(board->Data().LinkNodeManager.Count());
+}
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
+
+// The real form in a window whose chart has a 1600 x 900 main area.
+struct TBoardWindow {
+  TBoardWindow() {
+    Shop();
+    form = new TFrmMain(&host, Clock());
+    host.resize(1920, 1080);
+    form->setGeometry(0, 0, 1920, 1080);
+    host.show();
+    QApplication::processEvents();
+    QWidget* box = form->Gantt().GanttMainBox();
+    const QSize grow = QSize(1600, 900) - box->size();
+    host.resize(host.size() + grow);
+    form->resize(form->size() + grow);
+    QApplication::processEvents();
+    form->ReloadPlan();
+  }
+  QWidget host;
+  TFrmMain* form = nullptr;
+  test::NoteboxHook hook;
+};
+
+void BM_RepaintBoard(benchmark::State& state) {
+  TBoardWindow window;
+  TCustomGantt& chart = window.form->Gantt();
+  QImage target(chart.size(), QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    chart.render(&target);
+    benchmark::DoNotOptimize(target.bits());
+  }
+  state.counters["main_w"] = chart.GanttMainBox()->width();
+  state.counters["main_h"] = chart.GanttMainBox()->height();
+  target.save(QString::fromStdString(test::TestBinDir() + "t/bench-board/repaint.png"));
+}
+BENCHMARK(BM_RepaintBoard)->Unit(benchmark::kMillisecond);
+
+// What the repaint asks of the board's Qt-free painting logic alone: the
+// looks of every cell of the repainted area and the overlay.
+void BM_CellLooks(benchmark::State& state) {
+  TBoardWindow window;
+  TCustomGantt& chart = window.form->Gantt();
+  TPlanBoard& board = window.form->Board();
+  const TGanttMap map = chart.Map();
+  const std::vector<TGanttColumn> cols = map.VisibleCols(0, 1600);
+  const std::vector<TGanttSlot> rowSlots = map.VisibleSlots(0, 900);
+  size_t bars = 0;
+  for (auto _ : state) {
+    bars = 0;
+    for (const TGanttSlot& slot : rowSlots) {
+      if (slot.row >= map.RowCount()) continue;
+      const std::string& resource = chart.GanttResources()[static_cast<size_t>(slot.row)];
+      for (const TGanttColumn& col : cols) {
+        const TDateTimeEx day = TDateTimeEx::FromDayNumber(map.LeftDay() + col.col);
+        const TCellLook look = CellLook(board.Data(), board.Params, TBoardMode::Move, resource, day,
+                                        TGanttBox{0, 0, map.ColWidth(), map.RowHeight()});
+        bars += look.bars.size();
+      }
+    }
+    const TOverlay overlay = BuildOverlay(
+        board.Data(), board.Params, chart.GanttResources(), TDateTimeEx::FromDayNumber(map.LeftDay() + cols.front().col),
+        TDateTimeEx::FromDayNumber(map.LeftDay() + cols.back().col), [&](const TLinkNode& job, TGanttBox& box) {
+          QRect rect;
+          if (!window.form->JobBarRect(job, rect)) return false;
+          box = {rect.x(), rect.y(), rect.x() + rect.width(), rect.y() + rect.height()};
+          return true;
+        });
+    benchmark::DoNotOptimize(overlay.marks.data());
+  }
+  state.counters["bars"] = static_cast<double>(bars);
+}
+BENCHMARK(BM_CellLooks)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# The planning board in the real program under a virtual X display, driven
+# with xdotool: log in (the board is the first screen and loads the plan),
+# press 割付, press 保存 and answer yes, exit; start again, log in: the board
+# shows the same plan. A shopgen shop of 2,000 jobs whose today is
+# 2026-12-14; the board runs on that day (MIRELO_NOW). It runs a copy of the
+# program folder in t/e2e-board/prog of the test program folder; the
+# screenshots stay in t/e2e-board/ (board-*.png).
+# Usage: board_e2e.sh BIN_FOLDER TESTBIN_FOLDER
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+
+if [ "${1:-}" != "--inner" ]; then
+  bin=$(cd "$1" && pwd)
+  testbin=$(cd "$2" && pwd)
+  out=$testbin/t/e2e-board
+  rm -rf "$out"
+  mkdir -p "$out/prog"
+  for f in "$bin"/*; do
+    case $(basename "$f") in
+      MIRELO.DAT | mirelo.ini | backup) ;;
+      *) cp -p "$f" "$out/prog/" ;;
+    esac
+  done
+  "$testbin/shopgen" --jobs 2000 --today 20261214 >"$out/shop.sql"
+  # The original encoding of "mirelo", as an old data file holds it.
+  echo "UPDATE M_USER SET PASS_WD = '0288B8BEC6A89C84' WHERE USR_ID = '!QUORNSYS!';" >"$out/password.sql"
+  (cd "$out/prog" && ./mkdata MIRELO.DAT "$out/shop.sql" "$out/password.sql")
+  exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$here/$(basename "$0")" --inner "$out"
+fi
+
+out=$2
+cd "$out/prog"
+export QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8 MIRELO_NOW=202612141000
+export XDG_CACHE_HOME=$out/cache
+export LSAN_OPTIONS="suppressions=$here/../host/lsan_xcb.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+key=$(sed -n 's/^DatabasePassword=//p' mirelo.conf)
+started=()
+cleanup() {
+  for pid in "${started[@]}"; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAILED: $*" >&2
+  import -window root "$out/failure.png" 2>/dev/null || true
+  exit 1
+}
+
+# The first visible window of the process whose name contains the text.
+wait_window() {
+  local pid=$1 text=$2 limit=${3:-60}
+  local deadline=$((SECONDS + limit))
+  while [ $SECONDS -lt $deadline ]; do
+    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+      if xdotool getwindowname "$w" 2>/dev/null | grep -qF -- "$text"; then
+        echo "$w"
+        return 0
+      fi
+    done
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.2
+  done
+  return 1
+}
+
+wait_exit() {
+  local pid=$1 limit=${2:-60}
+  local deadline=$((SECONDS + limit))
+  while kill -0 "$pid" 2>/dev/null && [[ "$(ps -o stat= -p "$pid")" != Z* ]]; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.2
+  done
+  code=0
+  wait "$pid" || code=$?
+}
+
+# A screenshot of the whole display once two in a row are alike.
+settled_shot() {
+  local file=$1 last="" now deadline=$((SECONDS + 30))
+  while [ $SECONDS -lt $deadline ]; do
+    import -window root "$file"
+    now=$(md5sum <"$file")
+    [ "$now" = "$last" ] && return 0
+    last=$now
+    sleep 0.3
+  done
+}
+
+press() {  # window, keys...
+  local w=$1
+  shift
+  timeout 10 xdotool windowfocus --sync "$w"
+  xdotool key --clearmodifiers "$@"
+}
+
+sql() { printf "PRAGMA key='%s';\n%s\n" "$key" "$1" | sqlcipher MIRELO.DAT | tail -n +2; }
+
+# Pixels of a piece of the main window, as a text to compare.
+piece() {  # window x y w h
+  import -window root -crop "$4x$5+$(($6 + $2))+$(($7 + $3))" rgb:- 2>/dev/null | md5sum
+}
+
+# Waits until the piece differs from / equals what it was.
+wait_piece() {  # change|same window x y w h before
+  local mode=$1 before=$7 deadline=$((SECONDS + 120)) now
+  while [ $SECONDS -lt $deadline ]; do
+    now=$(piece "$2" "$3" "$4" "$5" "$6" "$wx" "$wy")
+    if [ "$mode" = change ] && [ "$now" != "$before" ]; then return 0; fi
+    if [ "$mode" = same ] && [ "$now" = "$before" ]; then return 0; fi
+    sleep 0.2
+  done
+  return 1
+}
+
+login() {
+  ./mirelo &
+  pid=$!
+  started+=("$pid")
+  local login
+  login=$(wait_window "$pid" "ログイン") || fail "no login window"
+  timeout 10 xdotool windowfocus --sync "$login"
+  xdotool type --delay 20 "mirelo"
+  press "$login" Return space
+  main=$(wait_window "$pid" "Mirelo (") || fail "no main window after the login"
+  eval "$(xdotool getwindowgeometry --shell "$main" | sed -n 's/^X=/wx=/p; s/^Y=/wy=/p')"
+}
+
+quit() {
+  xdotool mousemove --window "$main" 40 28 click 1
+  local question
+  question=$(wait_window "$pid" "確認" 30) || fail "no exit question"
+  press "$question" Return
+  wait_exit "$pid" 120 || fail "the program did not end"
+  [ "$code" = 0 ] || fail "the program ended with $code"
+}
+
+# The board's buttons in the main window: the host's bar is 57 pixels high;
+# the board's toolbar buttons sit 8 pixels into its own.
+board_top=57
+button() { echo "$(($1 + 12)) $((board_top + 8 + 20))"; }  # x of the button's left edge
+undo_button=(856 $((board_top + 8)) 65 41)
+chart=(303 $((board_top + 57)) 977 440)  # the board's chart: headers, rows and the first days
+
+plan="SELECT ODR_ID || ' ' || DRW_ID || ' ' || CNT_ID || ' ' || MNF_ID || ' ' || DTL_ID || ' ' ||
+  IFNULL(RES_ID, '-') || ' ' || IFNULL(ST_TM, '-') || ' ' || IFNULL(ED_TM, '-') FROM T_MNFINFO WHERE RLT_FG = 0
+  ORDER BY ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID;"
+sql "$plan" >"$out/plan-before.txt"
+open_jobs=$(sql "SELECT COUNT(*) FROM T_MNFINFO WHERE RLT_FG = 0 AND IFNULL(RES_ID, '') = '';")
+
+login
+settled_shot "$out/board-loaded.png"
+undo_off=$(piece "$main" "${undo_button[@]}" "$wx" "$wy")
+
+xdotool mousemove --window "$main" $(button 112) click 1
+wait_piece change "$main" "${undo_button[@]}" "$undo_off" || fail "アンドゥ did not come on after 割付"
+settled_shot "$out/board-allocated.png"
+
+xdotool mousemove --window "$main" $(button 56) click 1
+question=$(wait_window "$pid" "確認" 30) || fail "no save question"
+settled_shot "$out/board-save-question.png"
+press "$question" Return
+wait_piece same "$main" "${undo_button[@]}" "$undo_off" || fail "the board did not reload after the save"
+settled_shot "$out/board-saved.png"
+sql "$plan" >"$out/plan-saved.txt"
+placed=$(sql "SELECT COUNT(*) FROM T_MNFINFO WHERE RLT_FG = 0 AND IFNULL(RES_ID, '') <> '';")
+[ "$placed" -gt 0 ] || fail "no job placed after 割付 and 保存"
+cmp -s "$out/plan-before.txt" "$out/plan-saved.txt" && fail "the save changed nothing"
+saved_chart=$(piece "$main" "${chart[@]}" "$wx" "$wy")
+quit
+[ -z "$(ls -A "$out/cache/mirelo" 2>/dev/null)" ] || fail "the undo folder stayed after the exit"
+
+login
+settled_shot "$out/board-restart.png"
+restart_chart=$(piece "$main" "${chart[@]}" "$wx" "$wy")
+quit
+sql "$plan" >"$out/plan-restart.txt"
+cmp -s "$out/plan-saved.txt" "$out/plan-restart.txt" || fail "the plan changed without a save"
+[ "$saved_chart" = "$restart_chart" ] || fail "the board after the restart shows another plan"
+echo "board: $open_jobs open jobs, $placed placed and saved, the same plan after the restart; screenshots in $out"
