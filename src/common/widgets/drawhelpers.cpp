@@ -149,12 +149,12 @@ void DrawTextMultiLine(QPainter& painter, const QRect& rect, TColor color, const
 }
 
 const std::vector<QStaticText>& TTextCache::Lines(const QPainter& painter, int width, const std::string& text) {
-  if (!(painter.font() == font_)) {
+  if (lineHeight_ == 0 || !(painter.font() == font_)) {
     lines_.clear();
     font_ = painter.font();
+    lineHeight_ = QFontMetrics(font_).height();
   }
-  TKey key{text, width};
-  auto found = lines_.find(key);
+  auto found = lines_.find(TKeyView{text, width});
   if (found != lines_.end()) return found->second;
   if (lines_.size() >= 16384) lines_.clear();
   static const QRegularExpression kLineEnd(QStringLiteral("\r\n|\n|\r"));
@@ -167,7 +167,7 @@ const std::vector<QStaticText>& TTextCache::Lines(const QPainter& painter, int w
     shown.prepare(QTransform(), font_);
     lines.push_back(std::move(shown));
   }
-  return lines_.emplace(std::move(key), std::move(lines)).first->second;
+  return lines_.emplace(TKey{text, width}, std::move(lines)).first->second;
 }
 
 void DrawTextMultiLine(QPainter& painter, const QRect& rect, TColor color, const std::string& text,
@@ -179,7 +179,7 @@ void DrawTextMultiLine(QPainter& painter, const QRect& rect, TColor color, const
   painter.setPen(ColorOf(color));
   painter.setBackgroundMode(Qt::TransparentMode);
   painter.setClipRect(box, Qt::IntersectClip);
-  const int height = painter.fontMetrics().height();
+  const int height = cache.lineHeight_;
   int y = box.top();
   for (const QStaticText& line : lines) {
     if (y > box.bottom()) break;

@@ -13,6 +13,7 @@
 #include <QStaticText>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -131,18 +132,37 @@ class TTextCache {
   const std::vector<QStaticText>& Lines(const QPainter& painter, int width, const std::string& text);
 
  private:
+  friend void DrawTextMultiLine(QPainter&, const QRect&, TColor, const std::string&, TTextCache&);
+
+  // Keyed by the text and the width; looked up by a view of the text, so
+  // that a lookup copies nothing.
   struct TKey {
     std::string text;
     int width;
-    bool operator==(const TKey&) const = default;
+  };
+  struct TKeyView {
+    std::string_view text;
+    int width;
   };
   struct THash {
-    size_t operator()(const TKey& key) const {
-      return std::hash<std::string>()(key.text) * 31 + static_cast<size_t>(key.width);
+    using is_transparent = void;
+    size_t operator()(const TKeyView& key) const {
+      return std::hash<std::string_view>()(key.text) * 31 + static_cast<size_t>(key.width);
+    }
+    size_t operator()(const TKey& key) const { return (*this)(TKeyView{key.text, key.width}); }
+  };
+  struct TEqual {
+    using is_transparent = void;
+    static TKeyView View(const TKey& k) { return {k.text, k.width}; }
+    static TKeyView View(const TKeyView& k) { return k; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return View(a).width == View(b).width && View(a).text == View(b).text;
     }
   };
-  std::unordered_map<TKey, std::vector<QStaticText>, THash> lines_;
+  std::unordered_map<TKey, std::vector<QStaticText>, THash, TEqual> lines_;
   QFont font_;
+  int lineHeight_ = 0;  // of font_
 };
 
 // DrawTextMultiLine with the lines laid out through the cache: the same
