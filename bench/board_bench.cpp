@@ -1,9 +1,10 @@
 // The planning board at a real shop's size: a shopgen shop of 20,000 open
 // jobs (today 2026-12-14) in a data file of its own. The board's reload
 // (masters, orders, operating time, plan, indexes, lanes and the undo
-// snapshot of the loaded plan), its save of the whole plan in one
-// transaction, and a full repaint of the real board form's chart (corner,
-// headers and a 1600 x 900 main area) at the default zoom.
+// snapshot of the loaded plan), 割付 with the repaint after it, its save of
+// the whole plan in one transaction, and a full repaint of the real board
+// form's chart (corner, headers and a 1600 x 900 main area) at the default
+// zoom.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -122,6 +123,26 @@ void BM_RepaintBoard(benchmark::State& state) {
   target.save(QString::fromStdString(test::TestBinDir() + "t/bench-board/repaint.png"));
 }
 BENCHMARK(BM_RepaintBoard)->Unit(benchmark::kMillisecond);
+
+// 割付 as the button runs it (the engine over the whole plan, the snapshot
+// of the result, the wait indicator) and the repaint of the chart after it.
+void BM_AllocateAndRepaint(benchmark::State& state) {
+  TBoardWindow window;
+  TCustomGantt& chart = window.form->Gantt();
+  QImage target(chart.size(), QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    state.PauseTiming();
+    window.form->ReloadPlan();
+    state.ResumeTiming();
+    window.form->SpbAutoClick();
+    chart.render(&target);
+    benchmark::DoNotOptimize(target.bits());
+  }
+  const TAllocOutcome last = window.form->Board().AutoAllocate(nullptr);
+  state.counters["lots"] = last.report.LotsPlaced;
+  state.counters["unplaced"] = static_cast<double>(last.report.Failures.size());
+}
+BENCHMARK(BM_AllocateAndRepaint)->Unit(benchmark::kMillisecond);
 
 // What the repaint asks of the board's Qt-free painting logic alone: the
 // looks of every cell of the repainted area and the overlay.

@@ -513,7 +513,26 @@ void TFrmMain::SpbSaveClick() {
   RepaintPanels();
 }
 
-void TFrmMain::SpbAutoClick() {}
+void TFrmMain::SpbAutoClick() {
+  if (!board_.Loaded()) return;
+  repaint();
+  TAllocOutcome outcome;
+  {
+    THoldonScope wait(holdon_);
+    outcome = board_.AutoAllocate(this);
+    if (!outcome.completed)
+      ShowMessage(TBox::Warn, {{"自動割付に失敗しました。", kRed}, {"", kBlack}, {outcome.error, kBlack}});
+    ReloadPanels();
+    PushUndo();
+  }
+  RepaintBoard();
+  RepaintPanels();
+  const std::vector<TMessageLine> failures = AllocFailureMessage(outcome.report);
+  if (failures.empty()) return;
+  std::vector<TLine> lines;
+  for (const TMessageLine& line : failures) lines.push_back({line.text, line.color});
+  ShowMessage(TBox::Info, lines);
+}
 
 void TFrmMain::SpbUndoClick(bool redo) {
   const std::string spcId = board_.ClearSelection();

@@ -13,8 +13,10 @@
 #include <QTest>
 #include <QToolButton>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 
+#include "board/boardpaint.h"
 #include "board/ganttparams.h"
 #include "components/gantt.h"
 #include "core/database.h"
@@ -23,6 +25,8 @@
 #include "core/query.h"
 #include "core/valstorecall.h"
 #include "datafile.h"
+#include "engine/schedulingengine.h"
+#include "model/databasedata.h"
 #include "noteboxhook.h"
 #include "smallshop.h"
 #include "testsupport.h"
@@ -117,6 +121,56 @@ class BoardPlug : public ::testing::Test {
                      g.GanttHorzBar()->value(), g.GanttVertBar()->value());
   }
   std::vector<std::string> Rows() { return Gantt().GanttResources(); }
+  // Left clicks on the date header: each one day width step wider.
+  void ZoomIn(int steps) {
+    TCustomGantt& g = Gantt();
+    const QPoint onHeader(g.frameWidth() + g.GanttLeftWidth() + 2, g.frameWidth() + 20);
+    QWidget* header = g.childAt(onHeader);
+    ASSERT_NE(header, nullptr);
+    for (int i = 0; i < steps; ++i) QTest::mouseClick(header, Qt::LeftButton, {}, header->mapFrom(&g, onHeader));
+  }
+  // The plan as the engine makes it from the data file, with the board's
+  // span and clock.
+  void EngineRun(TDatabaseData& data, TAllocReport& report) {
+    TGanttParams params;
+    params.ReadSettings([](const std::string&) { return std::string(); }, TDateTimeEx(test::kBoardNow));
+    ASSERT_EQ(data.ReadResource(db), 1);
+    ASSERT_EQ(data.ReadResGroup(db), 1);
+    ASSERT_EQ(data.ReadOrder(db), 1);
+    ASSERT_EQ(data.BuildTime(db, params.SpanStart, params.SpanEnd), 1);
+    ASSERT_TRUE(data.LinkNodeManager.ReadPlan(db));
+    TFixedClock clock{TDateTimeEx(test::kBoardNow)};
+    TSchedulingEngine engine(clock);
+    ASSERT_TRUE(engine.AutoAllocate(nullptr, data, &report));
+  }
+  static std::vector<std::string> Lines(const TLinkNodeManager& jobs) {
+    std::vector<std::string> lines;
+    for (const auto& [key, job] : jobs.Jobs()) lines.push_back(job->ToLine());
+    return lines;
+  }
+  // The plan columns of T_MNFINFO, one line per job in key order.
+  std::vector<std::string> StoredPlan() {
+    std::vector<std::string> rows;
+    TQuery q(&db);
+    EXPECT_TRUE(q.OpenRecordSet("SELECT ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID, RES_ID, ST_TM, ED_TM, DN_FG, SC_FG "
+                                "FROM T_MNFINFO ORDER BY ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID"));
+    for (; !q.IsEOF(); q.MoveNext()) {
+      std::string row;
+      for (const char* c : {"ODR_ID", "DRW_ID", "CNT_ID", "MNF_ID", "DTL_ID", "RES_ID", "ST_TM", "ED_TM", "DN_FG", "SC_FG"})
+        row += q.Fetch(c) + "|";
+      rows.push_back(row);
+    }
+    return rows;
+  }
+  static std::vector<std::string> PlanOf(const TLinkNodeManager& jobs) {
+    std::vector<std::string> rows;
+    for (const auto& [key, job] : jobs.Jobs())
+      rows.push_back(job->ODR_ID + "|" + job->DRW_ID + "|" + std::to_string(job->CNT_ID) + "|" +
+                     std::to_string(job->MNF_ID) + "|" + std::to_string(job->DTL_ID) + "|" + job->RES_ID + "|" +
+                     job->ST_TM.YYYYMMDDHHNNOrEmpty() + "|" + job->ED_TM.YYYYMMDDHHNNOrEmpty() + "|" +
+                     std::to_string(job->DN_FG) + "|" + std::to_string(job->SC_FG.Value()) + "|");
+    return rows;
+  }
   std::string FileBytes() { return test::ReadFileBytes(TestBinDir() + file); }
   // The board's snapshot folder in the test's cache folder.
   std::string SnapshotFolder() {
@@ -236,6 +290,103 @@ TEST_F(BoardPlug, BarsArePaintedInTheirModesColourWhereGanttRectPutsThem) {
   EXPECT_EQ(colourAt(a02.left + 30, laneMiddle), defaults.Color(kColorNormal));
   EXPECT_TRUE(Button("SpbAfterResource")->isEnabled());
   Form()->grab().save(QString::fromStdString(TestBinDir() + "t/" + name + "/board.png"));
+}
+
+// A planner's session: 割付, a look at the board, 保存, switching screens
+// with and without changes elsewhere, undo back to the loaded plan.
+TEST_F(BoardPlug, AllocateLookSaveSwitchAndUndo) {
+  Start();
+  Load();
+  Show(0);
+  TDatabaseData expected;
+  TAllocReport report;
+  EngineRun(expected, report);
+  ASSERT_TRUE(report.Failures.empty()) << "the small shop has room for every lot";
+
+  Click("SpbAuto");
+  EXPECT_TRUE(hook.Messages().empty()) << "every lot placed: no message";
+  EXPECT_TRUE(Button("SpbUndo")->isEnabled());
+  TLinkNodeManager shown;
+  ASSERT_TRUE(shown.LoadFromFile(SnapshotFolder() + "1.txt")) << "the snapshot of the allocated plan";
+  EXPECT_EQ(Lines(shown), Lines(expected.LinkNodeManager)) << "the board's jobs are the engine's result";
+
+  // A bar of a placed job, at the widest zoom, where GanttRect puts it.
+  ZoomIn(5);
+  ASSERT_EQ(Gantt().GetGanttColSizeIndex(), 5);
+  const TLinkNode* job = expected.LinkNodeManager.FindBySpcId("26-A01");
+  ASSERT_NE(job, nullptr);
+  ASSERT_FALSE(job->RES_ID.empty());
+  // Scrolled by the bar so that the job starts about 100 pixels in.
+  const int minutes = static_cast<int>(MinutesBetween(Gantt().GanttLeftDate(), job->ST_TM));
+  Gantt().GanttHorzBar()->setValue((minutes - 100) / TGanttSize::kScrollUnit);
+  const TGanttMap map = Map();
+  const std::vector<std::string> rows = Rows();
+  const int row = static_cast<int>(std::find(rows.begin(), rows.end(), job->RES_ID) - rows.begin());
+  TGanttBox bar;
+  ASSERT_TRUE(JobBarBox(expected, *job, map.GanttRect(row, job->ST_TM, job->ED_TM), bar));
+  ASSERT_GE(bar.right - bar.left, 40) << "two hours at a pixel a minute";
+  const QImage image = Gantt().GanttMainBox()->grab().toImage();
+  ASSERT_GE(bar.left, 0);
+  ASSERT_LT(bar.left + 30, image.width());
+  TGanttParams defaults;
+  const int band = (bar.top + bar.bottom - 1) / 2;
+  EXPECT_EQ(TColorOf(image.pixelColor(bar.left + 30, band)), defaults.Color(kColorNormal))
+      << job->RES_ID << " " << job->ST_TM.YYYYMMDDHHNN();
+  image.save(QString::fromStdString(TestBinDir() + "t/" + name + "/allocated.png"));
+  Form()->grab().save(QString::fromStdString(TestBinDir() + "t/" + name + "/board.png"));
+
+  // 保存, answered with the first button: the plan is in T_MNFINFO and the
+  // job stamp moved.
+  const std::vector<std::string> before = StoredPlan();
+  hook.Press(2);
+  Click("SpbSave");
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  EXPECT_EQ(hook.Messages()[0].kind, kNoteboxQuestion2);
+  EXPECT_EQ(hook.Messages()[0].lines[0].text, "保存確認");
+  EXPECT_EQ(StoredPlan(), before) << "the second button saves nothing";
+  hook.Clear();
+  hook.Press(1);
+  Click("SpbSave");
+  EXPECT_EQ(hook.Messages().size(), 1u);
+  EXPECT_EQ(StoredPlan(), PlanOf(expected.LinkNodeManager));
+  EXPECT_EQ(store.FindValue("T_MNFINFO_CHANGED"), "20261214100000");
+  EXPECT_FALSE(Button("SpbUndo")->isEnabled()) << "reloaded after the save";
+  hook.Clear();
+
+  // Its own save does not reload it; a foreign stamp does, once.
+  Click("SpbAuto");
+  ASSERT_TRUE(Button("SpbUndo")->isEnabled());
+  Reactivate();
+  ASSERT_EQ(hook.Messages().size(), 1u) << "leaving with unsaved changes warns";
+  const test::NoteMessage& warning = hook.Messages()[0];
+  EXPECT_EQ(warning.kind, kNoteboxInfo);
+  const std::vector<test::NoteLine> expectedLines = {
+      {"計画立案画面の変更は保存されていません。", TNoteboxCall::clRed},
+      {"", TNoteboxCall::clBlack},
+      {"①　他の画面で変更を行うと現在の変更は破棄される場合があります。", TNoteboxCall::clBlue},
+      {"②　未保存の変更は他の画面に反映されません。", TNoteboxCall::clBlue},
+      {"", TNoteboxCall::clBlack},
+      {"ご注意ください。", TNoteboxCall::clBlack}};
+  EXPECT_EQ(warning.lines, expectedLines);
+  EXPECT_TRUE(Button("SpbUndo")->isEnabled()) << "no stamp moved: the changes stay";
+  store.SetValue("T_ORDER_CHANGED", "20261214101500");
+  Reactivate();
+  EXPECT_FALSE(Button("SpbUndo")->isEnabled()) << "a foreign stamp reloads";
+  Click("SpbAuto");
+  Reactivate();
+  EXPECT_TRUE(Button("SpbUndo")->isEnabled()) << "once";
+
+  // Undo back to the first snapshot: nothing left to undo, and leaving says
+  // nothing.
+  Click("SpbUndo");
+  EXPECT_FALSE(Button("SpbUndo")->isEnabled());
+  EXPECT_TRUE(Button("SpbRedo")->isEnabled());
+  hook.Clear();
+  Reactivate();
+  EXPECT_TRUE(hook.Messages().empty());
+  Click("SpbRedo");
+  EXPECT_TRUE(Button("SpbUndo")->isEnabled());
+  EXPECT_FALSE(Button("SpbRedo")->isEnabled());
 }
 
 TEST_F(BoardPlug, AFailedOrderReadStopsTheBoardAndLeavesTheFileAlone) {

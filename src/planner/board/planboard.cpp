@@ -26,7 +26,8 @@ bool ReadAll(TDatabase& database, const TGanttParams& params, TDatabaseData& dat
 
 }  // namespace
 
-TPlanBoard::TPlanBoard(const TClock& clock) : clock_(clock), data_(std::make_unique<TDatabaseData>()) {}
+TPlanBoard::TPlanBoard(const TClock& clock)
+    : clock_(clock), engine_(clock), data_(std::make_unique<TDatabaseData>()) {}
 
 TPlanBoard::~TPlanBoard() = default;
 
@@ -65,6 +66,14 @@ bool TPlanBoard::Save(TDatabase& database, std::string& error) {
   return data_->LinkNodeManager.Save(database, &error, clock_);
 }
 
+TAllocOutcome TPlanBoard::AutoAllocate(void* owner) {
+  TAllocOutcome outcome;
+  if (!loaded_) return outcome;
+  outcome.completed = engine_.AutoAllocate(owner, *data_, &outcome.report);
+  if (!outcome.completed) outcome.error = engine_.LastError();
+  return outcome;
+}
+
 bool TPlanBoard::PushUndo(std::string& error) {
   const bool ok = undo_.Push(data_->LinkNodeManager);
   error = ok ? std::string() : undo_.LastError();
@@ -96,6 +105,29 @@ bool TPlanBoard::Reselect(const std::string& spcId) {
   if (job == nullptr) return false;
   Params.SelectJob(job);
   return true;
+}
+
+std::vector<TMessageLine> AllocFailureMessage(const TAllocReport& report, size_t listed) {
+  constexpr int32_t kRed = 0x0000FF, kBlack = 0x000000, kBlue = 0xFF0000;
+  std::vector<TMessageLine> lines;
+  if (report.Failures.empty()) return lines;
+  size_t fixed = 0;
+  for (const TAllocFailure& f : report.Failures) fixed += f.FixedJob ? 1 : 0;
+  lines.push_back({"割付できなかった作業があります。", kRed});
+  lines.push_back({"", kBlack});
+  lines.push_back({"割付できなかったロット：" + std::to_string(report.Failures.size() - fixed) + " 件", kBlack});
+  if (fixed > 0) lines.push_back({"時間を保てなかった固定作業：" + std::to_string(fixed) + " 件", kBlack});
+  lines.push_back({"", kBlack});
+  for (size_t i = 0; i < report.Failures.size() && i < listed; ++i) {
+    const TAllocFailure& f = report.Failures[i];
+    lines.push_back({"[" + f.ODR_ID + "]" + f.DRW_ID + " ロット" + std::to_string(f.CNT_ID) + " 工程" +
+                         std::to_string(f.MNF_ID) + "-" + std::to_string(f.DTL_ID) + (f.FixedJob ? "（固定作業）" : "") +
+                         "：" + AllocFailReasonText(f.Reason),
+                     kBlack});
+  }
+  if (report.Failures.size() > listed)
+    lines.push_back({"ほか " + std::to_string(report.Failures.size() - listed) + " 件", kBlue});
+  return lines;
 }
 
 }  // namespace mirelo

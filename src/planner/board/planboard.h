@@ -11,12 +11,22 @@
 #include "board/ganttparams.h"
 #include "board/undofolder.h"
 #include "core/clock.h"
+#include "engine/allocreport.h"
+#include "engine/schedulingengine.h"
 #include "model/undocontrol.h"
 
 namespace mirelo {
 
 class TDatabase;
 class TDatabaseData;
+
+struct TAllocOutcome {
+  // The run came to its end (lots it could not place are in the report).
+  bool completed = false;
+  // Why a run was broken off: the engine's LastError.
+  std::string error;
+  TAllocReport report;
+};
 
 struct TReloadOutcome {
   // Every read succeeded and the new cache is in place.
@@ -76,6 +86,11 @@ class TPlanBoard {
   // fails (the plan in memory stays as it was).
   bool Save(TDatabase& database, std::string& error);
 
+  // The automatic allocation of the engine over the cache. Nothing runs
+  // while the board is not loaded (completed false, no error).
+  TAllocOutcome AutoAllocate(void* owner);
+  TSchedulingEngine& Engine() { return engine_; }
+
   // A snapshot of the plan after a change. False, with the reason, when it
   // cannot be written (redo is then lost).
   bool PushUndo(std::string& error);
@@ -92,10 +107,21 @@ class TPlanBoard {
 
  private:
   const TClock& clock_;
+  TSchedulingEngine engine_;
   TUndoFolder folder_;  // outlives the history, which deletes its files first
   TUndoControl undo_;
   std::unique_ptr<TDatabaseData> data_;
   bool loaded_ = false;
 };
+
+// The information message after a run that could not place everything:
+// the counts of lots and fixed jobs, then the first `listed` of them, one
+// line each ("[ODR_ID]DRW_ID ロットn 工程m-d：reason"), and how many more
+// there are. Empty when everything was placed.
+struct TMessageLine {
+  std::string text;
+  int32_t color;  // stored colour: titles red, text black, notes blue
+};
+std::vector<TMessageLine> AllocFailureMessage(const TAllocReport& report, size_t listed = 10);
 
 }  // namespace mirelo
