@@ -97,7 +97,7 @@ press() {  # window, keys...
   xdotool key --clearmodifiers "$@"
 }
 
-sql() { printf "PRAGMA key='%s';\n%s\n" "$key" "$1" | sqlcipher MIRELO.DAT | tail -n +2; }
+sql() { printf "PRAGMA key='%s';\n%s\n" "$key" "$1" | sqlcipher MIRELO.DAT; }
 
 # Pixels of a piece of the main window, as a text to compare.
 piece() {  # window x y w h
@@ -148,16 +148,31 @@ chart=(303 $((board_top + 57)) 977 440)  # the board's chart: headers, rows and 
 plan="SELECT ODR_ID || ' ' || DRW_ID || ' ' || CNT_ID || ' ' || MNF_ID || ' ' || DTL_ID || ' ' ||
   IFNULL(RES_ID, '-') || ' ' || IFNULL(ST_TM, '-') || ' ' || IFNULL(ED_TM, '-') FROM T_MNFINFO WHERE RLT_FG = 0
   ORDER BY ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID;"
+# Jobs of the board (released jobs of unfinished order lines) without a place.
+unplaced="SELECT COUNT(*) FROM T_MNFINFO A, T_ODRDETAIL B WHERE B.STS_FG < 2 AND A.ODR_ID = B.ODR_ID
+  AND A.DRW_ID = B.DRW_ID AND A.RLT_FG = 0 AND IFNULL(A.RES_ID, '') = '';"
 sql "$plan" >"$out/plan-before.txt"
-open_jobs=$(sql "SELECT COUNT(*) FROM T_MNFINFO WHERE RLT_FG = 0 AND IFNULL(RES_ID, '') = '';")
+unplaced_before=$(sql "$unplaced")
+
+# The host's bar: a button per plug-in of its group in file order, 65
+# pixels apart after the close button's 81; before the board come the
+# guide, order entry and routing (10..30).
+before_board=$(ls -1 *.qmx | grep -c -E '^[0-3][0-9]' || true)
+board_button=$((81 + 7 + 65 * before_board + 30))
 
 login
+xdotool mousemove --window "$main" "$board_button" 28 click 1
 settled_shot "$out/board-loaded.png"
 undo_off=$(piece "$main" "${undo_button[@]}" "$wx" "$wy")
 
 xdotool mousemove --window "$main" $(button 112) click 1
 wait_piece change "$main" "${undo_button[@]}" "$undo_off" || fail "アンドゥ did not come on after 割付"
 settled_shot "$out/board-allocated.png"
+# Lots the run could not place come in one information message.
+if message=$(wait_window "$pid" "情報" 1); then
+  settled_shot "$out/board-allocation-message.png"
+  press "$message" Return
+fi
 
 xdotool mousemove --window "$main" $(button 56) click 1
 question=$(wait_window "$pid" "確認" 30) || fail "no save question"
@@ -166,18 +181,19 @@ press "$question" Return
 wait_piece same "$main" "${undo_button[@]}" "$undo_off" || fail "the board did not reload after the save"
 settled_shot "$out/board-saved.png"
 sql "$plan" >"$out/plan-saved.txt"
-placed=$(sql "SELECT COUNT(*) FROM T_MNFINFO WHERE RLT_FG = 0 AND IFNULL(RES_ID, '') <> '';")
-[ "$placed" -gt 0 ] || fail "no job placed after 割付 and 保存"
+unplaced_after=$(sql "$unplaced")
+[ "$unplaced_after" -lt "$unplaced_before" ] || fail "割付 and 保存 placed nothing ($unplaced_before unplaced jobs)"
 cmp -s "$out/plan-before.txt" "$out/plan-saved.txt" && fail "the save changed nothing"
 saved_chart=$(piece "$main" "${chart[@]}" "$wx" "$wy")
 quit
 [ -z "$(ls -A "$out/cache/mirelo" 2>/dev/null)" ] || fail "the undo folder stayed after the exit"
 
 login
+xdotool mousemove --window "$main" "$board_button" 28 click 1
 settled_shot "$out/board-restart.png"
 restart_chart=$(piece "$main" "${chart[@]}" "$wx" "$wy")
 quit
 sql "$plan" >"$out/plan-restart.txt"
 cmp -s "$out/plan-saved.txt" "$out/plan-restart.txt" || fail "the plan changed without a save"
 [ "$saved_chart" = "$restart_chart" ] || fail "the board after the restart shows another plan"
-echo "board: $open_jobs open jobs, $placed placed and saved, the same plan after the restart; screenshots in $out"
+echo "board: $unplaced_before jobs without a place before 割付, $unplaced_after after the save; the same plan after the restart; screenshots in $out"
