@@ -405,6 +405,11 @@ TEST_F(BoardCache, TheOverlayOutlinesMarkedJobsAndTheSelectedLot) {
   };
   EXPECT_EQ(line(overlay.lines[0]), "660,12>600,0");
   EXPECT_EQ(line(overlay.lines[1]), "720,12>780,24");
+
+  params.SetColor(kColorSelect, 255);
+  overlay = BuildOverlay(data, params, rows, Dec(17), Dec(17), barBox);
+  ASSERT_EQ(overlay.lot.size(), 3u);
+  EXPECT_EQ(overlay.lot[1].color, 255) << "MRL_GANTT_COLOR_SELECT 255 outlines the selected job in red";
   EXPECT_EQ(overlay.lineColor, params.Color(kColorLine));
   static_cast<void>(a);
 }

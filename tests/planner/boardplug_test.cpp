@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -19,6 +20,7 @@
 #include "board/boardpaint.h"
 #include "board/ganttparams.h"
 #include "components/gantt.h"
+#include "core/commatext.h"
 #include "core/database.h"
 #include "core/noteboxcall.h"
 #include "core/pluginapi.h"
@@ -59,7 +61,7 @@ class BoardPlug : public ::testing::Test {
 
   // A data file with the small shop and the extra SQL, opened as the host
   // opens it, the board and a second screen loaded, nothing shown yet.
-  void Start(const std::vector<std::string>& extraSql = {}) {
+  void Start(const std::vector<std::string>& extraSql = {}, bool open = true) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     name = std::string("boardplug-") + info->name();
     cache = test::FreshFolder(name + "-cache");
@@ -70,10 +72,10 @@ class BoardPlug : public ::testing::Test {
     std::string error;
     file = test::MakeDataFile(name, sql, &error);
     ASSERT_FALSE(file.empty()) << error;
-    ASSERT_EQ(db.OpenDatabase(file), "");
+    if (open) ASSERT_EQ(db.OpenDatabase(file), "");
     for (const char* key : {"PLUGIN_READING", "M_RESOURCE_CHANGED", "M_RESGROUP_CHANGED", "M_CALENDAR_CHANGED",
                             "M_RESCALENDAR_CHANGED", "T_ORDER_CHANGED", "T_ODRDETAIL_CHANGED", "T_MNFINFO_CHANGED",
-                            "T_MNFDATA_CHANGED", "MRL_BACKDAYS", "MRL_FOREDAYS", "HOSTPLUG_CALLS"})
+                            "T_MNFDATA_CHANGED", "MRL_BACKDAYS", "MRL_FOREDAYS", "HOSTPLUG_CALLS", "REPLACE_STRINGS"})
       store.DeleteValue(key);
     store.SetValue("USER_NAME", "PLANNER");
     ASSERT_TRUE(hook.Installed());
@@ -223,6 +225,36 @@ TEST_F(BoardPlug, TheFirstActivationLoadsAndOnlyForeignStampsReloadLater) {
   EXPECT_TRUE(hook.Messages().empty()) << "Deactivate says nothing without changes";
 }
 
+// The board opens no connection of its own: without the host's it stops and
+// stays empty.
+TEST_F(BoardPlug, WithoutTheHostsConnectionNothingLoads) {
+  Start({}, false);
+  Load();
+  Show(0);
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  EXPECT_EQ(hook.Messages()[0].kind, kNoteboxStop);
+  EXPECT_TRUE(Rows().empty());
+  EXPECT_FALSE(Button("SpbAuto")->isEnabled());
+  ASSERT_EQ(db.OpenDatabase(file), "");
+  hook.Clear();
+  Click("SpbReload");
+  EXPECT_TRUE(hook.Messages().empty());
+  EXPECT_EQ(Rows().size(), 3u);
+}
+
+TEST_F(BoardPlug, TheHostsTermsReplaceTheBoardsTexts) {
+  Start();
+  store.SetValue("REPLACE_STRINGS", ToCommaText({ToCommaText({"割付", "配置"}), ToCommaText({"リソース", "設備"})}));
+  Load();
+  Show(0);
+  EXPECT_EQ(Button("SpbAuto")->text().toStdString(), "配置");
+  EXPECT_EQ(Button("SpbAuto")->toolTip().toStdString(), "自動配置処理を実行します");
+  EXPECT_EQ(Button("SpbResourceFix")->text().toStdString(), "設備");
+  const auto* corner = Form()->findChild<QLabel*>("LblGanttResource");
+  ASSERT_NE(corner, nullptr);
+  EXPECT_EQ(corner->text().toStdString(), "設備") << "the templates of the board's texts too";
+}
+
 TEST_F(BoardPlug, SettingsShapeTheBoardAroundToday) {
   struct Row {
     const char* back;
@@ -302,6 +334,8 @@ TEST_F(BoardPlug, AllocateLookSaveSwitchAndUndo) {
   TAllocReport report;
   EngineRun(expected, report);
   ASSERT_TRUE(report.Failures.empty()) << "the small shop has room for every lot";
+  Click("SpbSave");
+  EXPECT_TRUE(hook.Messages().empty()) << "no change: no question, nothing saved";
 
   Click("SpbAuto");
   EXPECT_TRUE(hook.Messages().empty()) << "every lot placed: no message";

@@ -25,10 +25,19 @@ TEST(UndoFolder, SnapshotFileNames) {
     const char* name;
     bool snapshot;
   };
-  const Row rows[] = {{"0.txt", true},           {"17.txt", true},        {".3.txt.Ab12xZ", true},
-                      {".txt", false},           {"a.txt", false},        {"3.txt.bak", false},
-                      {".3.txt.Ab12x", false},   {"3.TXT", false},        {"notes", false},
-                      {"..3.txt.Ab12xZ", false}, {".3.txt-Ab12xZ", false}};
+  const Row rows[] = {{"0.txt", true},
+                      {"17.txt", true},
+                      {".3.txt.4711.Ab12xZ", true},  // being written by process 4711
+                      {".txt", false},
+                      {"a.txt", false},
+                      {"3.txt.bak", false},
+                      {".3.txt.4711.Ab12x", false},
+                      {".3.txt.Ab12xZ", false},
+                      {".3.txt.47x1.Ab12xZ", false},
+                      {"3.TXT", false},
+                      {"notes", false},
+                      {"..3.txt.4711.Ab12xZ", false},
+                      {".3.txt.4711-Ab12xZ", false}};
   for (const Row& row : rows) EXPECT_EQ(IsSnapshotFileName(row.name), row.snapshot) << row.name;
 }
 
@@ -49,7 +58,7 @@ TEST(UndoFolder, APrivateFolderThatGoesWithTheBoard) {
     ASSERT_EQ(::stat(base.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u) << "the base is made private too";
     Touch(path + "0.txt");
-    Touch(path + ".1.txt.QwErTy");
+    Touch(path + ".1.txt.4711.QwErTy");
   }
   EXPECT_FALSE(fs::exists(path)) << "removed with its snapshots";
   EXPECT_TRUE(fs::exists(base));
@@ -95,7 +104,7 @@ TEST(UndoFolder, AStartRemovesOnlyTheFoldersBoardsLeftBehind) {
     const char* what;
   };
   const std::vector<Row> rows = {
-      {"mirelo-board-aaaaaa", {"0.txt", "1.txt", ".2.txt.zzzzzz"}, true, "snapshots of a board that crashed"},
+      {"mirelo-board-aaaaaa", {"0.txt", "1.txt", ".2.txt.4711.zzzzzz"}, true, "snapshots of a board that crashed"},
       {"mirelo-board-bbbbbb", {}, true, "an empty one"},
       {"mirelo-board-cccccc", {"0.txt", "notes.txt"}, false, "something else inside"},
       {"mirelo-board-dd", {"0.txt"}, false, "not a name mkdtemp gives"},

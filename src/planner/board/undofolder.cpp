@@ -154,10 +154,13 @@ void TUndoFolder::Remove() {
 
 bool IsSnapshotFileName(std::string_view name) {
   if (!name.empty() && name.front() == '.') {
-    // ".<n>.txt.XXXXXX"
+    // ".<n>.txt.<process id>.XXXXXX" (core/processtemp.h)
     name.remove_prefix(1);
     if (name.size() < 7 || name[name.size() - 7] != '.') return false;
     name.remove_suffix(7);
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || !AllDigits(name.substr(dot + 1))) return false;
+    name = name.substr(0, dot);
   }
   return name.size() > 4 && name.substr(name.size() - 4) == ".txt" && AllDigits(name.substr(0, name.size() - 4));
 }

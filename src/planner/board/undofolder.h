@@ -43,8 +43,8 @@ class TUndoFolder {
   int fd_ = -1;  // the open folder: its lock says the board runs
 };
 
-// A snapshot file's name: "<n>.txt", or the temporary name ".<n>.txt.XXXXXX"
-// under which a snapshot is being written.
+// A snapshot file's name: "<n>.txt", or the temporary name
+// ".<n>.txt.<process id>.XXXXXX" under which a snapshot is being written.
 bool IsSnapshotFileName(std::string_view name);
 
 // Removes the folders of `base` that a board left behind: named kPrefix and
