@@ -1,10 +1,11 @@
 // The planning board at a real shop's size: a shopgen shop of 20,000 open
 // jobs (today 2026-12-14) in a data file of its own. The board's reload
 // (masters, orders, operating time, plan, indexes, lanes and the undo
-// snapshot of the loaded plan), 割付 with the repaint after it, its save of
-// the whole plan in one transaction, and a full repaint of the real board
+// snapshot of the loaded plan) and its save of the whole plan in one
+// transaction, each also on the same shop without its years of finished
+// orders; 割付 with the repaint after it; a full repaint of the real board
 // form's chart (corner, headers and a 1600 x 900 main area) at the default
-// zoom.
+// zoom, and the painting logic of that repaint alone.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -34,24 +35,33 @@ const TFixedClock& Clock() {
   return clock;
 }
 
-// The shop's data file, made once and opened as the host opens it.
-TDatabase& Shop() {
+// The shop's data file, made once per kind and opened as the host opens
+// it: with the shop's years of finished orders (as shopgen makes it) or
+// without them. The connection is the process's: the last one opened is
+// the one in use.
+TDatabase& Shop(bool history = true) {
   static TDatabase db;
-  static const bool opened = [] {
+  static int opened = -1;
+  static std::string files[2];
+  if (opened == static_cast<int>(history)) return db;
+  std::string& file = files[history ? 1 : 0];
+  std::string error;
+  if (file.empty()) {
     shopgen::TShopParams params;
     params.jobs = kJobs;
     params.today = "20261214";
-    std::string error;
-    const std::string file = test::MakeDataFile("bench-board", {shopgen::GenerateShop(params)}, &error);
-    if (file.empty() || !db.OpenDatabase(file).empty()) {
-      std::fprintf(stderr, "bench_board: no data file: %s\n", error.c_str());
-      std::exit(1);
-    }
-    const std::string cache = test::TestBinDir() + "t/bench-board/cache";
-    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-    return true;
-  }();
-  static_cast<void>(opened);
+    params.history = history;
+    file = test::MakeDataFile(history ? "bench-board" : "bench-board-nohistory", {shopgen::GenerateShop(params)},
+                              &error);
+  }
+  db.ForceCloseDatabase();
+  if (file.empty() || !db.OpenDatabase(file).empty()) {
+    std::fprintf(stderr, "bench_board: no data file: %s\n", error.c_str());
+    std::exit(1);
+  }
+  const std::string cache = test::TestBinDir() + "t/bench-board/cache";
+  setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+  opened = static_cast<int>(history);
   return db;
 }
 
@@ -64,7 +74,7 @@ std::unique_ptr<TPlanBoard> MakeBoard() {
 }
 
 void BM_Reload(benchmark::State& state) {
-  TDatabase& db = Shop();
+  TDatabase& db = Shop(state.range(0) != 0);
   auto board = MakeBoard();
   for (auto _ : state) {
     const TReloadOutcome outcome = board->Reload(db);
@@ -72,10 +82,10 @@ void BM_Reload(benchmark::State& state) {
   }
   state.counters["jobs"] = static_cast<double>(board->Data().LinkNodeManager.Count());
 }
-BENCHMARK(BM_Reload)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Reload)->ArgName("history")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_Save(benchmark::State& state) {
-  TDatabase& db = Shop();
+  TDatabase& db = Shop(state.range(0) != 0);
   auto board = MakeBoard();
   board->Reload(db);
   std::string error;
@@ -87,7 +97,7 @@ void BM_Save(benchmark::State& state) {
   }
   state.counters["jobs"] = static_cast<double>(board->Data().LinkNodeManager.Count());
 }
-BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->ArgName("history")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The real form in a window whose chart has a 1600 x 900 main area.
 struct TBoardWindow {

@@ -365,11 +365,21 @@ void TFrmMain::CreatePanels() {
 }
 
 void TFrmMain::StampsMoved(const std::vector<std::string>&) {
+  reloadedNow_ = true;
   THoldonScope wait(holdon_);
   window()->activateWindow();
   ReloadPlan();
   RepaintBoard();
   RepaintPanels();
+}
+
+void TFrmMain::BeforeActivation() {
+  // A board whose last reload failed tries again whenever it is shown, not
+  // only after the next change elsewhere.
+  const bool reloaded = reloadedNow_;
+  reloadedNow_ = false;
+  if (!reloaded && !board_.Loaded()) StampsMoved({});
+  reloadedNow_ = false;
 }
 
 void TFrmMain::Deactivated() {

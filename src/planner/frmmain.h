@@ -111,6 +111,7 @@ class TFrmMain : public TPluginForm {
 
  protected:
   void StampsMoved(const std::vector<std::string>& moved) override;
+  void BeforeActivation() override;
   void Deactivated() override;
   void showEvent(QShowEvent* event) override;
 
@@ -156,6 +157,7 @@ class TFrmMain : public TPluginForm {
   THoldon holdon_;
   std::string undoFolderError_;
   bool shown_ = false;
+  bool reloadedNow_ = false;  // this activation reloaded already
 
   std::array<QPixmap, 9> images_;
   TImageList ilPin_{10, 10};

@@ -237,8 +237,10 @@ TEST_F(BoardPlug, WithoutTheHostsConnectionNothingLoads) {
   EXPECT_FALSE(Button("SpbAuto")->isEnabled());
   ASSERT_EQ(db.OpenDatabase(file), "");
   hook.Clear();
-  Click("SpbReload");
+  Reactivate();
   EXPECT_TRUE(hook.Messages().empty());
+  EXPECT_EQ(Rows().size(), 3u) << "a board that is not loaded tries again when it is shown";
+  Reactivate();
   EXPECT_EQ(Rows().size(), 3u);
 }
 
