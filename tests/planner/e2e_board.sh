@@ -13,9 +13,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 if [ "${1:-}" != "--inner" ]; then
   bin=$(cd "$1" && pwd)
   testbin=$(cd "$2" && pwd)
-  out=$testbin/t/e2e-board
+  out=$testbin/t/e2e_board
   rm -rf "$out"
-  mkdir -p "$out/prog"
+  mkdir -p "$out/prog" "$testbin/t/e2e"
   for f in "$bin"/*; do
     case $(basename "$f") in
       MIRELO.DAT | mirelo.ini | backup) ;;
@@ -26,89 +26,31 @@ if [ "${1:-}" != "--inner" ]; then
   # The original encoding of "mirelo", as an old data file holds it.
   echo "UPDATE M_USER SET PASS_WD = '0288B8BEC6A89C84' WHERE USR_ID = '!QUORNSYS!';" >"$out/password.sql"
   (cd "$out/prog" && ./mkdata MIRELO.DAT "$out/shop.sql" "$out/password.sql")
-  exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$here/$(basename "$0")" --inner "$out"
+  exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$here/$(basename "$0")" --inner "$out" "$testbin/t/e2e"
 fi
 
 out=$2
+keep=$3
 cd "$out/prog"
 export QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8 MIRELO_NOW=202612141000
 export XDG_CACHE_HOME=$out/cache
 export LSAN_OPTIONS="suppressions=$here/../host/lsan_xcb.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 key=$(sed -n 's/^DatabasePassword=//p' mirelo.conf)
-started=()
-cleanup() {
-  for pid in "${started[@]}"; do
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAILED: $*" >&2
-  import -window root "$out/failure.png" 2>/dev/null || true
-  exit 1
-}
-
-# The first visible window of the process whose name contains the text.
-wait_window() {
-  local pid=$1 text=$2 limit=${3:-60}
-  local deadline=$((SECONDS + limit))
-  while [ $SECONDS -lt $deadline ]; do
-    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-      if xdotool getwindowname "$w" 2>/dev/null | grep -qF -- "$text"; then
-        echo "$w"
-        return 0
-      fi
-    done
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.2
-  done
-  return 1
-}
-
-wait_exit() {
-  local pid=$1 limit=${2:-60}
-  local deadline=$((SECONDS + limit))
-  while kill -0 "$pid" 2>/dev/null && [[ "$(ps -o stat= -p "$pid")" != Z* ]]; do
-    [ $SECONDS -lt $deadline ] || return 1
-    sleep 0.2
-  done
-  code=0
-  wait "$pid" || code=$?
-}
-
-# A screenshot of the whole display once two in a row are alike.
-settled_shot() {
-  local file=$1 last="" now deadline=$((SECONDS + 30))
-  while [ $SECONDS -lt $deadline ]; do
-    import -window root "$file"
-    now=$(md5sum <"$file")
-    [ "$now" = "$last" ] && return 0
-    last=$now
-    sleep 0.3
-  done
-}
-
-press() {  # window, keys...
-  local w=$1
-  shift
-  timeout 10 xdotool windowfocus --sync "$w"
-  xdotool key --clearmodifiers "$@"
-}
+source "$here/../host/e2e_lib.sh"
 
 sql() { printf "PRAGMA key='%s';\n%s\n" "$key" "$1" | sqlcipher MIRELO.DAT; }
 
-# Pixels of a piece of the main window, as a text to compare.
-piece() {  # window x y w h
-  import -window root -crop "$4x$5+$(($6 + $2))+$(($7 + $3))" rgb:- 2>/dev/null | md5sum
+# The pixels of a piece of the main window (x y w h within it; the window
+# lies at $wx, $wy), as a text to compare.
+piece() {
+  import -window root -crop "$3x$4+$((wx + $1))+$((wy + $2))" rgb:- 2>/dev/null | md5sum
 }
 
-# Waits until the piece differs from / equals what it was.
-wait_piece() {  # change|same window x y w h before
-  local mode=$1 before=$7 deadline=$((SECONDS + 120)) now
+# Waits until the piece differs from (change) or equals (same) `before`.
+wait_piece() {  # change|same x y w h before
+  local mode=$1 before=$6 deadline=$((SECONDS + 120)) now
   while [ $SECONDS -lt $deadline ]; do
-    now=$(piece "$2" "$3" "$4" "$5" "$6" "$wx" "$wy")
+    now=$(piece "$2" "$3" "$4" "$5")
     if [ "$mode" = change ] && [ "$now" != "$before" ]; then return 0; fi
     if [ "$mode" = same ] && [ "$now" = "$before" ]; then return 0; fi
     sleep 0.2
@@ -163,10 +105,10 @@ board_button=$((81 + 7 + 65 * before_board + 30))
 login
 xdotool mousemove --window "$main" "$board_button" 28 click 1
 settled_shot "$out/board-loaded.png"
-undo_off=$(piece "$main" "${undo_button[@]}" "$wx" "$wy")
+undo_off=$(piece "${undo_button[@]}")
 
 xdotool mousemove --window "$main" $(button 112) click 1
-wait_piece change "$main" "${undo_button[@]}" "$undo_off" || fail "アンドゥ did not come on after 割付"
+wait_piece change "${undo_button[@]}" "$undo_off" || fail "アンドゥ did not come on after 割付"
 settled_shot "$out/board-allocated.png"
 # Lots the run could not place come in one information message.
 if message=$(wait_window "$pid" "情報" 1); then
@@ -178,22 +120,23 @@ xdotool mousemove --window "$main" $(button 56) click 1
 question=$(wait_window "$pid" "確認" 30) || fail "no save question"
 settled_shot "$out/board-save-question.png"
 press "$question" Return
-wait_piece same "$main" "${undo_button[@]}" "$undo_off" || fail "the board did not reload after the save"
+wait_piece same "${undo_button[@]}" "$undo_off" || fail "the board did not reload after the save"
 settled_shot "$out/board-saved.png"
 sql "$plan" >"$out/plan-saved.txt"
 unplaced_after=$(sql "$unplaced")
 [ "$unplaced_after" -lt "$unplaced_before" ] || fail "割付 and 保存 placed nothing ($unplaced_before unplaced jobs)"
 cmp -s "$out/plan-before.txt" "$out/plan-saved.txt" && fail "the save changed nothing"
-saved_chart=$(piece "$main" "${chart[@]}" "$wx" "$wy")
+saved_chart=$(piece "${chart[@]}")
 quit
 [ -z "$(ls -A "$out/cache/mirelo" 2>/dev/null)" ] || fail "the undo folder stayed after the exit"
 
 login
 xdotool mousemove --window "$main" "$board_button" 28 click 1
 settled_shot "$out/board-restart.png"
-restart_chart=$(piece "$main" "${chart[@]}" "$wx" "$wy")
+restart_chart=$(piece "${chart[@]}")
 quit
 sql "$plan" >"$out/plan-restart.txt"
 cmp -s "$out/plan-saved.txt" "$out/plan-restart.txt" || fail "the plan changed without a save"
 [ "$saved_chart" = "$restart_chart" ] || fail "the board after the restart shows another plan"
-echo "board: $unplaced_before jobs without a place before 割付, $unplaced_after after the save; the same plan after the restart; screenshots in $out"
+cp "$out"/board-*.png "$keep/"
+echo "board: $unplaced_before jobs without a place before 割付, $unplaced_after after the save; the same plan after the restart; screenshots board-*.png in $keep"
