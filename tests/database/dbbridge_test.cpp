@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <stdexcept>
 
 #include "dbtest.h"
 #include "core/qmxres.h"
+#include "core/scopedtransaction.h"
 #include "testsupport.h"
 
 using mirelo::TDatabase;
@@ -218,6 +220,45 @@ TEST_F(DbTest, TransactionsNestAsSavepoints) {
   db.ForceCloseDatabase();
   ASSERT_EQ(db.OpenDatabase(file), "");
   EXPECT_EQ(days(), (Strings{"20060101", "20060103"}));
+}
+
+TEST_F(DbTest, AScopedTransactionIsAlwaysClosed) {
+  OpenOwnFile();
+  auto insert = [&](const char* day) {
+    return Exec(db, std::string("INSERT INTO M_CALENDAR (REC_DT, HOL_FG) VALUES ('") + day + "', 1)");
+  };
+  auto count = [&] { return Value(db, "SELECT COUNT(*) AS V FROM M_CALENDAR"); };
+
+  // An exception inside the guard undoes its work and leaves no transaction.
+  try {
+    mirelo::TScopedTransaction trans(db);
+    ASSERT_TRUE(trans.Begun());
+    ASSERT_EQ(insert("20060101"), "");
+    throw std::runtime_error("a step failed");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(count(), "0");
+  EXPECT_FALSE(db.CommitTrans());  // nothing is open any more
+  ASSERT_EQ(insert("20060102"), "");  // runs on its own and stays
+
+  {  // an early way out without a commit is a rollback as well
+    mirelo::TScopedTransaction trans(db);
+    ASSERT_EQ(insert("20060103"), "");
+  }
+  {
+    mirelo::TScopedTransaction trans(db);
+    ASSERT_EQ(insert("20060104"), "");
+    {  // a nested guard undoes only its own part
+      mirelo::TScopedTransaction inner(db);
+      ASSERT_EQ(insert("20060105"), "");
+    }
+    EXPECT_TRUE(trans.Commit());
+    EXPECT_FALSE(trans.Commit());
+  }
+  db.ForceCloseDatabase();
+  ASSERT_EQ(db.OpenDatabase(file), "");
+  EXPECT_EQ(Rows(db, "SELECT REC_DT FROM M_CALENDAR ORDER BY REC_DT", {"REC_DT"}),
+            (Strings{"20060102", "20060104"}));
 }
 
 TEST_F(DbTest, ACommitThatFailsLeavesNothingHalfDone) {

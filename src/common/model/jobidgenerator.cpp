@@ -1,6 +1,7 @@
 #include "model/jobidgenerator.h"
 
 #include "core/query.h"
+#include "core/scopedtransaction.h"
 #include "core/sqlhelpers.h"
 
 namespace mirelo {
@@ -47,12 +48,6 @@ TJobIDResult Failure(std::string_view reason, std::string_view detail) {
 
 TJobIDsResult Many(TJobIDResult failure) { return {{}, std::move(failure.error)}; }
 
-// The failure of a draw whose transaction is open: it is undone first.
-TJobIDResult Abandon(TDatabase& database, std::string_view reason, std::string_view detail) {
-  database.RollbackTrans();
-  return Failure(reason, detail);
-}
-
 }  // namespace
 
 TJobIDResult TJobIDGenerator::GetID(TDatabase& database) const {
@@ -65,13 +60,16 @@ TJobIDsResult TJobIDGenerator::GetIDs(TDatabase& database, int count) const {
   if (count < 1) return {{}, Failure("", "").error};
   // Without a transaction of its own, two writers could read the same
   // counter: no statement runs then.
-  if (!database.BeginTrans()) return Many(Failure(kNoTransaction, database.GetLastError()));
+  // The guard undoes the draw on every way out but its commit, an
+  // exception included.
+  TScopedTransaction trans(database);
+  if (!trans.Begun()) return Many(Failure(kNoTransaction, database.GetLastError()));
 
   const TDateTimeEx now = clock_.Now();
   const std::string key = QuoteSql(kSeedKey);
   const std::string select = Format(kSelectSeed, {key});
   TQuery q(&database);
-  if (!q.OpenRecordSet(select)) return Many(Abandon(database, "", q.GetLastError()));
+  if (!q.OpenRecordSet(select)) return Many(Failure("", q.GetLastError()));
   const std::string yy = now.FormatString("yy");
   const TAuditInfo audit = TAuditInfo::Make(kFunction, kSourceUnit, now);
 
@@ -81,8 +79,8 @@ TJobIDsResult TJobIDGenerator::GetIDs(TDatabase& database, int count) const {
     // Its failure tells only when the row is still missing afterwards.
     if (!insert.ExecuteSQL(FormatAuditSql(kInsertSeed, audit, {key, QuoteSql(yy)})))
       insertError = insert.GetLastError();
-    if (!q.OpenRecordSet(select)) return Many(Abandon(database, "", q.GetLastError()));
-    if (q.IsEOF()) return Many(Abandon(database, kNoSeedRow, insertError));
+    if (!q.OpenRecordSet(select)) return Many(Failure("", q.GetLastError()));
+    if (q.IsEOF()) return Many(Failure(kNoSeedRow, insertError));
   }
 
   std::string year = q.Fetch("REC_CT");
@@ -103,9 +101,9 @@ TJobIDsResult TJobIDGenerator::GetIDs(TDatabase& database, int count) const {
 
   TQuery update(&database);
   if (!update.ExecuteSQL(FormatAuditSql(kUpdateSeed, audit, {QuoteSql(year), QuoteSql(counter), key})))
-    return Many(Abandon(database, "", update.GetLastError()));
+    return Many(Failure("", update.GetLastError()));
   // A number whose row was not committed would be handed out again.
-  if (!database.CommitTrans()) return Many(Abandon(database, kNoCommit, database.GetLastError()));
+  if (!trans.Commit()) return Many(Failure(kNoCommit, database.GetLastError()));
   return out;
 }
 
