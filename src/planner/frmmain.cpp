@@ -359,11 +359,6 @@ void TFrmMain::FormShow() {
   ReloadPanels();
 }
 
-void TFrmMain::CreatePanels() {
-  // The side panels are placed here as they are built (AddPanel); until
-  // then their places stay empty.
-}
-
 void TFrmMain::StampsMoved(const std::vector<std::string>&) {
   reloadedNow_ = true;
   THoldonScope wait(holdon_);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "board/boardpaint.h"
+#include "board/jobproperties.h"
 #include "board/planboard.h"
 #include "boardpanel.h"
 #include "core/database.h"
@@ -89,6 +90,9 @@ class TFrmMain : public TPluginForm {
   // The period-fix dialog: true when it changed jobs. Not set, the button
   // does nothing.
   std::function<bool(TFrmMain&)> ExecuteSpanFix;
+  // The engine's move of a placed job, which the properties panel applies
+  // (TMoveJob). Not set, every move is refused.
+  TMoveJob MoveJob;
 
   // ---- Toolbar handlers
 
@@ -126,6 +130,7 @@ class TFrmMain : public TPluginForm {
   QToolButton* SpeedButton(QWidget* parent, const char* name, int x, int y, int w, int h, const char* caption,
                            const char* hint, const char* glyph);
   void FormShow();
+  // The five panels in their places (panels/createpanels.cpp).
   void CreatePanels();
 
   // What may be used while the board is (not) loaded.
