@@ -55,16 +55,12 @@ TFrm3::TFrm3(TFrmMain& main) : TSidePanel(main, "TFrm3") {
   SGMain->SetRowTexts(0, {TextOf("Lbl0000"), TextOf("Lbl0100")});
   for (int row = 1; row <= TGanttParams::kColorCount; ++row) SGMain->SetCell(0, row, TextOf(kNames[row - 1]));
   FitColumns();
+  FitOnResize(SGMain, [this] { FitColumns(); });
 }
 
 void TFrm3::RepaintPanel() { SGMain->InvalidateGrid(); }
 
 int32_t TFrm3::ItemColor(int row) const { return Main().Params().Color(row); }
-
-void TFrm3::resizeEvent(QResizeEvent* event) {
-  TSidePanel::resizeEvent(event);
-  FitColumns();
-}
 
 void TFrm3::FitColumns() {
   const QFontMetrics metrics(SGMain->font());

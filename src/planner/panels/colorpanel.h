@@ -30,9 +30,6 @@ class TFrm3 : public TSidePanel {
   static QRect ButtonRect(const QRect& cell);
   TStringGrid* Grid() const { return SGMain; }
 
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-
  private:
   void FitColumns();
   void SGMainDrawCell(QPainter& p, int col, int row, const QRect& rect, unsigned state);

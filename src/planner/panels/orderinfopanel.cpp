@@ -65,6 +65,8 @@ TFrm1::TFrm1(TFrmMain& main) : TSidePanel(main, "TFrm1") {
   FinishForm();
   FillTitles(*SGMain, kOrderItems, kOrderInfoCodes);
   FillTitles(*SGDetail, kDetailItems, kDetailInfoCodes);
+  FitOnResize(SGMain, [this] { FitColumns(*SGMain); });
+  FitOnResize(SGDetail, [this] { FitColumns(*SGDetail); });
 }
 
 TStringGrid* TFrm1::BuildGrid(QWidget* parent, const char* name, int rows, const char* hint) {
@@ -114,12 +116,6 @@ void TFrm1::ShowJob(TLinkNode* job) {
   for (size_t i = 0; i < info.order.size(); ++i) SGMain->SetCell(2, static_cast<int>(i) + 1, info.order[i]);
   for (size_t i = 0; i < info.detail.size(); ++i) SGDetail->SetCell(2, static_cast<int>(i) + 1, info.detail[i]);
   busy_ = false;
-}
-
-void TFrm1::resizeEvent(QResizeEvent* event) {
-  TSidePanel::resizeEvent(event);
-  FitColumns(*SGMain);
-  FitColumns(*SGDetail);
 }
 
 void TFrm1::FitColumns(TStringGrid& grid) {

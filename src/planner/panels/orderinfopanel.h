@@ -20,9 +20,6 @@ class TFrm1 : public TSidePanel {
   TStringGrid* Grid() const { return SGMain; }
   TStringGrid* DetailGrid() const { return SGDetail; }
 
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-
  private:
   TStringGrid* BuildGrid(QWidget* parent, const char* name, int rows, const char* hint);
   void FillTitles(TStringGrid& grid, const std::vector<const char*>& items, const char* codes);

@@ -60,6 +60,7 @@ TFrm2::TFrm2(TFrmMain& main) : TSidePanel(main, "TFrm2") {
                           TextOf("Lbl0400")});
   SGMain->SetRowHeight(1, 0);
   LblDetailCount->setText(QString::fromStdString(OrderCountText(0, TextOf("LblCount"))));
+  FitOnResize(SGMain, [this] { FitColumns(); });
   connect(EdtFind, &QLineEdit::textChanged, this, [this] { EdtFindChange(); });
 }
 
@@ -127,7 +128,6 @@ void TFrm2::BuildLegend() {
 
 void TFrm2::resizeEvent(QResizeEvent* event) {
   TSidePanel::resizeEvent(event);
-  FitColumns();
   if (LblDetailCount != nullptr)
     LblDetailCount->setGeometry(std::max(192, width() - 105), 24, 97, 16);
 }

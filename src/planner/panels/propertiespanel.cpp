@@ -97,7 +97,7 @@ TTransCheck* TFrm4::LotCheck(const char* name, int y) {
   auto* check = new TTransCheck(this);
   check->setObjectName(name);
   check->SetCaption("関連する工程に適用");
-  check->setGeometry(170, y + 3, 120, 17);
+  check->setGeometry(166, y + 3, 129, 17);
   check->SetBackBitmap(Main().Image(TBoardImage::Back));
   return check;
 }

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "board/routingsteps.h"
@@ -60,6 +61,7 @@ TFrmB::TFrmB(TFrmMain& main) : TSidePanel(main, "TFrmB") {
   Main().Bitmaps().Get(ILArrow, "BTN_RIGHT");
   FinishForm();
   ClearColumns();
+  FitOnResize(SGMain, [this] { LayoutColumns(); });
 }
 
 void TFrmB::SelectJob(QWidget* sender, TLinkNode* job) {
@@ -95,11 +97,6 @@ void TFrmB::ShowRouting(TLinkNode* job) {
   filling_ = false;
 }
 
-void TFrmB::resizeEvent(QResizeEvent* event) {
-  TSidePanel::resizeEvent(event);
-  LayoutColumns();
-}
-
 void TFrmB::LayoutColumns() {
   const int n = static_cast<int>(jobs_.size());
   if (n == 0) {
@@ -107,10 +104,15 @@ void TFrmB::LayoutColumns() {
     return;
   }
   SGMain->SetColCount(n);
-  const int width = RoutingColumnWidth(n, SGMain->viewport()->width());
+  // Only the horizontal bar ever shows: measured from the grid's own size,
+  // whether the bar is up yet or not.
+  const int frame = 2 * SGMain->frameWidth();
+  const int client = SGMain->width() - frame;
+  const int width = RoutingColumnWidth(n, client);
   for (int col = 0; col < n; ++col) SGMain->SetColWidth(col, width);
+  const int bar = n * width > client ? SGMain->horizontalScrollBar()->sizeHint().height() : 0;
   // The step row fills the pane under the header.
-  SGMain->SetRowHeight(1, std::max(0, SGMain->viewport()->height() - SGMain->RowHeight(0)));
+  SGMain->SetRowHeight(1, std::max(0, SGMain->height() - frame - bar - SGMain->RowHeight(0)));
 }
 
 void TFrmB::SGMainClick() {

@@ -31,9 +31,6 @@ class TFrmB : public TSidePanel {
 
   void SGMainClick();
 
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-
  private:
   void ClearColumns();
   void LayoutColumns();

@@ -1,9 +1,11 @@
 #include "panels/sidepanel.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 
 #include "boardwidgets.h"
+#include "components/stringgrid.h"
 #include "core/noteboxcall.h"
 #include "frmmain.h"
 #include "widgets/drawhelpers.h"
@@ -12,6 +14,27 @@
 #include "widgets/formreplace.h"
 
 namespace mirelo {
+
+namespace {
+
+class TResizeWatch : public QObject {
+ public:
+  TResizeWatch(QWidget* watched, std::function<void()> onResize)
+      : QObject(watched), onResize_(std::move(onResize)) {
+    watched->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize) onResize_();
+    return false;
+  }
+
+ private:
+  std::function<void()> onResize_;
+};
+
+}  // namespace
 
 TSidePanel::TSidePanel(TFrmMain& main, const char* name) : QWidget(nullptr), main_(main) {
   setObjectName(name);
@@ -49,6 +72,10 @@ QWidget* TSidePanel::BackStrip(QWidget* parent, const char* name, int height) {
   strip->setObjectName(name);
   strip->setFixedHeight(height);
   return strip;
+}
+
+void TSidePanel::FitOnResize(TStringGrid* grid, std::function<void()> fit) {
+  new TResizeWatch(grid->viewport(), std::move(fit));
 }
 
 void TSidePanel::ShowNote(bool warn, const std::string& title, const std::vector<std::string>& lines,

@@ -5,6 +5,7 @@
 // the board's pictures and drawing helpers through the main form.
 #pragma once
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +40,9 @@ class TSidePanel : public QWidget, public TBoardPanel {
   void FinishForm();
   // A header strip painted with the board's background picture.
   QWidget* BackStrip(QWidget* parent, const char* name, int height);
+  // Runs `fit` whenever the grid's client changes its size: the columns
+  // that share the client follow it (a hidden panel gets its sizes late).
+  void FitOnResize(TStringGrid* grid, std::function<void()> fit);
   // A message box owned by the panel: a red title, an empty line and black
   // lines, each through the board's terminology replacement unless `plain`
   // (database texts). `warn` shows a warning, else an information.
