@@ -243,6 +243,12 @@ TEST_F(PanelsPlug, PropertiesCheckTheInputAndARefusedMoveChangesNoTime) {
   auto* ok = In<QPushButton>("TFrm4", "BtnOK");
   ASSERT_TRUE(ok->isEnabled());
   Keep(Panel("TFrm4"), "properties.png");
+  // Enter moves on inside the panel, a form of its own.
+  auto* remark = In<QLineEdit>("TFrm4", "EdtREMARK");
+  host.activateWindow();
+  remark->setFocus();
+  QTest::keyClick(remark, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), In<QComboBox>("TFrm4", "CBRES_ID"));
   auto set = [this](const char* edit, const char* text) { In<QLineEdit>("TFrm4", edit)->setText(QString::fromUtf8(text)); };
 
   set("EdtST_TM", "2026/06/16");
