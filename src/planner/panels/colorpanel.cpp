@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QStyleOptionButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "board/ganttcolors.h"
 #include "components/stringgrid.h"

@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cstdlib>
 
 #include "board/orderinfo.h"
 #include "components/stringgrid.h"
