@@ -106,6 +106,9 @@ TFrmMain::TFrmMain(QWidget* parent, const TClock& clock)
   outer->addWidget(back, 1);
   BuildTemplates();
   SetupGantt();
+  MoveJob = [this](TLinkNode* job, const std::string& resId, int dnFg, TDateTimeEx start) {
+    return board_.MoveJob(this, job, resId, dnFg, start);
+  };
 
   SetActiveControl(CGMain);
   ApplyToForm(replace_, this);

@@ -91,7 +91,7 @@ class TFrmMain : public TPluginForm {
   // does nothing.
   std::function<bool(TFrmMain&)> ExecuteSpanFix;
   // The engine's move of a placed job, which the properties panel applies
-  // (TMoveJob). Not set, every move is refused.
+  // (TMoveJob): the board's engine, unless a test puts another in.
   TMoveJob MoveJob;
 
   // ---- Toolbar handlers

@@ -234,7 +234,7 @@ TEST_F(PanelsPlug, InformationShowsOrderAndLine) {
   for (int row = 1; row < line.RowCount(); ++row) EXPECT_EQ(line.Cell(2, row), "") << "its line " << row;
 }
 
-TEST_F(PanelsPlug, PropertiesCheckTheInputAndARefusedMoveChangesNoTime) {
+TEST_F(PanelsPlug, PropertiesCheckTheInputAndMoveThroughTheEngine) {
   View("SpbView4");
   Find("D31");
   EXPECT_EQ(EditText("TFrm4", "EdtSPC_ID"), "26-C01");
@@ -260,22 +260,13 @@ TEST_F(PanelsPlug, PropertiesCheckTheInputAndARefusedMoveChangesNoTime) {
   set("EdtMNF_TM2", "0");
   Click(ok);
   EXPECT_EQ(Notes(), (std::vector<std::string>{"総加工時間 / 加工時間が大きすぎます。"}));
-  set("EdtMNF_TM1", "2927");
-  set("EdtMNF_TM2", "59");
-  Click(ok);
-  std::vector<std::string> notes = Notes();
-  ASSERT_EQ(notes.size(), 1u);
-  EXPECT_NE(notes[0].rfind("作業を配置できませんでした。", 0), std::string::npos) << "accepted, then placed or not";
-
-  // A re-placement the board refuses: the remark and the fix state stay,
-  // the time per piece does not.
+  // A time the board's span cannot hold: the engine refuses the move. The
+  // remark and the fix state stay, the time per piece does not.
   const std::string before = Job("26-C01");
   ASSERT_EQ(before, "24|M1|202701050800|202701051000||0");
   set("EdtREMARK", "段取り注意");
-  In<QComboBox>("TFrm4", "CBRES_ID")->setCurrentText("M2");
-  set("EdtST_TM", "2027/01/06");
-  set("EdtMNF_TM1", "3");
-  set("EdtMNF_TM2", "0");
+  set("EdtMNF_TM1", "2927");
+  set("EdtMNF_TM2", "59");
   Click(In<QToolButton>("TFrm4", "SpbRESFIXED"));
   Click(ok);
   EXPECT_EQ(Notes(), (std::vector<std::string>{"作業を配置できませんでした。 / "
@@ -286,6 +277,22 @@ TEST_F(PanelsPlug, PropertiesCheckTheInputAndARefusedMoveChangesNoTime) {
   Click(Form()->findChild<QToolButton*>("SpbSave"));
   hook.Clear();
   EXPECT_EQ(Job("26-C01"), "24|M1|202701050800|202701051000|段取り注意|4");
+
+  // Another resource and day: the engine places the job there and it is
+  // fixed in resource and time. The save reloaded the plan: select again.
+  Find("");
+  Find("D31");
+  In<QComboBox>("TFrm4", "CBRES_ID")->setCurrentText("M2");
+  set("EdtST_TM", "2027/01/06");
+  set("EdtMNF_TM1", "3");
+  set("EdtMNF_TM2", "0");
+  Click(ok);
+  EXPECT_EQ(Notes(), std::vector<std::string>{});
+  EXPECT_EQ(EditText("TFrm4", "EdtMNF_TM1"), "3");
+  hook.Press(1);
+  Click(Form()->findChild<QToolButton*>("SpbSave"));
+  hook.Clear();
+  EXPECT_EQ(Job("26-C01"), "36|M2|202701060800|202701061100|段取り注意|6");
 }
 
 TEST_F(PanelsPlug, AChosenColourIsStoredAlsoWhenItsRowIsMissing) {

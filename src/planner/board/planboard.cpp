@@ -1,6 +1,7 @@
 #include "board/planboard.h"
 
 #include "core/database.h"
+#include "engine/planstore.h"
 #include "model/databasedata.h"
 #include "model/linknode.h"
 
@@ -55,6 +56,8 @@ TReloadOutcome TPlanBoard::Reload(TDatabase& database) {
   }
   Params.SelectJob(nullptr);
   data_ = std::move(next);
+  store_ = std::make_unique<TDataFilePlanStore>(database, clock_);
+  engine_.SetPlanStore(store_.get());
   loaded_ = outcome.loaded = true;
   if (!undo_.Reset(data_->LinkNodeManager)) outcome.snapshotError = undo_.LastError();
   return outcome;
@@ -72,6 +75,10 @@ TAllocOutcome TPlanBoard::AutoAllocate(void* owner) {
   outcome.completed = engine_.AutoAllocate(owner, *data_, &outcome.report);
   if (!outcome.completed) outcome.error = engine_.LastError();
   return outcome;
+}
+
+bool TPlanBoard::MoveJob(void* owner, TLinkNode* job, const std::string& resId, int dnFg, TDateTimeEx start) {
+  return loaded_ && engine_.MoveJob(owner, *data_, false, dnFg, start, resId, job);
 }
 
 bool TPlanBoard::PushUndo(std::string& error) {

@@ -90,6 +90,11 @@ class TPlanBoard {
   // while the board is not loaded (completed false, no error).
   TAllocOutcome AutoAllocate(void* owner);
   TSchedulingEngine& Engine() { return engine_; }
+  // The engine's move of a placed job on the board's plan (the hand
+  // operations draw job numbers from the database of the last reload).
+  // False, with nothing changed, when the engine refuses it or the board is
+  // not loaded.
+  bool MoveJob(void* owner, TLinkNode* job, const std::string& resId, int dnFg, TDateTimeEx start);
 
   // A snapshot of the plan after a change. False, with the reason, when it
   // cannot be written (redo is then lost).
@@ -111,6 +116,7 @@ class TPlanBoard {
   TUndoFolder folder_;  // outlives the history, which deletes its files first
   TUndoControl undo_;
   std::unique_ptr<TDatabaseData> data_;
+  std::unique_ptr<TPlanStore> store_;
   bool loaded_ = false;
 };
 
