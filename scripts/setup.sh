@@ -7,7 +7,7 @@ PACKAGES=(
   libsqlcipher-dev sqlcipher libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
-  xvfb xauth xdotool x11-utils imagemagick poppler-utils libxcb1-dev
+  xvfb xauth xdotool x11-utils imagemagick poppler-utils libxcb1-dev faketime
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

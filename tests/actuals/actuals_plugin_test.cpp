@@ -43,7 +43,6 @@ class ActualsScreen : public test::DbTest {
  protected:
   void SetUp() override {
     DbTest::SetUp();
-    setenv("MIRELO_NOW", "202612140900", 1);
     for (const std::string& key : TUpdateControl::ModelKeys()) store.DeleteValue(key);
     store.DeleteValue("PLUGIN_READING");
     store.DeleteValue("REPLACE_STRINGS");
@@ -63,7 +62,6 @@ class ActualsScreen : public test::DbTest {
   }
   void TearDown() override {
     loader.ClosePlugins();
-    unsetenv("MIRELO_NOW");
     DbTest::TearDown();
   }
 

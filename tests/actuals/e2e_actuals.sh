@@ -2,7 +2,8 @@
 # The actual-results screen in the real program under a virtual X display:
 # after the login its button "実績入力" is in the host's bar, pressing it
 # shows the screen with the work list of the first resource on the actuals
-# fixture (today fixed at 2026-12-14 09:00 through MIRELO_NOW), the current
+# fixture (the program's wall clock stopped at 2026-12-14 09:00 with
+# libfaketime, FAKETIME_LIB from ctest), the current
 # work drawn selected; the mouse over a work shows its hint. The picture
 # stays as t/e2e/actuals.png of the test program folder.
 # It runs a copy of the program folder with this plug-in as the only one,
@@ -38,12 +39,13 @@ fi
 out=$2
 keep=$3
 cd "$out/prog"
-export QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8 MIRELO_NOW=202612140900
+export QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8
+export FAKETIME="2026-12-14 09:00:00" DONT_FAKE_MONOTONIC=1
 # In the sanitizer build: leave out the system libraries' own leaks.
 export LSAN_OPTIONS="suppressions=$here/../host/lsan_xcb.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 source "$here/../host/e2e_lib.sh"
 
-./mirelo &
+LD_PRELOAD=$FAKETIME_LIB ./mirelo &
 first=$!
 started+=("$first")
 login=$(wait_window "$first" "ログイン") || fail "no login window"

@@ -2,7 +2,8 @@
 // real loader beside a second screen, over a data file made by mkdata with
 // a small shop, switched to and fro as the host's bar does, its messages
 // answered through the message hook. Today is 2026-12-14 10:00
-// (MIRELO_NOW); the board's snapshots go into a cache folder of the test.
+// (the test process's clock); the board's snapshots go into a cache folder
+// of the test.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -65,7 +66,6 @@ class BoardPlug : public ::testing::Test {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     name = std::string("boardplug-") + info->name();
     cache = test::FreshFolder(name + "-cache");
-    setenv("MIRELO_NOW", test::kBoardNow, 1);
     setenv("XDG_CACHE_HOME", cache.c_str(), 1);
     std::vector<std::string> sql = {test::kSmallShop};
     sql.insert(sql.end(), extraSql.begin(), extraSql.end());

@@ -3,7 +3,8 @@
 # with xdotool: log in (the board is the first screen and loads the plan),
 # press 割付, press 保存 and answer yes, exit; start again, log in: the board
 # shows the same plan. A shopgen shop of 2,000 jobs whose today is
-# 2026-12-14; the board runs on that day (MIRELO_NOW). It runs a copy of the
+# 2026-12-14; the program runs on that day at 10:00 (its wall clock stopped
+# there with libfaketime, FAKETIME_LIB from ctest). It runs a copy of the
 # program folder in t/e2e-board/prog of the test program folder; the
 # screenshots stay in t/e2e-board/ (board-*.png).
 # Usage: board_e2e.sh BIN_FOLDER TESTBIN_FOLDER
@@ -32,7 +33,8 @@ fi
 out=$2
 keep=$3
 cd "$out/prog"
-export QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8 MIRELO_NOW=202612141000
+export QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8
+export FAKETIME="2026-12-14 10:00:00" DONT_FAKE_MONOTONIC=1
 export XDG_CACHE_HOME=$out/cache
 export LSAN_OPTIONS="suppressions=$here/../host/lsan_xcb.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 key=$(sed -n 's/^DatabasePassword=//p' mirelo.conf)
@@ -59,7 +61,7 @@ wait_piece() {  # change|same x y w h before
 }
 
 login() {
-  ./mirelo &
+  LD_PRELOAD=$FAKETIME_LIB ./mirelo &
   pid=$!
   started+=("$pid")
   local login

@@ -2,7 +2,7 @@
 // 40planner.qmx through the real loader over a data file with the small
 // shop and the panel orders (panelshop.h), driven with QTest, its messages
 // answered through the message hook, its plan and settings read back from
-// the data file. Today is 2026-12-14 10:00 (MIRELO_NOW). Each panel is kept
+// the data file. Today is 2026-12-14 10:00. Each panel is kept
 // as a picture under t/panels/.
 #include <gtest/gtest.h>
 
@@ -55,7 +55,6 @@ class PanelsPlug : public ::testing::Test {
  protected:
   void SetUp() override {
     cache = test::FreshFolder("panelsplug-cache");
-    setenv("MIRELO_NOW", test::kBoardNow, 1);
     setenv("XDG_CACHE_HOME", cache.c_str(), 1);
     std::string error;
     file = test::MakeDataFile("panelsplug", {test::kSmallShop, test::kPanelShop}, &error);

@@ -3,7 +3,7 @@
 // outside plater S1 in group G2, company holidays on the weekend of the
 // 19th and the 23rd of December 2026, and three order lines with eleven
 // jobs that no plan has placed yet. The board's today is Monday
-// 2026-12-14 (MIRELO_NOW 202612141000).
+// 2026-12-14 10:00.
 #pragma once
 
 namespace mirelo::test {

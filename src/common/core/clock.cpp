@@ -1,6 +1,5 @@
 #include "core/clock.h"
 
-#include <cstdlib>
 #include <ctime>
 
 namespace mirelo {
@@ -20,14 +19,6 @@ class TLocalClock : public TClock {
   }
 };
 
-const TClock& ClockFromEnvironment() {
-  const char* text = std::getenv("MIRELO_NOW");
-  const TDateTimeEx at = text != nullptr ? TDateTimeEx::Parse(text) : TDateTimeEx();
-  if (at.IsEmpty()) return SystemClock();
-  static const TFixedClock fixed(at);
-  return fixed;
-}
-
 }  // namespace
 
 const TClock& SystemClock() {
@@ -35,9 +26,6 @@ const TClock& SystemClock() {
   return clock;
 }
 
-const TClock& ModuleClock() {
-  static const TClock& clock = ClockFromEnvironment();
-  return clock;
-}
+const TClock& ModuleClock() { return SystemClock(); }
 
 }  // namespace mirelo
