@@ -94,6 +94,7 @@ TFrmMain::TFrmMain(QWidget* parent, const TClock& clock)
   BuildLeft(this);
   BuildRight(this);
   BuildDummy();
+  BuildInput();
   ApplyToForm(replace_, this);
 
   jobGrid_ = std::make_unique<TJobGridControl>(

@@ -22,6 +22,7 @@
 #include "core/replacestrings.h"
 #include "jobgridcontrol.h"
 #include "logic/messages.h"
+#include "logic/rollupsteps.h"
 #include "model/databasedata.h"
 #include "model/datetimecomp.h"
 #include "model/worklist.h"
@@ -44,6 +45,7 @@ class TTransRadio;
 
 namespace mirelo::actuals {
 
+class TInputPane;
 class TOwnerListBox;
 
 // Indexes of the lamps of ILSTS_FG, in the order they are loaded.
@@ -115,6 +117,23 @@ class TFrmMain : public TPluginForm {
   TStringGrid* ResultGrid() const { return SGData; }
   TStringGrid* JobGridWidget() const { return SGJob; }
 
+  // ---- The detail mode's input (frmmaininput.cpp)
+
+  TInputPane& InputPane() { return *inputPane_; }
+  THoldon& Holdon() { return holdon_; }
+  // After a committed save: the stamps it calls for, as this screen's own.
+  void PublishStamps(const TChangeStamps& stamps);
+  // After a save: the work list read again (the saved work's order line
+  // loaded when the grid did not show it), the grids redrawn, the saved work
+  // current, or the next row's first marked work after a new entry for the
+  // current work, then prefilled.
+  void ShowSaved(const std::string& spcId, const std::string& odrId, const std::string& drwId, bool newEntry);
+  // The current work's results into SGData (its rows reset first by the caller).
+  void FillResultRows();
+  // The result of SGData's selected row; null when none is selected.
+  const TResultData* SelectedResult() const;
+  void SetModeButtonsEnabled(bool enabled);
+
   // ---- Event handlers
 
   void BtnReloadClick();
@@ -158,6 +177,11 @@ class TFrmMain : public TPluginForm {
   TTransRadio* StatusRadio(QWidget* parent, const char* name, int x, int y, const char* caption, const char* hint);
   QLabel* Lamp(QWidget* parent, const char* name, int x, int y, int lamp);
 
+  // The input pane and the result list's events (frmmaininput.cpp).
+  void BuildInput();
+  void SGDataDrawCell(QPainter& p, int col, int row, const QRect& rect, TGridDrawState state);
+  void SGDataDblClick();
+
   // Loading (frmmainjobs.cpp).
   void ShowJobs();
   // The current work's actuals into the result list.
@@ -194,6 +218,7 @@ class TFrmMain : public TPluginForm {
   std::vector<std::string> pending_;
   std::vector<std::string> inHouse_;
   THoldon holdon_;
+  TInputPane* inputPane_ = nullptr;
 
   QPixmap ImgBack, ImgNormal, ImgSelect, ImgFixed, ImgCurrent;
   TImageList lamps_{20, 20};

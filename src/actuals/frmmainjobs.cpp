@@ -15,6 +15,7 @@
 #include "core/civildate.h"
 #include "core/noteboxcall.h"
 #include "frmmain.h"
+#include "inputpane.h"
 #include "logic/loadsql.h"
 #include "logic/resourcelist.h"
 #include "ownerlistbox.h"
@@ -60,6 +61,7 @@ void TFrmMain::ReloadResources() {
   for (const std::string& item : list.Items) LBResources->addItem(QString::fromStdString(item));
   inHouse_ = list.InHouse;
   if (list.Selected >= 0) LBResources->setCurrentRow(list.Selected);
+  inputPane_->FillResources();
 }
 
 std::string TFrmMain::SelectedResource() const {
@@ -78,6 +80,7 @@ void TFrmMain::LoadJobs() {
   // The grids hold the rows as cell objects: they let go before the rows go.
   jobGrid_->Clear(*SGJob);
   TJobGridControl::ClearRows(*SGData);
+  inputPane_->ClearInput();
   works_.Clear();
   TOrderLineSet lines;
   std::string error;
@@ -103,6 +106,9 @@ void TFrmMain::ShowJobs() {
 void TFrmMain::ShowCurrentWork() {
   works_.LoadResults(current_.SPC_ID);
   TJobGridControl::ClearRows(*SGData);
+  FillResultRows();
+  inputPane_->ClearInput();
+  inputPane_->SetInputFromWork(current_, true);
 }
 
 void TFrmMain::FocusWork(int row, const std::string& spcId) {
