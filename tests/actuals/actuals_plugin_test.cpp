@@ -9,12 +9,14 @@
 #include <dlfcn.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <cstdlib>
 
@@ -320,6 +322,118 @@ TEST_F(ActualsScreen, TheHostsTerminologyReachesTheForm) {
   EXPECT_EQ(header.toStdString(), "設備");
   EXPECT_EQ(HintAt(3, 3), "[作業番号] S13    【未着手】");
   EXPECT_EQ(HintAt(1, 3), "[作業番号] S11    【終了】");
+}
+
+// R1 works 08:00-12:00 and 13:00-17:00 every day.
+const char* const kFrames[] = {
+    "INSERT INTO M_RESDETAIL (RES_ID, APP_DT, RES_CG) VALUES ('R1', '20260101', 1000)",
+    "INSERT INTO M_RESFRAME (RES_ID, APP_DT, ST_TM, DN_FG, OPE_LN) VALUES "
+    "('R1', '20260101', '202601010800', 0, 240), ('R1', '20260101', '202601011300', 0, 240)"};
+
+TEST_F(ActualsScreen, AClickedWorkIsProposedTypedAndSavedAsFinished) {
+  for (const char* sql : kFrames) ASSERT_EQ(Exec(db, sql), "");
+  Open();
+  test::NoteboxHook hook;
+  ASSERT_EQ(Marks(), (Cells{"2 . .", "1 2 1", "1 1 2"}));
+  // S32: one piece of 60 minutes planned 2026-12-15 07:00, before R1's
+  // first frame of the day.
+  QTest::mouseClick(GridViewport(), Qt::LeftButton, {}, CellRect(2, 2).center());
+  EXPECT_EQ(Find<QLineEdit>("EdtSPC_ID")->text().toStdString(), "S32");
+  EXPECT_EQ(Find<QLineEdit>("EdtODR_ID")->text().toStdString(), "O1");
+  EXPECT_EQ(Find<QLineEdit>("EdtDRW_ID")->text().toStdString(), "D2");
+  EXPECT_EQ(Find<QComboBox>("CboxRES_ID")->currentText().toStdString(), "R1 (旋盤1号機)");
+  EXPECT_EQ(Find<QLineEdit>("EdtSTDate")->text().toStdString(), "2026/12/15");
+  EXPECT_EQ(Find<QLineEdit>("EdtST_TM")->text().toStdString(), "08:00");
+  EXPECT_EQ(Find<QLineEdit>("EdtEDDate")->text().toStdString(), "2026/12/15");
+  EXPECT_EQ(Find<QLineEdit>("EdtED_TM")->text().toStdString(), "09:00");
+  EXPECT_EQ(Find<QLabel>("LblMNF_SM")->text().toStdString(), "1.00[H]");
+  EXPECT_EQ(Find<QLineEdit>("EdtMNF_CT")->text().toStdString(), "1");
+
+  for (auto [name, text] : {std::pair{"EdtST_TM", "8：30"}, std::pair{"EdtED_TM", "17:00"}}) {
+    auto* edit = Find<QLineEdit>(name);
+    edit->setFocus();
+    edit->selectAll();
+    for (QChar c : QString::fromUtf8(text)) {
+      // A full-width character comes as typed text without a key of its own.
+      if (c.unicode() < 0x80)
+        QTest::keyClick(edit, c.toLatin1());
+      else
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+  }
+  Find<QLineEdit>("EdtMNF_CT")->setFocus();
+  EXPECT_EQ(Find<QLineEdit>("EdtST_TM")->text().toStdString(), "08:30");
+  EXPECT_EQ(Find<QLabel>("LblMNF_SM")->text().toStdString(), "8.50[H]");
+  QTest::mouseClick(Find<QPushButton>("BtnSaveSTS2"), Qt::LeftButton);
+  EXPECT_TRUE(hook.Messages().empty()) << hook.Messages()[0].lines[0].text;
+
+  EXPECT_EQ(test::Rows(db, "SELECT ST_TM, ED_TM, MNF_SM, STS_FG, RES_ID FROM T_MNFDATA WHERE SPC_ID = 'S32'",
+                       {"ST_TM", "ED_TM", "MNF_SM", "STS_FG", "RES_ID"}),
+            std::vector<std::string>{"202612150830|202612151700|510|2|R1"});
+  EXPECT_EQ(HintAt(2, 2), "[作業番号] S32    【完了】") << "the row shows the saved status";
+  EXPECT_EQ(std::make_pair(Prop("col"), Prop("row")), std::make_pair(3, 3)) << "on to S13, the next row's";
+  EXPECT_EQ(Find<QLineEdit>("EdtSPC_ID")->text().toStdString(), "S13");
+  EXPECT_EQ(store.FindValue("T_MNFINFO_CHANGED").empty(), false);
+  const Cells saved = Marks();
+  ASSERT_EQ(Exec(db, "UPDATE T_MNFINFO SET STS_FG = 2 WHERE SPC_ID = 'S13'"), "");
+  BeforeActive();
+  EXPECT_EQ(Marks(), saved) << "its own stamps do not reload the screen";
+
+  // The stored actual corrected: a double-click on it in the result list.
+  QTest::mouseClick(GridViewport(), Qt::LeftButton, {}, CellRect(2, 2).center());
+  auto* results = Find("SGData");
+  QWidget* resultsViewport = results->findChild<QWidget*>("qt_scrollarea_viewport");
+  QRect first;
+  QMetaObject::invokeMethod(results, "cellRect", Q_RETURN_ARG(QRect, first), Q_ARG(int, 0), Q_ARG(int, 1));
+  QTest::mouseClick(resultsViewport, Qt::LeftButton, {}, first.center());
+  QTest::mouseDClick(resultsViewport, Qt::LeftButton, {}, first.center());
+  EXPECT_EQ(Find<QLabel>("LblMode")->text().toStdString(), "修正/削除");
+  EXPECT_FALSE(Find<QLineEdit>("EdtSPC_ID")->isEnabled());
+  EXPECT_TRUE(Find<QPushButton>("BtnDelete")->isEnabled());
+  EXPECT_FALSE(Grid()->isEnabled());
+  EXPECT_EQ(Find<QLineEdit>("EdtST_TM")->text().toStdString(), "08:30");
+  Find<QLineEdit>("EdtST_TM")->setText("09:00");
+  QTest::mouseClick(Find<QPushButton>("BtnSaveSTS2"), Qt::LeftButton);
+  EXPECT_EQ(test::Rows(db, "SELECT ST_TM, MNF_SM FROM T_MNFDATA WHERE SPC_ID = 'S32'", {"ST_TM", "MNF_SM"}),
+            std::vector<std::string>{"202612150900|480"});
+  EXPECT_EQ(Find<QLabel>("LblMode")->text().toStdString(), "新規登録");
+  EXPECT_TRUE(Grid()->isEnabled());
+
+  const std::string dir = test::FreshFolder("actuals_input");
+  ASSERT_TRUE(Form()->grab().save(QString::fromStdString(dir + "input.png")));
+}
+
+TEST_F(ActualsScreen, TheWorkNumberDialogCancelledSavesAndShowsNothing) {
+  Open();
+  test::NoteboxHook hook;
+  const std::string before = test::Value(db, "SELECT COUNT(*) AS V FROM T_MNFDATA");
+  QTest::mouseClick(GridViewport(), Qt::LeftButton, {}, CellRect(1, 3).center());
+  Find<QLineEdit>("EdtSPC_ID")->setText("");
+  Find<QLineEdit>("EdtST_TM")->setText("08:00");
+  Find<QLineEdit>("EdtSTDate")->setText("2026/12/14");
+  Find<QLineEdit>("EdtEDDate")->setText("2026/12/14");
+  Find<QLineEdit>("EdtED_TM")->setText("09:00");
+  std::string shown;
+  int lots = 0;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    shown = dialog->windowTitle().toStdString();
+    lots = dialog->findChild<QWidget*>("SGJob")->property("rowCount").toInt() - 1;
+    QTest::mouseClick(dialog->findChild<QPushButton*>("BtnCancel"), Qt::LeftButton);
+  });
+  QTest::mouseClick(Find<QPushButton>("BtnSaveSTS2"), Qt::LeftButton);
+  EXPECT_EQ(shown, "作業番号の選択");
+  EXPECT_EQ(lots, 2) << "both lots of O1/D1, of every resource";
+  EXPECT_TRUE(hook.Messages().empty());
+  EXPECT_EQ(test::Value(db, "SELECT COUNT(*) AS V FROM T_MNFDATA"), before);
+
+  // No result row selected: a double-click on the empty list does nothing.
+  QTest::mouseClick(GridViewport(), Qt::LeftButton, {}, CellRect(3, 2).center());
+  QWidget* resultsViewport = Find("SGData")->findChild<QWidget*>("qt_scrollarea_viewport");
+  QTest::mouseDClick(resultsViewport, Qt::LeftButton, {}, QPoint(10, 40));
+  EXPECT_EQ(Find<QLabel>("LblMode")->text().toStdString(), "新規登録");
+  EXPECT_FALSE(Find<QPushButton>("BtnDelete")->isEnabled());
 }
 
 }  // namespace
