@@ -23,4 +23,10 @@ TMessage QueryErrorMessage(const TReplaceStrings& replace, const std::string& er
           {replace.Replace("エラーが発生しました。"), TNoteboxCall::clBlack}};
 }
 
+TMessage RollUpErrorMessage(const TReplaceStrings& replace, const std::string& error) {
+  return {{error, TNoteboxCall::clRed},
+          {"", TNoteboxCall::clBlack},
+          {replace.Replace("エラーが発生しました。"), TNoteboxCall::clBlack}};
+}
+
 }  // namespace mirelo::actuals

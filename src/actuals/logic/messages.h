@@ -30,4 +30,8 @@ TMessage NoResourceMessage(const TReplaceStrings& replace);
 // database gave it), an empty line, "エラーが発生しました。".
 TMessage QueryErrorMessage(const TReplaceStrings& replace, const std::string& error, const std::string& subject);
 
+// A roll-up that failed: its ErrorText in red as it is, an empty line,
+// "エラーが発生しました。".
+TMessage RollUpErrorMessage(const TReplaceStrings& replace, const std::string& error);
+
 }  // namespace mirelo::actuals
