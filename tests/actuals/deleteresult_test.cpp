@@ -41,6 +41,16 @@ INSERT INTO T_MNFDATA (SPC_ID, ST_TM, ODR_ID, DRW_ID, RES_ID, ED_TM, MNF_SM, MNF
   ('S32', '202612150700', 'O1', 'D2', 'R1', NULL, 0, 1, 0, 1);
 )";
 
+// The record of a deletion: the work and the start of its actual.
+TJissekiData Record(const char* odrId, const char* drwId, const char* spcId, const char* start) {
+  TJissekiData record;
+  record.ODR_ID = odrId;
+  record.DRW_ID = drwId;
+  record.SPC_ID = spcId;
+  record.ST_TM = record.PreviousStart = TDateTimeEx::Parse(start);
+  return record;
+}
+
 class DeleteActual : public test::ActualsDb {
  protected:
   void Open() { OpenOwnFile({test::ReadFileBytes(ACTUALS_FIXTURE), kOwnRows}); }
@@ -66,50 +76,51 @@ TEST_F(DeleteActual, TheCasesOfTheCascade) {
   Open();
   const struct {
     const char* name;
-    TDeleteRequest request;
+    TJissekiData request;
     Texts stamps;
     bool job, line, order;  // the rows that went
     Texts jobs, lines, orderStatus, actuals;
   } cases[] = {
       {"one of two actuals: only that row goes",
-       {"O1", "D1", "S11", TDateTimeEx::Parse("202612140930")},
+       Record("O1", "D1", "S11", "202612140930"),
        {"T_MNFDATA_CHANGED"},
        false, false, false,
        {"S01|1|1", "S11|2|0", "S12|1|0", "S13|0|4", "S31|2|4", "S32|0|1", "S33|0|4"},
        {"D1|0|1", "D2|0|0"}, {"0"}, {"202612140800"}},
       {"the only actual of a planned job: not started, rolled up",
-       {"O2", "D1", "S41", TDateTimeEx::Parse("202612100800")},
+       Record("O2", "D1", "S41", "202612100800"),
        {"T_ORDER_CHANGED", "T_ODRDETAIL_CHANGED", "T_MNFINFO_CHANGED", "T_MNFDATA_CHANGED"},
        false, false, false,
        {"S41|0|0", "S42|2|0"}, {"D1|1|0"}, {"1"}, {}},
       {"an unplanned job on an unplanned order: job, line and order go",
-       {"U1", "D1", "U11", TDateTimeEx::Parse("202612141300")},
+       Record("U1", "D1", "U11", "202612141300"),
        {"T_ORDER_CHANGED", "T_ODRDETAIL_CHANGED", "T_MNFINFO_CHANGED", "T_MNFDATA_CHANGED"},
        true, true, true,
        {}, {}, {}, {}},
       {"an unplanned job on a planned line: the lot released, IND_FG recomputed",
-       {"O1", "D2", "S32", TDateTimeEx::Parse("202612150700")},
+       Record("O1", "D2", "S32", "202612150700"),
        {"T_ORDER_CHANGED", "T_ODRDETAIL_CHANGED", "T_MNFINFO_CHANGED", "T_MNFDATA_CHANGED"},
        true, false, false,
        {"S01|1|1", "S11|2|0", "S12|1|0", "S13|0|4", "S31|2|0", "S33|0|0"},
        {"D1|1|1", "D2|1|1"}, {"1"}, {}},
       {"an unplanned job with a sibling: the job only",
-       {"U2", "D1", "U21", TDateTimeEx::Parse("202612141300")},
+       Record("U2", "D1", "U21", "202612141300"),
        {"T_ORDER_CHANGED", "T_ODRDETAIL_CHANGED", "T_MNFINFO_CHANGED", "T_MNFDATA_CHANGED"},
        true, false, false,
        {"U22|0|1"}, {"D1|0|0"}, {"0"}, {}},
       {"the only job of a planned line: the line stays, without jobs",
-       {"P2", "D1", "P21", TDateTimeEx::Parse("202612141300")},
+       Record("P2", "D1", "P21", "202612141300"),
        {"T_ORDER_CHANGED", "T_ODRDETAIL_CHANGED", "T_MNFINFO_CHANGED", "T_MNFDATA_CHANGED"},
        true, false, false,
        {}, {"D1|0|0"}, {"0"}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const TDeleteOutcome outcome = DeleteResult(db, clock, replace, c.request);
+    TJissekiData record = c.request;
+    const TDeleteOutcome outcome = DeleteResult(db, clock, replace, record);
     ASSERT_TRUE(outcome.Ok) << (outcome.Message.empty() ? "" : outcome.Message[0].Text);
     EXPECT_EQ(outcome.Stamps.Keys(), c.stamps);
-    EXPECT_EQ(std::make_tuple(outcome.JobRowChanged, outcome.LineRowChanged, outcome.OrderRowChanged),
+    EXPECT_EQ(std::make_tuple(record.JobRowChanged, record.LineRowChanged, record.OrderRowChanged),
               std::make_tuple(c.job, c.line, c.order));
     EXPECT_EQ(Jobs(c.request.ODR_ID), c.jobs);
     EXPECT_EQ(Lines(c.request.ODR_ID), c.lines);
@@ -132,19 +143,21 @@ TEST(DeleteActualRow, TheLotRowFollowsWhatWent) {
     }
     return d;
   };
-  TDeleteOutcome outcome;
+  TJissekiData outcome;
+  outcome.SPC_ID = "A";
   TDrwData kept = row({"A", "B"});
-  ApplyDeletion(kept, "A", outcome);
+  ApplyDeletion(kept, outcome);
   EXPECT_EQ(std::make_pair(kept.Works.size(), kept.Removed), std::make_pair(size_t{2}, false)) << "no row went";
   outcome.JobRowChanged = true;
-  ApplyDeletion(kept, "A", outcome);
+  ApplyDeletion(kept, outcome);
   ASSERT_EQ(std::make_pair(kept.Works.size(), kept.Removed), std::make_pair(size_t{1}, false));
   EXPECT_EQ(kept.Works[0]->SPC_ID, "B");
-  ApplyDeletion(kept, "B", outcome);
+  outcome.SPC_ID = "B";
+  ApplyDeletion(kept, outcome);
   EXPECT_TRUE(kept.Removed);
   outcome.LineRowChanged = true;
   TDrwData line = row({"A", "B"});
-  ApplyDeletion(line, "A", outcome);
+  ApplyDeletion(line, outcome);
   EXPECT_TRUE(line.Removed);
 }
 
@@ -169,10 +182,10 @@ TEST_F(DeleteActual, AFailingCountDeletesNothing) {
   ASSERT_EQ(Exec(db, "ROLLBACK TO probe"), "");
   ASSERT_EQ(Exec(db, "RELEASE probe"), "");
   const std::string before = FileBytes();
-  for (const TDeleteRequest& request : {TDeleteRequest{"U1", "D1", "U11", TDateTimeEx::Parse("202612141300")},
-                                        TDeleteRequest{"O2", "D1", "S41", TDateTimeEx::Parse("202612100800")}}) {
-    SCOPED_TRACE(request.SPC_ID);
-    const TDeleteOutcome outcome = DeleteResult(db, clock, replace, request);
+  for (TJissekiData record : {Record("U1", "D1", "U11", "202612141300"), Record("O2", "D1", "S41", "202612100800")}) {
+    SCOPED_TRACE(record.SPC_ID);
+    const TDeleteOutcome outcome = DeleteResult(db, clock, replace, record);
+    EXPECT_FALSE(record.JobRowChanged);
     EXPECT_FALSE(outcome.Ok);
     ASSERT_EQ(outcome.Message.size(), 3u);
     EXPECT_NE(outcome.Message[0].Text.find("ODR_ID"), std::string::npos) << outcome.Message[0].Text;

@@ -36,7 +36,7 @@ constexpr char kSourceUnit[] = "mainunit";
 // prepared the message; the guard then rolls everything back.
 class TDeletion {
  public:
-  TDeletion(TDatabase& database, const TClock& clock, const TReplaceStrings& replace, const TDeleteRequest& request)
+  TDeletion(TDatabase& database, const TClock& clock, const TReplaceStrings& replace, TJissekiData& request)
       : database_(database),
         clock_(clock),
         replace_(replace),
@@ -47,8 +47,17 @@ class TDeletion {
         transaction_(database) {}
 
   TDeleteOutcome Run() {
+    r_.JobRowChanged = r_.LineRowChanged = r_.OrderRowChanged = false;
+    TDeleteOutcome outcome = Steps();
+    // Rolled back: no row went.
+    if (!outcome.Ok) r_.JobRowChanged = r_.LineRowChanged = r_.OrderRowChanged = false;
+    return outcome;
+  }
+
+ private:
+  TDeleteOutcome Steps() {
     if (!transaction_.Begun()) return Fail(database_.GetLastError());
-    const std::string start = QuoteSql(r_.ST_TM.YYYYMMDDHHNNOrEmpty());
+    const std::string start = QuoteSql(r_.PreviousStart.YYYYMMDDHHNNOrEmpty());
     if (!Execute(kDeleteActual, {spcId_, start})) return outcome_;
     outcome_.Stamps.MnfData = true;
     std::optional<int> left = Count(kCountActuals, WorkKey());
@@ -60,7 +69,6 @@ class TDeletion {
     return DeleteJob();
   }
 
- private:
   // The arguments refer to the quoted texts held by the object.
   std::vector<FmtArg> WorkKey() const { return {odrId_, drwId_, spcId_}; }
   std::vector<FmtArg> LineKey() const { return {odrId_, drwId_}; }
@@ -82,11 +90,11 @@ class TDeletion {
     if (!lot) return outcome_;
     if (!Execute(kDeleteJob, WorkKey())) return outcome_;
     outcome_.Stamps.MnfInfo = true;
-    outcome_.JobRowChanged = true;
+    r_.JobRowChanged = true;
     if (!DeleteEmptyLine()) return outcome_;
     if (!RollUp(RollUpLot(database_, clock_, replace_, r_.ODR_ID, r_.DRW_ID, *lot))) return outcome_;
     // IND_FG says whether the line's remaining jobs are all released.
-    if (!outcome_.LineRowChanged && !UpdateLineIND()) return outcome_;
+    if (!r_.LineRowChanged && !UpdateLineIND()) return outcome_;
     if (!RollUp(RollUpOrder(database_, clock_, replace_, r_.ODR_ID))) return outcome_;
     return Commit();
   }
@@ -100,7 +108,7 @@ class TDeletion {
     if (*flag < 1) return true;
     if (!Execute(kDeleteLine, LineKey())) return false;
     outcome_.Stamps.OdrDetail = true;
-    outcome_.LineRowChanged = true;
+    r_.LineRowChanged = true;
     return DeleteEmptyOrder();
   }
 
@@ -113,7 +121,7 @@ class TDeletion {
     if (*flag < 1) return true;
     if (!Execute(kDeleteOrder, OrderKey())) return false;
     outcome_.Stamps.Order = true;
-    outcome_.OrderRowChanged = true;
+    r_.OrderRowChanged = true;
     return true;
   }
 
@@ -175,7 +183,7 @@ class TDeletion {
   TDatabase& database_;
   const TClock& clock_;
   const TReplaceStrings& replace_;
-  const TDeleteRequest& r_;
+  TJissekiData& r_;
   const std::string odrId_, drwId_, spcId_;
   TScopedTransaction transaction_;
   TDeleteOutcome outcome_;
@@ -184,17 +192,17 @@ class TDeletion {
 }  // namespace
 
 TDeleteOutcome DeleteResult(TDatabase& database, const TClock& clock, const TReplaceStrings& replace,
-                            const TDeleteRequest& request) {
-  return TDeletion(database, clock, replace, request).Run();
+                            TJissekiData& record) {
+  return TDeletion(database, clock, replace, record).Run();
 }
 
-void ApplyDeletion(TDrwData& row, const std::string& spcId, const TDeleteOutcome& outcome) {
-  if (outcome.LineRowChanged) {
+void ApplyDeletion(TDrwData& row, const TJissekiData& record) {
+  if (record.LineRowChanged) {
     row.Removed = true;
     return;
   }
-  if (!outcome.JobRowChanged) return;
-  std::erase_if(row.Works, [&](const std::unique_ptr<TSpcData>& work) { return work->SPC_ID == spcId; });
+  if (!record.JobRowChanged) return;
+  std::erase_if(row.Works, [&](const std::unique_ptr<TSpcData>& work) { return work->SPC_ID == record.SPC_ID; });
   row.Removed = row.Works.empty();
 }
 

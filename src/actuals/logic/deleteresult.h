@@ -8,8 +8,8 @@
 #include <string>
 
 #include "core/clock.h"
-#include "core/datetimeex.h"
 #include "logic/messages.h"
+#include "logic/resultentry.h"
 #include "logic/rollupsteps.h"
 #include "model/worklist.h"
 
@@ -19,33 +19,24 @@ class TDatabase;
 
 namespace mirelo::actuals {
 
-// The actual to delete: its work and its start.
-struct TDeleteRequest {
-  std::string ODR_ID;
-  std::string DRW_ID;
-  std::string SPC_ID;
-  TDateTimeEx ST_TM;
-};
-
-// What a deletion did. Ok: committed; the row flags say which rows of the
-// job, the order line and the order went, and Stamps the change stamps to
-// write now. Otherwise nothing is written (every statement, reads included,
-// must succeed) and Message tells why.
+// What a deletion gave. Ok: committed, with the change stamps to write
+// now. Otherwise nothing is written (every statement, reads included, must
+// succeed) and Message tells why.
 struct TDeleteOutcome {
   bool Ok = false;
-  bool JobRowChanged = false;
-  bool LineRowChanged = false;
-  bool OrderRowChanged = false;
   TChangeStamps Stamps;
   TMessage Message;
 };
 
+// Deletes the actual of the work (ODR_ID, DRW_ID, SPC_ID of the record)
+// that starts at the record's PreviousStart. The record's row-changed flags
+// say which rows of the job, the order line and the order went with it.
 TDeleteOutcome DeleteResult(TDatabase& database, const TClock& clock, const TReplaceStrings& replace,
-                            const TDeleteRequest& request);
+                            TJissekiData& record);
 
-// The lot row of the work list after a committed deletion of the work
-// `spcId`: gone from the grid with its order line; otherwise without the
+// The lot row of the work list after a committed deletion of the record's
+// work: gone from the grid with its order line; otherwise without the
 // deleted job, and gone when that was its last work.
-void ApplyDeletion(TDrwData& row, const std::string& spcId, const TDeleteOutcome& outcome);
+void ApplyDeletion(TDrwData& row, const TJissekiData& record);
 
 }  // namespace mirelo::actuals
