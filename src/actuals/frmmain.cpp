@@ -95,6 +95,7 @@ TFrmMain::TFrmMain(QWidget* parent, const TClock& clock)
   BuildRight(this);
   BuildDummy();
   BuildInput();
+  ConnectDelete();
   ApplyToForm(replace_, this);
 
   jobGrid_ = std::make_unique<TJobGridControl>(
@@ -337,6 +338,8 @@ void TFrmMain::ConnectEvents() {
   connect(SpbEasy, &QToolButton::clicked, this, [this] { SpbEasyClick(); });
   connect(SpbDetail, &QToolButton::clicked, this, [this] { SpbEasyClick(); });
   connect(SpbInfo, &QToolButton::clicked, this, [this] { SpbInfoClick(); });
+  connect(BtnSave, &QPushButton::clicked, this, [this] { BtnSaveClick(); });
+  connect(BtnCancel, &QPushButton::clicked, this, [this] { BtnCancelClick(); });
 
   for (auto [picker, edit] : {std::pair{DtpST_DT, EdtST_DT}, std::pair{DtpED_DT, EdtED_DT}}) {
     connect(edit, &TActiveEdit::editingFinished, this, [this, edit = edit] { EdtST_DTExit(edit); });

@@ -22,6 +22,7 @@
 #include "core/replacestrings.h"
 #include "jobgridcontrol.h"
 #include "logic/messages.h"
+#include "logic/resultentry.h"
 #include "logic/rollupsteps.h"
 #include "model/databasedata.h"
 #include "model/datetimecomp.h"
@@ -141,6 +142,12 @@ class TFrmMain : public TPluginForm {
   void RBtnSts01Click();
   void SpbEasyClick();
   void SpbInfoClick();
+  // Easy mode (frmmaineasy.cpp): 保存 and 取消 of the toggled works.
+  void BtnSaveClick();
+  void BtnCancelClick();
+  // 削除 (frmmaindelete.cpp): the actual of the selected result row, after
+  // a question; nothing without a selected row.
+  void BtnDeleteClick();
   // EdtST_DTExit for a period edit: its text becomes the date it reads as,
   // "yyyy/mm/dd", or empty.
   void EdtST_DTExit(TActiveEdit* edit);
@@ -202,6 +209,18 @@ class TFrmMain : public TPluginForm {
   void SGJobMouseDown(int x, int y);
   void SGJobMouseMove(int x, int y);
   void SGJobMouseUp(int x, int y);
+
+  // Easy mode (frmmaineasy.cpp).
+  // The works of SGJob's cells, rows outer, columns inner.
+  std::vector<TSpcData*> GridWorks() const;
+  void ToggleWork(int col, int row);
+  // SpbDetail only while nothing is pending, 保存 and 取消 only while something is.
+  void UpdateEasyButtons();
+  void EndToggles();
+
+  // Deletion (frmmaindelete.cpp).
+  void ConnectDelete();
+  void AfterDeletion(const TJissekiData& record);
 
   const TClock& clock_;
   TERASEBKKillers killers_;

@@ -208,6 +208,7 @@ void TFrmMain::SpbEasyClick() {
   BtnSave->setVisible(easy);
   BtnCancel->setVisible(easy);
   pending_.clear();
+  UpdateEasyButtons();
   ArrangeLeft();
   ArrangeRight();
 }
@@ -261,7 +262,11 @@ void TFrmMain::SGJobMouseUp(int x, int y) {
   const auto* work = static_cast<const TSpcData*>(SGJob->Object(up.Col, up.Row));
   // In easy mode a click toggles the work's status, which is saved with
   // the others; in detail mode the work becomes the current one.
-  if (work == nullptr || EasyMode()) return;
+  if (work == nullptr) return;
+  if (EasyMode()) {
+    ToggleWork(up.Col, up.Row);
+    return;
+  }
   current_ = *work;
   ShowCurrentWork();
 }

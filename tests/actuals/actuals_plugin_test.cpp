@@ -436,5 +436,131 @@ TEST_F(ActualsScreen, TheWorkNumberDialogCancelledSavesAndShowsNothing) {
   EXPECT_FALSE(Find<QPushButton>("BtnDelete")->isEnabled());
 }
 
+// Easy mode: S11 (finished, with actuals) and S12 (in progress), both of
+// O1, toggled and saved; the order rolled up, the stamps written without a
+// reload of the screen, nothing pending afterwards.
+TEST_F(ActualsScreen, EasyModeTogglesAndSavesTwoWorksOfOneOrder) {
+  Open();
+  PickResource(0);
+  auto* save = Find<QPushButton>("BtnSave");
+  auto* detail = Find<QToolButton>("SpbDetail");
+  QTest::mouseClick(Find<QToolButton>("SpbEasy"), Qt::LeftButton);
+  ASSERT_TRUE(save->isVisible());
+  EXPECT_FALSE(save->isEnabled());
+  auto click = [&](int col, int row) { QTest::mouseClick(GridViewport(), Qt::LeftButton, {}, CellRect(col, row).center()); };
+
+  click(3, 3);
+  EXPECT_EQ(HintAt(3, 3), "[作業番号] S13    【完了】");
+  EXPECT_TRUE(save->isEnabled());
+  EXPECT_FALSE(detail->isEnabled());
+  QTest::mouseClick(Find<QPushButton>("BtnCancel"), Qt::LeftButton);
+  EXPECT_EQ(HintAt(3, 3), "[作業番号] S13    【未着手】") << "取消";
+  EXPECT_FALSE(save->isEnabled());
+  EXPECT_TRUE(detail->isEnabled());
+
+  click(1, 3);
+  click(2, 3);
+  EXPECT_EQ(HintAt(1, 3), "[作業番号] S11    【仕掛中】");
+  EXPECT_EQ(HintAt(2, 3), "[作業番号] S12    【完了】");
+  click(3, 3);
+  click(3, 3);
+  test::NoteboxHook hook;
+  QTest::mouseClick(save, Qt::LeftButton);
+  EXPECT_TRUE(hook.Messages().empty());
+  EXPECT_EQ(test::Rows(db, "SELECT SPC_ID, STS_FG, UD_FNC FROM T_MNFINFO WHERE ODR_ID = 'O1' AND DRW_ID = 'D1' ORDER BY SPC_ID",
+                       {"SPC_ID", "STS_FG", "UD_FNC"}),
+            (Cells{"S01|1|OLD", "S11|1|TSpcData::MakeUpdateSQL", "S12|2|TSpcData::MakeUpdateSQL", "S13|0|OLD"}));
+  EXPECT_EQ(test::Value(db, "SELECT STS_FG AS V FROM T_ORDER WHERE ODR_ID = 'O1'"), "1");
+  for (const char* key : {"T_ORDER_CHANGED", "T_ODRDETAIL_CHANGED", "T_MNFINFO_CHANGED"})
+    EXPECT_EQ(store.FindValue(key), "20261214090000") << key;
+  EXPECT_EQ(store.FindValue("T_MNFDATA_CHANGED"), "");
+  EXPECT_FALSE(save->isEnabled()) << "nothing pending";
+  EXPECT_TRUE(detail->isEnabled());
+  EXPECT_EQ(HintAt(1, 3), "[作業番号] S11    【仕掛中】");
+
+  // Its own stamps do not reload it: a change made behind its back stays
+  // unseen.
+  ASSERT_EQ(Exec(db, "UPDATE T_MNFINFO SET STS_FG = 2 WHERE SPC_ID = 'S13'"), "");
+  BeforeActive();
+  EXPECT_EQ(HintAt(3, 3), "[作業番号] S13    【未着手】");
+}
+
+// Deleting the only actual of U11, the one job of an order made for
+// unplanned work: after the question, job, line and order are gone and so
+// is the grid's row. Without a result row the button does nothing.
+TEST_F(ActualsScreen, DeletingTheLastActualOfUnplannedWorkRemovesItsRow) {
+  ASSERT_EQ(Exec(db, "INSERT INTO T_ORDER (ODR_ID, PR_NM, STS_FG, RLT_FG) VALUES ('U1', '（予定外作業）', 2, 1)"), "");
+  ASSERT_EQ(Exec(db, "INSERT INTO T_ODRDETAIL (ODR_ID, DRW_ID, PT_NM, IND_FG, STS_FG, RLT_FG) VALUES "
+                     "('U1', 'D1', '（予定外作業）', 0, 2, 1)"),
+            "");
+  ASSERT_EQ(Exec(db, "INSERT INTO T_MNFINFO (ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID, SPC_ID, LNK_ID, MNF_CT, MNF_TM, "
+                     "RES_ID, ST_TM, ED_TM, STS_FG, RLT_FG) VALUES ('U1', 'D1', 0, 0, 0, 'U11', 'LU11', 1, 60, 'R1', "
+                     "'202612161300', '202612161400', 2, 1)"),
+            "");
+  ASSERT_EQ(Exec(db, "INSERT INTO T_MNFDATA (SPC_ID, ST_TM, ODR_ID, DRW_ID, RES_ID, ED_TM, MNF_SM, MNF_CT, MNF_TM, "
+                     "STS_FG) VALUES ('U11', '202612161300', 'U1', 'D1', 'R1', '202612161400', 60, 1, 60, 2)"),
+            "");
+  Open();
+  PickResource(0);
+  QTest::mouseClick(Find("RBtnStsAll"), Qt::LeftButton);
+  const Cells before = Marks();
+  ASSERT_EQ(before.size(), 4u);
+  auto cellOf = [&](const std::string& spcId) {
+    for (int r = 1; r < Prop("rowCount"); ++r)
+      for (int c = 1; c < Prop("colCount"); ++c)
+        if (HintAt(c, r).rfind("[作業番号] " + spcId + " ", 0) == 0) return QPoint(c, r);
+    return QPoint();
+  };
+  const int row = cellOf("U11").y();
+  ASSERT_GT(row, 0);
+  test::NoteboxHook hook;
+  auto* del = Find<QPushButton>("BtnDelete");
+
+  // Outside correction mode (here S32, which has no actual) the button
+  // does nothing.
+  const QPoint s32 = cellOf("S32");
+  QTest::mouseClick(GridViewport(), Qt::LeftButton, {}, CellRect(s32.x(), s32.y()).center());
+  EXPECT_FALSE(del->isEnabled());
+  QTest::mouseClick(del, Qt::LeftButton);
+  EXPECT_TRUE(hook.Messages().empty());
+
+  // U11's one actual, opened for correction by a double-click.
+  QTest::mouseClick(GridViewport(), Qt::LeftButton, {}, CellRect(1, row).center());
+  auto* results = Find("SGData");
+  QRect first;
+  QMetaObject::invokeMethod(results, "cellRect", Q_RETURN_ARG(QRect, first), Q_ARG(int, 0), Q_ARG(int, 1));
+  ASSERT_GT(first.height(), 0) << "U11's actual shows";
+  QWidget* resultsView = results->findChild<QWidget*>("qt_scrollarea_viewport");
+  QTest::mouseClick(resultsView, Qt::LeftButton, {}, first.center());
+  QTest::mouseDClick(resultsView, Qt::LeftButton, {}, first.center());
+  ASSERT_TRUE(del->isEnabled()) << "correction mode";
+  hook.Press(2);
+  QTest::mouseClick(del, Qt::LeftButton);
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  EXPECT_EQ(hook.Messages()[0].kind, kNoteboxQuestion2);
+  EXPECT_EQ(hook.Messages()[0].lines,
+            (std::vector<test::NoteLine>{{"受注番号 : U1", TNoteboxCall::clRed},
+                                         {"図面番号 : D1", TNoteboxCall::clRed},
+                                         {"リソース : R1", TNoteboxCall::clRed},
+                                         {"作業開始日時 : 2026/12/16 13:00", TNoteboxCall::clRed},
+                                         {"の実績を削除します。よろしいですか？", TNoteboxCall::clBlack}}));
+  EXPECT_EQ(Marks(), before) << "answered no";
+  EXPECT_EQ(test::Value(db, "SELECT COUNT(*) AS V FROM T_MNFDATA WHERE SPC_ID = 'U11'"), "1");
+
+  hook.Press(1);
+  QTest::mouseClick(del, Qt::LeftButton);
+  EXPECT_EQ(hook.Messages().size(), 2u) << "the question only";
+  for (const char* table : {"T_MNFDATA", "T_MNFINFO", "T_ODRDETAIL", "T_ORDER"})
+    EXPECT_EQ(test::Value(db, std::string("SELECT COUNT(*) AS V FROM ") + table + " WHERE ODR_ID = 'U1'"), "0") << table;
+  for (const char* key : {"T_ORDER_CHANGED", "T_ODRDETAIL_CHANGED", "T_MNFINFO_CHANGED", "T_MNFDATA_CHANGED"})
+    EXPECT_EQ(store.FindValue(key), "20261214090000") << key;
+  Cells after = before;
+  after.erase(after.begin() + (row - 1));
+  EXPECT_EQ(Marks(), after);
+  for (int r = 1; r <= 3; ++r) EXPECT_EQ(HintAt(1, r).find(" U11 "), std::string::npos);
+  EXPECT_FALSE(del->isEnabled()) << "back in new-entry mode";
+  EXPECT_TRUE(Grid()->isEnabled());
+}
+
 }  // namespace
 }  // namespace mirelo

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/database.h"
+#include "core/noteboxcall.h"
 #include "core/query.h"
 #include "core/scopedtransaction.h"
 #include "core/sqlhelpers.h"
@@ -194,6 +195,15 @@ class TDeletion {
 TDeleteOutcome DeleteResult(TDatabase& database, const TClock& clock, const TReplaceStrings& replace,
                             TJissekiData& record) {
   return TDeletion(database, clock, replace, record).Run();
+}
+
+TMessage DeleteQuestion(const TReplaceStrings& replace, const TJissekiData& record, const TResultData& result) {
+  const int32_t red = TNoteboxCall::clRed;
+  return {{replace.Replace("受注番号 : ") + record.ODR_ID, red},
+          {replace.Replace("図面番号 : ") + record.DRW_ID, red},
+          {replace.Replace("リソース : ") + result.RES_ID, red},
+          {replace.Replace("作業開始日時 : ") + result.ST_TM.FormatStringOrEmpty("yyyy'/'mm'/'dd hh:nn"), red},
+          {replace.Replace("の実績を削除します。よろしいですか？"), TNoteboxCall::clBlack}};
 }
 
 void ApplyDeletion(TDrwData& row, const TJissekiData& record) {

@@ -34,6 +34,10 @@ struct TDeleteOutcome {
 TDeleteOutcome DeleteResult(TDatabase& database, const TClock& clock, const TReplaceStrings& replace,
                             TJissekiData& record);
 
+// The question before a deletion: the work's order and drawing number, the
+// result's resource and start (red), then whether to delete it (black).
+TMessage DeleteQuestion(const TReplaceStrings& replace, const TJissekiData& record, const TResultData& result);
+
 // The lot row of the work list after a committed deletion of the record's
 // work: gone from the grid with its order line; otherwise without the
 // deleted job, and gone when that was its last work.
