@@ -9,6 +9,7 @@
 #include "frmmain.h"
 #include "inputpane.h"
 #include "logic/deleteresult.h"
+#include "logic/workselect.h"
 
 namespace mirelo::actuals {
 
@@ -45,8 +46,7 @@ void TFrmMain::BtnDeleteClick() {
 void TFrmMain::AfterDeletion(const TJissekiData& record) {
   const int current = SGJob->Row();
   if (auto* lot = static_cast<TDrwData*>(SGJob->Object(0, current))) ApplyDeletion(*lot, record);
-  for (TDrwData* row : works_.Rows)
-    if (!row->Removed) row->Refresh(database_, false);
+  RefreshDrawingStatus(database_, works_);
   // The grids let go of the rows and works before they are built again.
   jobGrid_->Clear(*SGJob);
   TJobGridControl::ClearRows(*SGData);
