@@ -1,6 +1,7 @@
 // The planning board and the actual-results screen in one process, as the
 // host runs them: 40planner.qmx and 60actuals.qmx through the real loader
-// on one data file (the board's small shop, today 2026-12-14 10:00). A job
+// on one data file (the board's small shop, today 2026-12-14 10:00, the
+// test process's clock, which the test moves on between the saves). A job
 // marked finished in easy mode must survive the board's next save: the
 // status write stamps T_MNFINFO_CHANGED, so the board reloads before it
 // saves. The job is one whose line and order stay in progress, so that no
@@ -32,13 +33,16 @@ using test::Value;
 
 constexpr int kBoard = 0;
 constexpr int kActuals = 1;
-constexpr char kActualsNow[] = "202612141030";
+
+// The stopped clock of the process (libfaketime, read again at every call):
+// the results are recorded half an hour after the board's save, since two
+// stamps of one instant would not tell the two saves apart.
+void SetNow(const char* instant) { setenv("FAKETIME", instant, 1); }
 
 class AcrossScreens : public ::testing::Test {
  protected:
   void SetUp() override {
     cache = test::FreshFolder("acrossscreens-cache");
-    setenv("MIRELO_NOW", test::kBoardNow, 1);
     setenv("XDG_CACHE_HOME", cache.c_str(), 1);
     std::string error;
     const std::string file = test::MakeDataFile("acrossscreens", {test::kSmallShop}, &error);
@@ -61,17 +65,12 @@ class AcrossScreens : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     QApplication::setActiveWindow(&host);
     ASSERT_TRUE(loader.AddPlugin(test::TestBinDir() + "40planner.qmx"));
-    // Each module reads its fixed clock once: the results are recorded half
-    // an hour after the board's save, as stamps of one instant would not
-    // tell the two saves apart.
-    setenv("MIRELO_NOW", kActualsNow, 1);
     ASSERT_TRUE(loader.AddPlugin(test::TestBinDir() + "60actuals.qmx"));
     for (int i = 0; i < loader.Count(); ++i) loader.PanelResize(loader.GetPanel(i));
   }
   void TearDown() override {
     loader.ClosePlugins();
     db.ForceCloseDatabase();
-    unsetenv("MIRELO_NOW");
     unsetenv("XDG_CACHE_HOME");
   }
 
@@ -131,6 +130,7 @@ TEST_F(AcrossScreens, AJobFinishedInEasyModeStaysFinishedThroughTheBoardsSave) {
 
   // Easy mode marks 26-A04 finished, looked for under each machine in the
   // rest of the month.
+  SetNow("2026-12-14 10:30:00");
   Show(kActuals);
   Find<QLineEdit>(kActuals, "EdtED_DT")->setText("2026/12/31");
   QTest::mouseClick(Find(kActuals, "RBtnStsAll"), Qt::LeftButton);
