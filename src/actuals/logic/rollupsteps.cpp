@@ -1,6 +1,7 @@
 #include "logic/rollupsteps.h"
 
 #include "core/noteboxcall.h"
+#include "logic/messages.h"
 #include "model/statusrollup.h"
 #include "model/updatecontrol.h"
 
@@ -23,23 +24,13 @@ TChangeStamps& TChangeStamps::operator|=(const TChangeStamps& other) {
   return *this;
 }
 
-namespace {
-
-TMessage RollUpError(const TReplaceStrings& replace, const std::string& error) {
-  return {{error, TNoteboxCall::clRed},
-          {"", TNoteboxCall::clBlack},
-          {replace.Replace("エラーが発生しました。"), TNoteboxCall::clBlack}};
-}
-
-}  // namespace
-
 TRollUpResult RollUpLot(TDatabase& database, const TClock& clock, const TReplaceStrings& replace,
                         const std::string& odrId, const std::string& drwId, int cntId) {
   TRltFlgControl control(database, clock);
   TRollUpResult result;
   result.Ok = control.UpdateMnfInfoRTL({odrId, drwId, cntId});
   if (!result.Ok) {
-    result.Message = RollUpError(replace, control.ErrorText);
+    result.Message = RollUpErrorMessage(replace, control.ErrorText);
     return result;
   }
   result.Stamps.MnfInfo = control.MnfInfoChanged;
@@ -53,7 +44,7 @@ TRollUpResult RollUpOrder(TDatabase& database, const TClock& clock, const TRepla
   TRollUpResult result;
   result.Ok = update.UpdateOrder(odrId, -1);
   if (!result.Ok) {
-    result.Message = RollUpError(replace, update.ErrorText);
+    result.Message = RollUpErrorMessage(replace, update.ErrorText);
     return result;
   }
   result.Stamps.Order = update.OrderChanged;
