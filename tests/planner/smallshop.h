@@ -46,4 +46,23 @@ INSERT INTO T_MNFINFO (ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID, SPC_ID, LNK_ID, M
   ('O2', 'D1', 1, 30, 0, '26-A11', '26-A11', 4, 45, 'G1');
 )";
 
+// For the mouse work, after kSmallShop: 26-A01 (five pieces, 24 minutes
+// each) on M1's day frames on the 14th from 08:00 to 10:00 with an
+// attention mark and a remark; 26-A04 on M2's night frames from 22:00 on
+// the 14th; a third order O3 with one lot of ten pieces (26-A12, 6 minutes
+// each) on M1 on the 15th from 08:00 to 09:00; 26-A02 on the outside
+// resource S1 from the 14th 10:00 to the 17th 15:00.
+inline constexpr const char* kMouseShop = R"(
+UPDATE T_MNFINFO SET RES_ID = 'M1', ST_TM = '202612140800', ED_TM = '202612141000', DN_FG = 0, ATT_FG = 1,
+  ATT_RMK = '治具確認', REMARK = '面取り' WHERE SPC_ID = '26-A01';
+UPDATE T_MNFINFO SET RES_ID = 'S1', ST_TM = '202612141000', ED_TM = '202612171500', DN_FG = 0 WHERE SPC_ID = '26-A02';
+UPDATE T_MNFINFO SET RES_ID = 'M2', ST_TM = '202612142200', ED_TM = '202612150200', DN_FG = 1 WHERE SPC_ID = '26-A04';
+INSERT INTO T_ORDER (ODR_ID, PR_NM, PAY_DT, QTY_CT, STS_FG) VALUES ('O3', '製品Ｃ', '20261230', 10, 0);
+INSERT INTO T_ODRDETAIL (ODR_ID, DRW_ID, PT_NM, PAY_DT, QTY_CT, COM_DT, STS_FG) VALUES
+  ('O3', 'D1', '部品Ｃ１', '20261229', 10, '20261214', 0);
+INSERT INTO T_MNFINFO (ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID, SPC_ID, LNK_ID, MNF_CT, MNF_TM, RESGRP_ID, RES_ID,
+  ST_TM, ED_TM, DN_FG) VALUES
+  ('O3', 'D1', 1, 10, 0, '26-A12', '26-A12', 10, 6, 'G1', 'M1', '202612150800', '202612150900', 0);
+)";
+
 }  // namespace mirelo::test
