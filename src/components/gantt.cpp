@@ -117,6 +117,10 @@ TCustomGantt::TCustomGantt(QWidget* parent, const TClock& clock)
   ZOrderCreate();
   CalcVert();
   CalcHorz();
+  dragRepeat_.setInterval(kDragRepeatMs);
+  connect(&dragRepeat_, &QTimer::timeout, this, [this] {
+    if (drag_.state == DragStep::Dragging && drag_.over) DragTo(drag_.last);
+  });
 }
 
 TCustomGantt::~TCustomGantt() {
@@ -768,6 +772,7 @@ void TCustomGantt::StartDrag(const QPoint& pos) {
   drag_.over = false;
   drag_.accepted = false;
   QApplication::setOverrideCursor(Qt::ForbiddenCursor);
+  dragRepeat_.start();
   DragTo(pos);
 }
 
@@ -804,6 +809,7 @@ void TCustomGantt::FinishDrag(QPoint pos, bool drop) {
   if (drop && drag_.state == DragStep::Dragging && pos != drag_.last) DragTo(pos);
   const DragGesture gesture = drag_;
   drag_ = DragGesture{};
+  dragRepeat_.stop();
   drag_.press = gesture.press;
   if (escapeWatch_) {
     qApp->removeEventFilter(escapeWatch_);

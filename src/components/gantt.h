@@ -18,6 +18,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <string>
@@ -193,7 +194,11 @@ class TCustomGantt : public QFrame {
   // every move over the main box, OnGanttDragDrop at the release when the
   // last drag-over accepted, and OnGanttEndDrag always at the end. Escape
   // or a right button cancels. While a drag is pending or running, the main
-  // box fires no mouse move, mouse up or click events.
+  // box fires no mouse move, mouse up or click events. While a running drag
+  // rests over the main box, its last drag-over is repeated every
+  // kDragRepeatMs, so that the owner can scroll near the edges without the
+  // pointer moving.
+  static constexpr int kDragRepeatMs = 50;
   void GanttBeginDrag(bool immediate, int threshold);
   bool GanttDragging() const { return drag_.state == DragStep::Dragging; }
   void GanttSetCursor(const QCursor& cursor);
@@ -375,6 +380,7 @@ class TCustomGantt : public QFrame {
   TGanttEraseBkKillers killers_;
 
   DragGesture drag_;
+  QTimer dragRepeat_;
   QPointer<QObject> escapeWatch_;
   QCursor dragCursor_{Qt::DragMoveCursor};
   bool clickArmed_ = false;

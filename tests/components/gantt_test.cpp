@@ -11,6 +11,7 @@
 #include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QWheelEvent>
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -532,6 +533,24 @@ TEST(GanttDragTest, RefusedLeftOrCancelledDragsDropNothing) {
     EXPECT_EQ(rig.log, (std::vector<std::string>{"down R01 03-02 12:00", "end nowhere R01 03-02 12:00"}))
         << "released before the threshold: no drag, no click";
   }
+}
+
+TEST(GanttDragTest, ADragRestingOverTheBoxRepeatsItsDragOver) {
+  DragRig rig;
+  QTest::mousePress(rig.main, Qt::LeftButton, {}, Cell(0, 0));
+  rig.Move(Cell(1, 2));
+  const auto overs = [&rig] {
+    return std::count(rig.log.begin(), rig.log.end(), std::string("over R03 03-03 12:00"));
+  };
+  EXPECT_TRUE(QTest::qWaitFor([&] { return overs() >= 3; }, 5000)) << "no pointer move, repeated drag-overs";
+  rig.Move(QPoint(600, 30));  // beside the box: nothing to repeat
+  const size_t beside = rig.log.size();
+  QTest::qWait(3 * TCustomGantt::kDragRepeatMs);
+  EXPECT_EQ(rig.log.size(), beside);
+  QTest::mouseRelease(rig.main, Qt::LeftButton, {}, QPoint(600, 30));
+  const size_t ended = rig.log.size();
+  QTest::qWait(3 * TCustomGantt::kDragRepeatMs);
+  EXPECT_EQ(rig.log.size(), ended) << "the repeat ends with the drag";
 }
 
 // ---- Painting
