@@ -244,18 +244,20 @@ TEST(EdgeScroll, EveryThirdDragOverNearAnEdge) {
 // ---- The gestures
 
 TEST_F(Gestures, ADropLandsOnTheLaneOfTheRowsHalfAndFixesAsChosen) {
-  EXPECT_TRUE(DropJob(board, Job("26-A01"), "M2", 1, Dec(14, 10), TDropFix::Resource));
+  std::string error = "stale";
+  EXPECT_TRUE(DropJob(board, Job("26-A01"), "M2", 1, Dec(14, 10), TDropFix::Resource, error));
   EXPECT_EQ(Jobs("O1", "D1")[0], "1-10-0 5x24 M2 2026-12-14 22:00~00:00 1/4") << "the first night minute after 10:00";
   EXPECT_EQ(Jobs("O1", "D1")[3], "2-10-0 5x24 M2 2026-12-15 00:00~02:00 1/0") << "26-A04 pushed behind it";
 
-  EXPECT_TRUE(DropJob(board, Job("26-A12"), "M2", 0, Dec(16, 9, 30), TDropFix::ResourceAndTime));
+  EXPECT_TRUE(DropJob(board, Job("26-A12"), "M2", 0, Dec(16, 9, 30), TDropFix::ResourceAndTime, error));
   EXPECT_EQ(Jobs("O3", "D1"), (std::vector<std::string>{"1-10-0 10x6 M2 2026-12-16 09:30~10:30 0/6"}));
 
   const std::vector<std::string> before = Jobs("O1", "D1");
-  EXPECT_FALSE(DropJob(board, Job("26-A01"), "ZZ", 0, Dec(16, 9), TDropFix::Resource)) << "no such resource";
-  EXPECT_FALSE(DropJob(board, Job("26-A05"), "M1", 0, Dec(16, 9), TDropFix::Resource)) << "a job not placed";
-  EXPECT_FALSE(DropJob(board, nullptr, "M1", 0, Dec(16, 9), TDropFix::Resource));
+  EXPECT_FALSE(DropJob(board, Job("26-A01"), "ZZ", 0, Dec(16, 9), TDropFix::Resource, error)) << "no such resource";
+  EXPECT_FALSE(DropJob(board, Job("26-A05"), "M1", 0, Dec(16, 9), TDropFix::Resource, error)) << "a job not placed";
+  EXPECT_FALSE(DropJob(board, nullptr, "M1", 0, Dec(16, 9), TDropFix::Resource, error));
   EXPECT_EQ(Jobs("O1", "D1"), before) << "refused drops change nothing, flags included";
+  EXPECT_EQ(error, "") << "a refusal has nothing to show";
 }
 
 TEST_F(Gestures, ClicksSplitMergeAndToggleByMode) {

@@ -109,10 +109,15 @@ TScrollStep TEdgeScroll::Over(int x, int y, TGanttBox box) {
   return step;
 }
 
-bool DropJob(TPlanBoard& board, TLinkNode* job, const std::string& resource, int lane, TDateTimeEx at, TDropFix fix) {
+bool DropJob(TPlanBoard& board, TLinkNode* job, const std::string& resource, int lane, TDateTimeEx at, TDropFix fix,
+             std::string& error) {
+  error.clear();
   if (job == nullptr) return false;
   TDatabaseData& data = board.Data();
-  if (!board.Engine().MoveJob(nullptr, data, false, lane, PointerMinute(at), resource, job)) return false;
+  if (!board.Engine().MoveJob(nullptr, data, false, lane, PointerMinute(at), resource, job)) {
+    error = board.Engine().HandError();
+    return false;
+  }
   job->SC_FG.SetBit(SC_RESFIXED);
   if (fix == TDropFix::ResourceAndTime)
     job->SC_FG.SetBit(SC_FIXED);
@@ -135,15 +140,18 @@ TClickOutcome ClickJob(TPlanBoard& board, TBoardMode mode, TLinkNode* job, TDate
       break;
     case TBoardMode::CountSplit: {
       const int k = SplitCountAt(data, rowHeight, *job, at, y);
-      if (k != 0 && k != job->MNF_CT && engine.SplitByQuantity(nullptr, data, job, k, job->MNF_CT - k))
-        outcome.changed = outcome.reselect = true;
+      if (k == 0 || k == job->MNF_CT) break;
+      outcome.changed = outcome.reselect = engine.SplitByQuantity(nullptr, data, job, k, job->MNF_CT - k);
+      if (!outcome.changed) outcome.error = engine.HandError();
       break;
     }
     case TBoardMode::TimeSplit:
-      if (engine.SplitByTime(nullptr, data, at, job)) outcome.changed = outcome.reselect = true;
+      outcome.changed = outcome.reselect = engine.SplitByTime(nullptr, data, at, job);
+      if (!outcome.changed) outcome.error = engine.HandError();
       break;
     case TBoardMode::Merge:
-      if (engine.MergeJob(nullptr, data, job)) outcome.changed = outcome.deselect = true;
+      outcome.changed = outcome.deselect = engine.MergeJob(nullptr, data, job);
+      if (!outcome.changed) outcome.error = engine.HandError();
       break;
     case TBoardMode::ResourceFix:
       outcome.changed = ToggleResourceFix(jobs, job);

@@ -85,8 +85,11 @@ enum class TDropFix { Resource, ResourceAndTime };
 // A drop of `job` on `resource`, lane `lane`, at the pointer's instant: the
 // engine's move to the first free operating minute at or after it (pushing
 // what it then overlaps); moved, the job is fixed as `fix` says and its link
-// group takes its allocation and flags. True when moved.
-bool DropJob(TPlanBoard& board, TLinkNode* job, const std::string& resource, int lane, TDateTimeEx at, TDropFix fix);
+// group takes its allocation and flags. True when moved; `error` says why
+// when the move failed for a reason to show (the engine's HandError), and
+// is empty after a plain refusal.
+bool DropJob(TPlanBoard& board, TLinkNode* job, const std::string& resource, int lane, TDateTimeEx at, TDropFix fix,
+             std::string& error);
 
 // What a left click on a job did in the board's mode.
 struct TClickOutcome {
@@ -94,6 +97,9 @@ struct TClickOutcome {
   bool changed = false;   // the plan changed: an undo snapshot is due
   bool reselect = false;  // the same job is selected again (its lot refilled)
   bool deselect = false;  // the job is gone (merged): nothing is selected
+  // Why a split or merge failed, to be shown (the engine's HandError: the
+  // data file could not give job numbers or lots); empty after a refusal.
+  std::string error;
 };
 
 // A left click on `job` at (t, y) in the mode: a quantity split at the
