@@ -323,6 +323,7 @@ void TFrmMain::SetupGantt() {
   cross_ = std::make_unique<TDrawCross>(g.GanttMainBox());
   cross_->HorzLine = false;
   cross_->VertLine = false;
+  SetupMouse();
 }
 
 const QPixmap& TFrmMain::Image(TBoardImage image) const { return images_[static_cast<size_t>(image)]; }

@@ -6,8 +6,8 @@
 // repaints from the result; what it paints is worked out by boardpaint.h.
 //
 // The side panels come as TBoardPanel widgets placed in their slots by
-// CreatePanels; the mouse work on the board hangs on CGMain's pointer and
-// drag events, which this form leaves free.
+// CreatePanels; the mouse work on the board (frmmainmouse.cpp) hangs on
+// CGMain's pointer and drag events.
 #pragma once
 #include <QPixmap>
 #include <QPointer>
@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "board/boardgestures.h"
 #include "board/boardpaint.h"
+#include "board/jobinfotext.h"
 #include "board/jobproperties.h"
 #include "board/planboard.h"
 #include "boardpanel.h"
@@ -39,6 +41,7 @@ class QToolButton;
 
 namespace mirelo {
 
+class TBoardHint;
 class TCustomGantt;
 
 // The places of the side panels: Pnl1 ... Pnl4 of the left pane (one shown
@@ -113,6 +116,19 @@ class TFrmMain : public TPluginForm {
   // The job's bar on the chart; false when it has none.
   bool JobBarRect(const TLinkNode& job, QRect& rect) const;
 
+  // ---- Mouse work (frmmainmouse.cpp); y and t as CGMain reports them
+
+  // The job under the pointer, or null (boardgestures.h).
+  TLinkNode* JobAt(int y, TDateTimeEx t, const std::string& resource);
+  // The pieces a quantity split of the job at the pointer keeps.
+  int SplitCountAt(TLinkNode* job, TDateTimeEx t, int y);
+  // The job's information text at level 0 or 1 ("" for none).
+  std::string JobInfoText(TLinkNode* job, int level);
+  // The hint window with the text below the main-box point, and CGMain's
+  // hint; HideHint empties and hides both.
+  void ShowHintAt(const std::string& text, int x, int y);
+  void HideHint();
+
  protected:
   void StampsMoved(const std::vector<std::string>& moved) override;
   void BeforeActivation() override;
@@ -154,6 +170,24 @@ class TFrmMain : public TPluginForm {
   void CGMainGanttAfterPaint(QPainter& p, TDateTimeEx first, TDateTimeEx last, const QRect& rect);
   void PaintMainCell(QPainter& p, const std::string& resource, TDateTimeEx day, const QRect& local);
 
+  // Pointer and drag events of CGMain (frmmainmouse.cpp).
+  void SetupMouse();
+  void CGMainGanttMouseDown(Qt::MouseButton button, int x, int y, const std::string& resource, TDateTimeEx t);
+  void CGMainGanttMouseMove(Qt::MouseButtons buttons, int x, int y, const std::string& resource, TDateTimeEx t);
+  void CGMainGanttMouseUp();
+  void CGMainGanttOutRangeMouseMove(Qt::MouseButtons buttons, int x, int y);
+  void CGMainGanttOtherMouseMove();
+  void CGMainGanttMouseWheel();
+  void CGMainGanttStartDrag();
+  void CGMainGanttDragOver(int x, int y, bool& accept, const std::string& resource, TDateTimeEx t, const QRect& rect);
+  void CGMainGanttDragDrop(int x, int y, const std::string& resource, TDateTimeEx t);
+  void CGMainGanttEndDrag();
+  bool Pan(Qt::MouseButtons buttons, int x, int y);
+  void ScrollBy(const TScrollStep& step);
+  void CrossOff();
+  const THintLabels& HintLabels();
+  void ShowHandError(TBoardMode mode, const std::string& error);
+
   TPlanBoard board_;
   TDatabase database_;
   TReplaceStrings replace_;
@@ -186,6 +220,11 @@ class TFrmMain : public TPluginForm {
   QButtonGroup* modeGroup_ = nullptr;
   TCellLook cellLook_;  // the look of the cell being painted, its memory kept
   TTextCache labels_;   // the bars' labels as laid out
+
+  TPanning panning_;
+  TEdgeScroll edgeScroll_;
+  TBoardHint* hint_ = nullptr;
+  std::unique_ptr<THintLabels> hintLabels_;  // read at the first hint, after the replacement
 };
 
 }  // namespace mirelo

@@ -11,7 +11,6 @@
 #include "board/planboard.h"
 #include "board/spanfixlogic.h"
 #include "dbtest.h"
-#include "engine/planstore.h"
 #include "jobprint.h"
 #include "model/databasedata.h"
 #include "smallshop.h"
@@ -30,7 +29,6 @@ class Gestures : public test::DbTest {
     DbTest::SetUp();
     OpenOwnFile({test::kSmallShop, test::kMouseShop, More()});
     board.ReadSettings([](const std::string&) { return std::string(); });
-    board.Engine().SetPlanStore(&store);
     const TReloadOutcome outcome = board.Reload(db);
     ASSERT_TRUE(outcome.loaded) << outcome.error;
   }
@@ -55,7 +53,6 @@ class Gestures : public test::DbTest {
   }
 
   TFixedClock clock{Dec(14, 10)};
-  TDataFilePlanStore store{db, clock};
   TPlanBoard board{clock};
 };
 

@@ -114,7 +114,7 @@ bool DropJob(TPlanBoard& board, TLinkNode* job, const std::string& resource, int
   error.clear();
   if (job == nullptr) return false;
   TDatabaseData& data = board.Data();
-  if (!board.Engine().MoveJob(nullptr, data, false, lane, PointerMinute(at), resource, job)) {
+  if (!board.MoveJob(nullptr, job, resource, lane, PointerMinute(at))) {
     error = board.Engine().HandError();
     return false;
   }
