@@ -125,7 +125,7 @@ TCustomGantt::TCustomGantt(QWidget* parent, const TClock& clock)
 
 TCustomGantt::~TCustomGantt() {
   if (drag_.state == DragStep::Dragging) QApplication::restoreOverrideCursor();
-  if (escapeWatch_) delete escapeWatch_.data();
+  if (escapeWatch_) qApp->removeEventFilter(escapeWatch_);
 }
 
 void TCustomGantt::ZOrderCreate() {
@@ -755,12 +755,13 @@ void TCustomGantt::GanttBeginDrag(bool immediate, int threshold) {
   drag_.state = DragStep::Pending;
   drag_.threshold = threshold < 0 ? 5 : threshold;
   drag_.last = drag_.press;
-  QPointer<TCustomGantt> self(this);
-  auto* watch = new TEscapeWatch([self] {
-    if (self) self->FinishDrag(self->drag_.last, false);
-  });
-  escapeWatch_ = watch;
-  qApp->installEventFilter(watch);
+  if (!escapeWatch_) {
+    // Kept with the chart rather than deleted later: a plug-in's chart may
+    // be unloaded before a deferred delete would run.
+    escapeWatch_ = new TEscapeWatch([this] { FinishDrag(drag_.last, false); });
+    escapeWatch_->setParent(this);
+  }
+  qApp->installEventFilter(escapeWatch_);
   if (immediate) StartDrag(drag_.press);
 }
 
@@ -811,11 +812,7 @@ void TCustomGantt::FinishDrag(QPoint pos, bool drop) {
   drag_ = DragGesture{};
   dragRepeat_.stop();
   drag_.press = gesture.press;
-  if (escapeWatch_) {
-    qApp->removeEventFilter(escapeWatch_);
-    escapeWatch_->deleteLater();
-    escapeWatch_ = nullptr;
-  }
+  if (escapeWatch_) qApp->removeEventFilter(escapeWatch_);
   QObject* target = nullptr;
   if (gesture.state == DragStep::Dragging) {
     QApplication::restoreOverrideCursor();

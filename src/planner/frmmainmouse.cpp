@@ -174,6 +174,10 @@ void TFrmMain::CGMainGanttDragOver(int x, int y, bool& accept, const std::string
                                    const QRect& rect) {
   if (!cross_->HorzLine) cross_->HorzLine = cross_->VertLine = true;
   cross_->CrossOff();
+  // The cross is drawn over the chart, where the main box starts past the
+  // headers.
+  cross_->OffsetX = CGMain->GanttMainBox()->x();
+  cross_->OffsetY = CGMain->GanttMainBox()->y();
   ScrollBy(edgeScroll_.Over(x, y, {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()}));
   cross_->DoDrawCross(x, y);
   accept = !resource.empty() && !t.IsEmpty();

@@ -72,6 +72,8 @@ QPushButton* Button(QWidget* parent, const char* name, const QRect& geometry, co
   auto* button = new QPushButton(Q(caption), parent);
   button->setObjectName(name);
   button->setGeometry(geometry);
+  // Enter in a day edit must not apply a fix.
+  button->setAutoDefault(false);
   return button;
 }
 
