@@ -124,8 +124,8 @@ class TFrmMain : public TPluginForm {
   int SplitCountAt(TLinkNode* job, TDateTimeEx t, int y);
   // The job's information text at level 0 or 1 ("" for none).
   std::string JobInfoText(TLinkNode* job, int level);
-  // The hint window with the text below the main-box point, and CGMain's
-  // hint; HideHint empties and hides both.
+  // The hint window with the text below the main-box point; HideHint
+  // empties and hides it (also when the pointer leaves the board).
   void ShowHintAt(const std::string& text, int x, int y);
   void HideHint();
 

@@ -2,7 +2,9 @@
 // The form gathers the pointer's place, asks boardgestures.h what lies there
 // and what a gesture does, and then refreshes the panels, takes the undo
 // snapshot and repaints; the hints' texts come from jobinfotext.h.
+#include <QEvent>
 #include <QToolButton>
+#include <functional>
 
 #include "board/boardgestures.h"
 #include "board/jobinfotext.h"
@@ -15,6 +17,25 @@
 #include "model/linknode.h"
 
 namespace mirelo {
+
+namespace {
+
+// Calls `gone` when the pointer leaves the watched widget or it is hidden.
+class TLeaveWatch : public QObject {
+ public:
+  TLeaveWatch(QObject* parent, std::function<void()> gone) : QObject(parent), gone_(std::move(gone)) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Leave || event->type() == QEvent::Hide) gone_();
+    return false;
+  }
+
+ private:
+  std::function<void()> gone_;
+};
+
+}  // namespace
 
 void TFrmMain::SetupMouse() {
   TCustomGantt& g = *CGMain;
@@ -41,6 +62,8 @@ void TFrmMain::SetupMouse() {
     CGMainGanttEndDrag();
   };
   hint_ = new TBoardHint(this);
+  // The hint goes with the pointer off the board and with the board.
+  g.GanttMainBox()->installEventFilter(new TLeaveWatch(this, [this] { HideHint(); }));
   connect(SpbToolTip, &QToolButton::toggled, this, [this](bool on) {
     if (!on) HideHint();
   });
@@ -70,14 +93,10 @@ std::string TFrmMain::JobInfoText(TLinkNode* job, int level) {
 }
 
 void TFrmMain::ShowHintAt(const std::string& text, int x, int y) {
-  CGMain->setToolTip(QString::fromStdString(text));
   hint_->ShowAt(QString::fromStdString(text), CGMain->GanttToScreen(x, y));
 }
 
-void TFrmMain::HideHint() {
-  CGMain->setToolTip(QString());
-  hint_->HideHint();
-}
+void TFrmMain::HideHint() { hint_->HideHint(); }
 
 // ---- Pointer events
 

@@ -226,7 +226,7 @@ TEST_F(MousePlug, ADragToTheLowerHalfOfAnotherRowLandsOnItsNightLane) {
   EXPECT_EQ(Jobs("O3", "D1"), (std::vector<std::string>{"1-10-0 10x6 M1 2026-12-16 10:00~11:00 0/6"}));
 }
 
-TEST_F(MousePlug, EscapeOrARightClickCancelsAndARightClickSelectsNothing) {
+TEST_F(MousePlug, EscapeOrARightClickCancelsEdgesScrollAndARightClickSelectsNothing) {
   const QPoint a01 = At(0, Dec(14, 8, 30), 6);
   Press(a01, Qt::RightButton);
   Release(a01, Qt::RightButton);
@@ -236,9 +236,14 @@ TEST_F(MousePlug, EscapeOrARightClickCancelsAndARightClickSelectsNothing) {
   MoveHeld(a01 + QPoint(10, 0));
   MoveHeld(At(1, Dec(14, 10), 18));
   ASSERT_TRUE(Gantt().GanttDragging());
+  // Resting near the right edge scrolls the board to later days.
+  const int hpos = Gantt().GanttHorzBar()->value();
+  MoveHeld(QPoint(Box()->width() - 10, 42));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Gantt().GanttHorzBar()->value() > hpos; }, 5000));
   QTest::keyClick(Box(), Qt::Key_Escape);
   EXPECT_FALSE(Gantt().GanttDragging());
   Release(At(1, Dec(14, 10), 18));
+  Gantt().GanttHorzBar()->setValue(hpos);
   Press(a01);
   MoveHeld(a01 + QPoint(10, 0));
   ASSERT_TRUE(Gantt().GanttDragging());
@@ -345,6 +350,11 @@ TEST_F(MousePlug, TheHintFollowsThePointerUnlessSwitchedOff) {
 
   MoveHeld(At(0, Dec(14, 11, 0), 6), Qt::NoButton);
   EXPECT_FALSE(hint->isVisible()) << "no job under the pointer";
+  MoveHeld(a01, Qt::NoButton);
+  ASSERT_TRUE(hint->isVisible());
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(Box(), &leave);
+  EXPECT_FALSE(hint->isVisible()) << "the pointer left the board";
 
   Click("SpbLengthDiv");
   MoveHeld(At(0, Dec(14, 9, 30), 6), Qt::NoButton);
