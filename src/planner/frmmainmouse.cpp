@@ -3,6 +3,7 @@
 // and what a gesture does, and then refreshes the panels, takes the undo
 // snapshot and repaints; the hints' texts come from jobinfotext.h.
 #include <QEvent>
+#include <QPointer>
 #include <QToolButton>
 #include <functional>
 
@@ -62,8 +63,12 @@ void TFrmMain::SetupMouse() {
     CGMainGanttEndDrag();
   };
   hint_ = new TBoardHint(this);
-  // The hint goes with the pointer off the board and with the board.
-  g.GanttMainBox()->installEventFilter(new TLeaveWatch(this, [this] { HideHint(); }));
+  // The hint goes with the pointer off the board and with the board. The
+  // watch lives with the hint and touches nothing else: the board hides
+  // while the form is taken down.
+  g.GanttMainBox()->installEventFilter(new TLeaveWatch(hint_, [hint = QPointer<TBoardHint>(hint_)] {
+    if (hint) hint->HideHint();
+  }));
   connect(SpbToolTip, &QToolButton::toggled, this, [this](bool on) {
     if (!on) HideHint();
   });
