@@ -4,8 +4,8 @@
 // board's main box, its messages answered through the message hook. What a
 // gesture did is read from the board's undo snapshots (one more per
 // gesture) and from the routing pane, which shows the selected job. Today
-// is 2026-12-14 10:00 (MIRELO_NOW); the board shows 48 px a day from the
-// 12th on, rows 24 px high: M1, M2, S1.
+// is 2026-12-14 10:00 (the test process's clock); the board shows 48 px a
+// day from the 12th on, rows 24 px high: M1, M2, S1.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -59,7 +59,6 @@ class MousePlug : public ::testing::Test {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     name = std::string("mouseplug-") + info->name();
     cache = test::FreshFolder(name + "-cache");
-    setenv("MIRELO_NOW", test::kBoardNow, 1);
     setenv("XDG_CACHE_HOME", cache.c_str(), 1);
     std::string error;
     file = test::MakeDataFile(name, {test::kSmallShop, test::kMouseShop, kOnePiece}, &error);
