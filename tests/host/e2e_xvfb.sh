@@ -34,71 +34,7 @@ cd "$out/prog"
 export QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8
 # In the sanitizer build: leave out the system libraries' own leaks.
 export LSAN_OPTIONS="suppressions=$here/lsan_xcb.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-started=()
-cleanup() {
-  for pid in "${started[@]}"; do
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAILED: $*" >&2
-  import -window root "$out/failure.png" 2>/dev/null || true
-  exit 1
-}
-
-# Prints the first visible window of the process whose name contains the
-# text, waiting up to the limit in seconds; fails when the process ends first.
-wait_window() {
-  local pid=$1 text=$2 limit=${3:-60}
-  local deadline=$((SECONDS + limit))
-  while [ $SECONDS -lt $deadline ]; do
-    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-      if xdotool getwindowname "$w" 2>/dev/null | grep -qF -- "$text"; then
-        echo "$w"
-        return 0
-      fi
-    done
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.2
-  done
-  return 1
-}
-
-# Waits for the process to end (up to the limit); its exit code goes to
-# $code. Not run in a subshell: only this shell can wait for its children.
-wait_exit() {
-  local pid=$1 limit=${2:-60}
-  local deadline=$((SECONDS + limit))
-  while kill -0 "$pid" 2>/dev/null && [[ "$(ps -o stat= -p "$pid")" != Z* ]]; do
-    [ $SECONDS -lt $deadline ] || return 1
-    sleep 0.2
-  done
-  code=0
-  wait "$pid" || code=$?
-}
-
-# A screenshot of the whole display once two in a row are alike: the
-# window has been drawn.
-settled_shot() {
-  local file=$1 last="" now deadline=$((SECONDS + 10))
-  while [ $SECONDS -lt $deadline ]; do
-    import -window root "$file"
-    now=$(md5sum <"$file")
-    [ "$now" = "$last" ] && return 0
-    last=$now
-    sleep 0.2
-  done
-}
-
-press() {  # window, keys...
-  local w=$1
-  shift
-  timeout 10 xdotool windowfocus --sync "$w"
-  xdotool key --clearmodifiers "$@"
-}
+source "$here/e2e_lib.sh"
 
 ./mirelo &
 first=$!
