@@ -20,10 +20,11 @@
 #include "core/valstorecall.h"
 #include "datafile.h"
 #include "dbtest.h"
+#include "model/updatecontrol.h"
 #include "noteboxhook.h"
+#include "pluginhost.h"
 #include "smallshop.h"
 #include "testsupport.h"
-#include "widgets/plugincontrol.h"
 
 namespace mirelo {
 namespace {
@@ -48,39 +49,26 @@ class AcrossScreens : public ::testing::Test {
     const std::string file = test::MakeDataFile("acrossscreens", {test::kSmallShop}, &error);
     ASSERT_FALSE(file.empty()) << error;
     ASSERT_EQ(db.OpenDatabase(file), "");
-    for (const char* key : {"PLUGIN_READING", "M_RESOURCE_CHANGED", "M_RESGROUP_CHANGED", "M_CALENDAR_CHANGED",
-                            "M_RESCALENDAR_CHANGED", "T_ORDER_CHANGED", "T_ODRDETAIL_CHANGED", "T_MNFINFO_CHANGED",
-                            "T_MNFDATA_CHANGED", "REPLACE_STRINGS"})
-      store.DeleteValue(key);
+    test::DeleteValues(store, TUpdateControl::ModelKeys());
+    test::DeleteValues(store, {"PLUGIN_READING", "REPLACE_STRINGS"});
     store.SetValue("USER_NAME", "PLANNER");
     ASSERT_TRUE(hook.Installed());
-    host.resize(1280, 760);
-    bar = new QWidget(&host);
-    back = new QWidget(&host);
-    bar->setGeometry(0, 0, 1280, 40);
-    back->setGeometry(0, 40, 1280, 720);
-    loader.SetButtonParent(bar);
-    loader.SetPanelParent(back);
-    host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-    QApplication::setActiveWindow(&host);
-    ASSERT_TRUE(loader.AddPlugin(test::TestBinDir() + "40planner.qmx"));
-    ASSERT_TRUE(loader.AddPlugin(test::TestBinDir() + "60actuals.qmx"));
-    for (int i = 0; i < loader.Count(); ++i) loader.PanelResize(loader.GetPanel(i));
+    ASSERT_TRUE(host.Show(1280, 760, 40));
+    QApplication::setActiveWindow(&host.window);
+    ASSERT_TRUE(host.loader.AddPlugin(test::TestBinDir() + "40planner.qmx"));
+    ASSERT_TRUE(host.loader.AddPlugin(test::TestBinDir() + "60actuals.qmx"));
+    host.ResizePanels();
   }
   void TearDown() override {
-    loader.ClosePlugins();
+    host.loader.ClosePlugins();
     db.ForceCloseDatabase();
     unsetenv("XDG_CACHE_HOME");
   }
 
-  void Show(int index) {
-    loader.GetButton(index)->setChecked(true);
-    loader.ActivatePlugin(loader.GetButton(index));
-  }
+  void Show(int index) { host.Activate(index); }
   template <class T = QWidget>
   T* Find(int index, const char* name) {
-    T* w = loader.GetPanel(index)->findChild<QWidget*>("TFrmMain")->findChild<T*>(name);
+    T* w = host.loader.GetPanel(index)->findChild<QWidget*>("TFrmMain")->findChild<T*>(name);
     EXPECT_NE(w, nullptr) << name;
     return w;
   }
@@ -109,10 +97,7 @@ class AcrossScreens : public ::testing::Test {
   TValStoreCall store;
   test::NoteboxHook hook;
   std::string cache;
-  QWidget host;
-  QWidget* bar = nullptr;
-  QWidget* back = nullptr;
-  TPluginControl loader;
+  test::TPluginHost host;
 };
 
 TEST_F(AcrossScreens, AJobFinishedInEasyModeStaysFinishedThroughTheBoardsSave) {

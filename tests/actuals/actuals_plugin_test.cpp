@@ -26,8 +26,8 @@
 #include "dbtest.h"
 #include "model/updatecontrol.h"
 #include "noteboxhook.h"
+#include "pluginhost.h"
 #include "testsupport.h"
-#include "widgets/plugincontrol.h"
 
 namespace mirelo {
 namespace {
@@ -45,40 +45,30 @@ class ActualsScreen : public test::DbTest {
  protected:
   void SetUp() override {
     DbTest::SetUp();
-    for (const std::string& key : TUpdateControl::ModelKeys()) store.DeleteValue(key);
-    store.DeleteValue("PLUGIN_READING");
-    store.DeleteValue("REPLACE_STRINGS");
+    test::DeleteValues(store, TUpdateControl::ModelKeys());
+    test::DeleteValues(store, {"PLUGIN_READING", "REPLACE_STRINGS"});
     OpenOwnFile({test::ReadFileBytes(ACTUALS_FIXTURE),
                  "INSERT INTO M_RESOURCE (RES_ID, OUT_FG, DISP_ID, DISP_CL, REMARK) VALUES "
                  "('R9', 1, 3, 33023, '外注塗装');"});
-    host.resize(1100, 700);
-    bar = new QWidget(&host);
-    back = new QWidget(&host);
-    bar->setGeometry(0, 0, 1100, 57);
-    back->setGeometry(0, 57, 1100, 643);
-    loader.SetButtonParent(bar);
-    loader.SetPanelParent(back);
-    host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-    QApplication::setActiveWindow(&host);
+    ASSERT_TRUE(host.Show(1100, 700, 57));
+    QApplication::setActiveWindow(&host.window);
   }
   void TearDown() override {
-    loader.ClosePlugins();
+    host.loader.ClosePlugins();
     DbTest::TearDown();
   }
 
   // Loads the screen and shows it, as the host's bar does.
   void Open() {
-    ASSERT_TRUE(loader.AddPlugin(test::TestBinDir() + "60actuals.qmx"));
-    ASSERT_EQ(loader.Count(), 1);
-    loader.PanelResize(loader.GetPanel(0));
-    loader.GetButton(0)->setChecked(true);
-    loader.ActivatePlugin(loader.GetButton(0));
+    ASSERT_TRUE(host.loader.AddPlugin(test::TestBinDir() + "60actuals.qmx"));
+    ASSERT_EQ(host.loader.Count(), 1);
+    host.ResizePanels();
+    host.Activate(0);
     ASSERT_NE(Form(), nullptr);
   }
-  void BeforeActive() { reinterpret_cast<void (*)()>(dlsym(loader.GetModule(0), "BeforeActive"))(); }
+  void BeforeActive() { reinterpret_cast<void (*)()>(dlsym(host.loader.GetModule(0), "BeforeActive"))(); }
 
-  QWidget* Form() { return loader.GetPanel(0)->findChild<QWidget*>("TFrmMain"); }
+  QWidget* Form() { return host.loader.GetPanel(0)->findChild<QWidget*>("TFrmMain"); }
   template <class T = QWidget>
   T* Find(const char* name) {
     T* w = Form()->findChild<T*>(name);
@@ -138,18 +128,15 @@ class ActualsScreen : public test::DbTest {
   }
 
   TValStoreCall store;
-  QWidget host;
-  QWidget* bar = nullptr;
-  QWidget* back = nullptr;
-  TPluginControl loader;
+  test::TPluginHost host;
 };
 
 TEST_F(ActualsScreen, TheGridOfAResourceAsTheFixturePredicts) {
   Open();
   // The button and the first activation: the resources, the first one
   // chosen, its work list for today and the six days after.
-  EXPECT_EQ(loader.GetButton(0)->text().toStdString(), "実績入力");
-  EXPECT_EQ(loader.GetButton(0)->toolTip().toStdString(), "作業実績を入力します");
+  EXPECT_EQ(host.loader.GetButton(0)->text().toStdString(), "実績入力");
+  EXPECT_EQ(host.loader.GetButton(0)->toolTip().toStdString(), "作業実績を入力します");
   EXPECT_EQ(Find<QLineEdit>("EdtST_DT")->text().toStdString(), "2026/12/14");
   EXPECT_EQ(Find<QLineEdit>("EdtED_DT")->text().toStdString(), "2026/12/20");
   auto* list = Find<QListWidget>("LBResources");

@@ -17,6 +17,7 @@
 #include "core/commatext.h"
 #include "core/pluginapi.h"
 #include "core/valstorecall.h"
+#include "pluginhost.h"
 #include "testsupport.h"
 #include "widgets/plugincontrol.h"
 
@@ -33,34 +34,22 @@ bool StartsWith(const std::string& s, const std::string& head) { return s.compar
 class Frame : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* key : {"FRAMEPLUG_CALLS", "FRAMEPLUG_FAIL", "PLUGIN_READING", "T_ORDER_CHANGED",
-                            "T_MNFINFO_CHANGED", "M_RESOURCE_CHANGED", "HOSTPLUG_CALLS"})
-      store.DeleteValue(key);
-    host.resize(400, 300);
-    bar = new QWidget(&host);
-    back = new QWidget(&host);
-    bar->setGeometry(0, 0, 400, 60);
-    back->setGeometry(0, 60, 400, 240);
-    loader.SetButtonParent(bar);
-    loader.SetPanelParent(back);
-    host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-    QApplication::setActiveWindow(&host);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    test::DeleteValues(store, {"FRAMEPLUG_CALLS", "FRAMEPLUG_FAIL", "PLUGIN_READING", "T_ORDER_CHANGED",
+                               "T_MNFINFO_CHANGED", "M_RESOURCE_CHANGED", "HOSTPLUG_CALLS"});
+    ASSERT_TRUE(host.Show(400, 300, 60));
+    QApplication::setActiveWindow(&host.window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host.window));
   }
-  void TearDown() override { loader.ClosePlugins(); }
+  void TearDown() override { host.loader.ClosePlugins(); }
 
   // The frame's screen and a second one to switch to, sized as the host does.
   bool Load() {
-    if (!loader.AddPlugin(TestBinDir() + "frameplug.qmx")) return false;
-    if (!loader.AddPlugin(TestBinDir() + "hp10first.qmx")) return false;
-    for (int i = 0; i < loader.Count(); ++i) loader.PanelResize(loader.GetPanel(i));
+    if (!host.loader.AddPlugin(TestBinDir() + "frameplug.qmx")) return false;
+    if (!host.loader.AddPlugin(TestBinDir() + "hp10first.qmx")) return false;
+    host.ResizePanels();
     return true;
   }
-  void Show(int index) {
-    loader.GetButton(index)->setChecked(true);
-    loader.ActivatePlugin(loader.GetButton(index));
-  }
+  void Show(int index) { host.Activate(index); }
   // The hooks called since the last look, without the size changes.
   Calls Hooks() {
     Calls all = FromCommaText(store.FindValue("FRAMEPLUG_CALLS"));
@@ -70,19 +59,16 @@ class Frame : public ::testing::Test {
                  [](const std::string& c) { return !StartsWith(c, "ResizeTo"); });
     return hooks;
   }
-  QWidget* Form() { return loader.GetPanel(0) ? loader.GetPanel(0)->findChild<QWidget*>("TFrmFrame") : nullptr; }
+  QWidget* Form() { return host.loader.GetPanel(0) ? host.loader.GetPanel(0)->findChild<QWidget*>("TFrmFrame") : nullptr; }
   QWidget* Focused() { return QApplication::focusWidget(); }
   std::string FocusedName() { return Focused() ? Focused()->objectName().toStdString() : "(none)"; }
   template <class F>
   F Entry(const char* name) {
-    return reinterpret_cast<F>(dlsym(loader.GetModule(0), name));
+    return reinterpret_cast<F>(dlsym(host.loader.GetModule(0), name));
   }
 
   TValStoreCall store;
-  QWidget host;
-  QWidget* bar = nullptr;
-  QWidget* back = nullptr;
-  TPluginControl loader;
+  test::TPluginHost host;
 };
 
 }  // namespace
@@ -98,7 +84,7 @@ TEST_F(Frame, TheHostsCallsReachTheHooksInItsOrder) {
 
   Show(0);
   ASSERT_NE(Form(), nullptr);
-  EXPECT_EQ(loader.ActiveHandle(), Form());
+  EXPECT_EQ(host.loader.ActiveHandle(), Form());
   EXPECT_EQ(Form()->geometry(), QRect(0, 0, 400, 240));
   EXPECT_EQ(FocusedName(), "EdtSecond") << "its active control";
   EXPECT_EQ(Hooks(), (Calls{"StampsMoved(" + std::string(kWatched) + ")", "BeforeActivation", "AfterActivation"}));
@@ -111,7 +97,7 @@ TEST_F(Frame, TheHostsCallsReachTheHooksInItsOrder) {
   QTest::mouseClick(Form()->findChild<QWidget*>("RBtnB"), Qt::LeftButton);
   EXPECT_EQ(Hooks(), (Calls{"RadioClick(RBtnB)", "RadioClick(RBtnB)"}));
 
-  loader.ClosePlugins();
+  host.loader.ClosePlugins();
   EXPECT_EQ(Hooks(), Calls{"Destroyed"});
   EXPECT_FALSE(test::IsMapped("/frameplug.qmx"));
 }
@@ -173,11 +159,11 @@ TEST_F(Frame, TabMovesWithinTheFormBothWays) {
   };
   for (const Step& step : {Step{0, "BtnSave"}, Step{0, "RBtnA"}, Step{0, "RBtnB"}, Step{0, "EdtFirst"},
                            Step{1, "RBtnB"}, Step{1, "RBtnA"}}) {
-    EXPECT_TRUE(loader.ForwardTabKey(step.shift));
+    EXPECT_TRUE(host.loader.ForwardTabKey(step.shift));
     EXPECT_EQ(FocusedName(), step.focused) << "after Tab with shift " << step.shift;
   }
   Hooks();
-  loader.ForwardTabKey(1);
+  host.loader.ForwardTabKey(1);
   EXPECT_EQ(Hooks(), Calls{"TabKey(1)"});
   // The host gives the form back its focus where it was.
   Show(1);
@@ -205,7 +191,7 @@ TEST_F(Frame, HostDeletingThePanelFirstLeavesNothingDangling) {
   ASSERT_TRUE(Load());
   Show(0);
   Hooks();
-  delete loader.GetPanel(0);
+  delete host.loader.GetPanel(0);
   EXPECT_EQ(Hooks(), Calls{"Destroyed"});
   EXPECT_EQ(Entry<TGetHandle>("GetHandle")(), nullptr);
   Entry<TBeforeActive>("BeforeActive")();
@@ -215,9 +201,9 @@ TEST_F(Frame, HostDeletingThePanelFirstLeavesNothingDangling) {
   EXPECT_EQ(Entry<TTabKeyPressed>("TabKeyPressed")(1), 0);
   Show(1);
   Show(0);
-  EXPECT_EQ(loader.ActiveHandle(), nullptr);
+  EXPECT_EQ(host.loader.ActiveHandle(), nullptr);
   EXPECT_EQ(Hooks(), Calls{});
-  loader.ClosePlugins();
+  host.loader.ClosePlugins();
   EXPECT_FALSE(test::IsMapped("/frameplug.qmx"));
 }
 
@@ -231,17 +217,17 @@ TEST_F(Frame, ClosedFormsGoAndAReopenedOneLoadsAgain) {
   Entry<TClosePlugin>("ClosePlugin")();
   EXPECT_EQ(Hooks(), Calls{});
 
-  auto* panel = new QWidget(back);
+  auto* panel = new QWidget(host.back);
   panel->resize(300, 200);
   panel->show();
   auto open = Entry<TOpenPlugin>("OpenPlugin");
-  ASSERT_EQ(open(&host, panel), 1);
-  EXPECT_EQ(open(&host, panel), 0) << "one form at a time";
+  ASSERT_EQ(open(&host.window, panel), 1);
+  EXPECT_EQ(open(&host.window, panel), 0) << "one form at a time";
   EXPECT_EQ(Entry<TGetHandle>("GetHandle")(), panel->findChild<QWidget*>("TFrmFrame"));
   Entry<TBeforeActive>("BeforeActive")();
   EXPECT_EQ(Hooks(), (Calls{"StampsMoved(" + std::string(kWatched) + ")", "BeforeActivation"}))
       << "a new form has seen no stamp yet";
-  loader.ClosePlugins();
+  host.loader.ClosePlugins();
   EXPECT_EQ(Hooks(), Calls{"Destroyed"});
   EXPECT_EQ(panel->findChild<QWidget*>("TFrmFrame"), nullptr);
   EXPECT_FALSE(test::IsMapped("/frameplug.qmx"));
@@ -252,14 +238,14 @@ TEST_F(Frame, FailuresStayInsideTheModule) {
   ASSERT_TRUE(Load());
   Show(0);
   EXPECT_EQ(Hooks(), (Calls{"StampsMoved(" + std::string(kWatched) + ")", "AfterActivation"}));
-  EXPECT_TRUE(loader.ForwardTabKey(0));
-  loader.ClosePlugins();
+  EXPECT_TRUE(host.loader.ForwardTabKey(0));
+  host.loader.ClosePlugins();
   EXPECT_EQ(Hooks(), (Calls{"TabKey(0)", "Destroyed"}));
 
   store.SetValue("FRAMEPLUG_FAIL", "form");
   TPluginControl second;
-  second.SetButtonParent(bar);
-  second.SetPanelParent(back);
+  second.SetButtonParent(host.bar);
+  second.SetPanelParent(host.back);
   EXPECT_FALSE(second.AddPlugin(TestBinDir() + "frameplug.qmx"));
   ASSERT_FALSE(second.Records().empty());
   EXPECT_EQ(second.Records().back().reason, "OpenPlugin returned 0");

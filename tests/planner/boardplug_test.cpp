@@ -30,11 +30,12 @@
 #include "datafile.h"
 #include "engine/schedulingengine.h"
 #include "model/databasedata.h"
+#include "model/updatecontrol.h"
 #include "noteboxhook.h"
+#include "pluginhost.h"
 #include "smallshop.h"
 #include "testsupport.h"
 #include "widgets/drawhelpers.h"
-#include "widgets/plugincontrol.h"
 
 namespace mirelo {
 namespace {
@@ -56,7 +57,7 @@ std::string Value(TDatabase& db, const std::string& sql) {
 class BoardPlug : public ::testing::Test {
  protected:
   void TearDown() override {
-    loader.ClosePlugins();
+    host.loader.ClosePlugins();
     db.ForceCloseDatabase();
   }
 
@@ -73,38 +74,25 @@ class BoardPlug : public ::testing::Test {
     file = test::MakeDataFile(name, sql, &error);
     ASSERT_FALSE(file.empty()) << error;
     if (open) ASSERT_EQ(db.OpenDatabase(file), "");
-    for (const char* key : {"PLUGIN_READING", "M_RESOURCE_CHANGED", "M_RESGROUP_CHANGED", "M_CALENDAR_CHANGED",
-                            "M_RESCALENDAR_CHANGED", "T_ORDER_CHANGED", "T_ODRDETAIL_CHANGED", "T_MNFINFO_CHANGED",
-                            "T_MNFDATA_CHANGED", "MRL_BACKDAYS", "MRL_FOREDAYS", "HOSTPLUG_CALLS", "REPLACE_STRINGS"})
-      store.DeleteValue(key);
+    test::DeleteValues(store, TUpdateControl::ModelKeys());
+    test::DeleteValues(store, {"PLUGIN_READING", "MRL_BACKDAYS", "MRL_FOREDAYS", "HOSTPLUG_CALLS", "REPLACE_STRINGS"});
     store.SetValue("USER_NAME", "PLANNER");
     ASSERT_TRUE(hook.Installed());
-    host.resize(1280, 760);
-    bar = new QWidget(&host);
-    back = new QWidget(&host);
-    bar->setGeometry(0, 0, 1280, 40);
-    back->setGeometry(0, 40, 1280, 720);
-    loader.SetButtonParent(bar);
-    loader.SetPanelParent(back);
-    host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    ASSERT_TRUE(host.Show(1280, 760, 40));
   }
   void Load() {
-    ASSERT_TRUE(loader.AddPlugin(TestBinDir() + "40planner.qmx")) << loader.Records().back().reason;
-    ASSERT_TRUE(loader.AddPlugin(TestBinDir() + "hp10first.qmx"));
-    for (int i = 0; i < loader.Count(); ++i) loader.PanelResize(loader.GetPanel(i));
+    ASSERT_TRUE(host.loader.AddPlugin(TestBinDir() + "40planner.qmx")) << host.loader.Records().back().reason;
+    ASSERT_TRUE(host.loader.AddPlugin(TestBinDir() + "hp10first.qmx"));
+    host.ResizePanels();
   }
-  void Show(int index) {
-    loader.GetButton(index)->setChecked(true);
-    loader.ActivatePlugin(loader.GetButton(index));
-  }
+  void Show(int index) { host.Activate(index); }
   // Away to the other screen and back: Deactivate, then BeforeActive.
   void Reactivate() {
     Show(1);
     Show(0);
   }
 
-  QWidget* Form() { return loader.GetPanel(0)->findChild<QWidget*>("TFrmMain"); }
+  QWidget* Form() { return host.loader.GetPanel(0)->findChild<QWidget*>("TFrmMain"); }
   QToolButton* Button(const char* objectName) {
     auto* b = Form()->findChild<QToolButton*>(objectName);
     EXPECT_NE(b, nullptr) << objectName;
@@ -185,10 +173,7 @@ class BoardPlug : public ::testing::Test {
   TDatabase db;
   TValStoreCall store;
   test::NoteboxHook hook;
-  QWidget host;
-  QWidget* bar = nullptr;
-  QWidget* back = nullptr;
-  TPluginControl loader;
+  test::TPluginHost host;
 };
 
 TEST_F(BoardPlug, TheFirstActivationLoadsAndOnlyForeignStampsReloadLater) {
@@ -273,7 +258,7 @@ TEST_F(BoardPlug, SettingsShapeTheBoardAroundToday) {
     EXPECT_EQ(g.GanttColCount(), row.columns) << row.back;
     EXPECT_EQ(g.GanttLeftDate().DayNumber(), TDateTimeEx::FromParts(2026, 12, 14).DayNumber() - row.backDays);
     EXPECT_EQ(Map().PositionToDateTime(0).YYYYMMDDHHNN(), "202612140000") << "today is the first visible day";
-    loader.ClosePlugins();
+    host.loader.ClosePlugins();
   }
 }
 

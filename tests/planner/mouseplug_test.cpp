@@ -32,10 +32,10 @@
 #include "jobprint.h"
 #include "model/linknodemanager.h"
 #include "noteboxhook.h"
+#include "pluginhost.h"
 #include "smallshop.h"
 #include "testsupport.h"
 #include "widgets/drawhelpers.h"
-#include "widgets/plugincontrol.h"
 
 namespace mirelo {
 namespace {
@@ -64,23 +64,13 @@ class MousePlug : public ::testing::Test {
     file = test::MakeDataFile(name, {test::kSmallShop, test::kMouseShop, kOnePiece}, &error);
     ASSERT_FALSE(file.empty()) << error;
     ASSERT_EQ(db.OpenDatabase(file), "");
-    for (const char* key : {"PLUGIN_READING", "T_MNFINFO_CHANGED", "MRL_BACKDAYS", "MRL_FOREDAYS", "REPLACE_STRINGS"})
-      store.DeleteValue(key);
+    test::DeleteValues(store, {"PLUGIN_READING", "T_MNFINFO_CHANGED", "MRL_BACKDAYS", "MRL_FOREDAYS", "REPLACE_STRINGS"});
     store.SetValue("USER_NAME", "PLANNER");
     ASSERT_TRUE(hook.Installed());
-    host.resize(1280, 760);
-    bar = new QWidget(&host);
-    back = new QWidget(&host);
-    bar->setGeometry(0, 0, 1280, 40);
-    back->setGeometry(0, 40, 1280, 720);
-    loader.SetButtonParent(bar);
-    loader.SetPanelParent(back);
-    host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-    ASSERT_TRUE(loader.AddPlugin(TestBinDir() + "40planner.qmx")) << loader.Records().back().reason;
-    loader.PanelResize(loader.GetPanel(0));
-    loader.GetButton(0)->setChecked(true);
-    loader.ActivatePlugin(loader.GetButton(0));
+    ASSERT_TRUE(host.Show(1280, 760, 40));
+    ASSERT_TRUE(host.loader.AddPlugin(TestBinDir() + "40planner.qmx")) << host.loader.Records().back().reason;
+    host.ResizePanels();
+    host.Activate(0);
     ASSERT_NE(Form(), nullptr);
     ASSERT_EQ(Gantt().GanttResources(), (std::vector<std::string>{"M1", "M2", "S1"}));
     ASSERT_EQ(Snapshots(), 1) << "the loaded plan";
@@ -90,11 +80,11 @@ class MousePlug : public ::testing::Test {
     ASSERT_EQ(FirstVisibleDay(), "20261212");
   }
   void TearDown() override {
-    loader.ClosePlugins();
+    host.loader.ClosePlugins();
     db.ForceCloseDatabase();
   }
 
-  QWidget* Form() { return loader.GetPanel(0)->findChild<QWidget*>("TFrmMain"); }
+  QWidget* Form() { return host.loader.GetPanel(0)->findChild<QWidget*>("TFrmMain"); }
   TCustomGantt& Gantt() { return *static_cast<TCustomGantt*>(Form()->findChild<QWidget*>("CGMain")); }
   QWidget* Box() { return Gantt().GanttMainBox(); }
   QToolButton* Button(const char* objectName) { return Form()->findChild<QToolButton*>(objectName); }
@@ -177,10 +167,7 @@ class MousePlug : public ::testing::Test {
   TDatabase db;
   TValStoreCall store;
   test::NoteboxHook hook;
-  QWidget host;
-  QWidget* bar = nullptr;
-  QWidget* back = nullptr;
-  TPluginControl loader;
+  test::TPluginHost host;
 };
 
 TEST_F(MousePlug, ADragToTheLowerHalfOfAnotherRowLandsOnItsNightLane) {

@@ -28,10 +28,10 @@
 #include "core/valstorecall.h"
 #include "datafile.h"
 #include "noteboxhook.h"
+#include "pluginhost.h"
 #include "panelshop.h"
 #include "smallshop.h"
 #include "testsupport.h"
-#include "widgets/plugincontrol.h"
 
 namespace mirelo {
 namespace {
@@ -60,32 +60,22 @@ class PanelsPlug : public ::testing::Test {
     file = test::MakeDataFile("panelsplug", {test::kSmallShop, test::kPanelShop}, &error);
     ASSERT_FALSE(file.empty()) << error;
     ASSERT_EQ(db.OpenDatabase(file), "");
-    for (const char* key : {"PLUGIN_READING", "T_MNFINFO_CHANGED", "MRL_BACKDAYS", "MRL_FOREDAYS",
-                            "MRL_GANTT_COLOR_NORMAL"})
-      store.DeleteValue(key);
+    test::DeleteValues(store,
+                       {"PLUGIN_READING", "T_MNFINFO_CHANGED", "MRL_BACKDAYS", "MRL_FOREDAYS", "MRL_GANTT_COLOR_NORMAL"});
     store.SetValue("USER_NAME", "PLANNER");
     ASSERT_TRUE(hook.Installed());
-    host.resize(1280, 760);
-    bar = new QWidget(&host);
-    back = new QWidget(&host);
-    bar->setGeometry(0, 0, 1280, 40);
-    back->setGeometry(0, 40, 1280, 720);
-    loader.SetButtonParent(bar);
-    loader.SetPanelParent(back);
-    host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-    ASSERT_TRUE(loader.AddPlugin(TestBinDir() + "40planner.qmx")) << loader.Records().back().reason;
-    loader.PanelResize(loader.GetPanel(0));
-    loader.GetButton(0)->setChecked(true);
-    loader.ActivatePlugin(loader.GetButton(0));
+    ASSERT_TRUE(host.Show(1280, 760, 40));
+    ASSERT_TRUE(host.loader.AddPlugin(TestBinDir() + "40planner.qmx")) << host.loader.Records().back().reason;
+    host.ResizePanels();
+    host.Activate(0);
     ASSERT_NE(Form(), nullptr);
   }
   void TearDown() override {
-    loader.ClosePlugins();
+    host.loader.ClosePlugins();
     db.ForceCloseDatabase();
   }
 
-  QWidget* Form() { return loader.GetPanel(0)->findChild<QWidget*>("TFrmMain"); }
+  QWidget* Form() { return host.loader.GetPanel(0)->findChild<QWidget*>("TFrmMain"); }
   QWidget* Panel(const char* name) {
     QWidget* panel = Form()->findChild<QWidget*>(name);
     EXPECT_NE(panel, nullptr) << name;
@@ -169,10 +159,7 @@ class PanelsPlug : public ::testing::Test {
   TDatabase db;
   TValStoreCall store;
   test::NoteboxHook hook;
-  QWidget host;
-  QWidget* bar = nullptr;
-  QWidget* back = nullptr;
-  TPluginControl loader;
+  test::TPluginHost host;
 };
 
 TEST_F(PanelsPlug, ListSearchSelectsTheLotScrollsTheBoardAndShowsItsRouting) {
@@ -244,7 +231,7 @@ TEST_F(PanelsPlug, PropertiesCheckTheInputAndMoveThroughTheEngine) {
   Keep(Panel("TFrm4"), "properties.png");
   // Enter moves on inside the panel, a form of its own.
   auto* remark = In<QLineEdit>("TFrm4", "EdtREMARK");
-  host.activateWindow();
+  host.window.activateWindow();
   remark->setFocus();
   QTest::keyClick(remark, Qt::Key_Return);
   EXPECT_EQ(QApplication::focusWidget(), In<QComboBox>("TFrm4", "CBRES_ID"));
