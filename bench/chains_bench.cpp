@@ -12,7 +12,6 @@
 // must not grow with rolled-back trials). The report ends with the growth
 // per doubling of the size.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdlib>
 #include <new>
@@ -21,37 +20,9 @@
 #include <vector>
 
 #include "doubling.h"
+#include "heappeak.h"
 #include "refchains.h"
 #include "model/timemanager.h"
-
-// ---- heap accounting: live bytes and their peak, for the whole program ----
-
-namespace {
-size_t gLive = 0;
-size_t gPeak = 0;
-
-void* Counted(void* p) {
-  if (!p) throw std::bad_alloc();
-  gLive += malloc_usable_size(p);
-  if (gLive > gPeak) gPeak = gLive;
-  return p;
-}
-void Uncounted(void* p) {
-  if (!p) return;
-  gLive -= malloc_usable_size(p);
-  std::free(p);
-}
-}  // namespace
-
-// The replaced global allocator hands out malloc memory, so free is the match
-// here, which the compiler cannot see through the replacement.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t n) { return Counted(std::malloc(n ? n : 1)); }
-void* operator new[](size_t n) { return Counted(std::malloc(n ? n : 1)); }
-void operator delete(void* p) noexcept { Uncounted(p); }
-void operator delete[](void* p) noexcept { Uncounted(p); }
-void operator delete(void* p, size_t) noexcept { Uncounted(p); }
-void operator delete[](void* p, size_t) noexcept { Uncounted(p); }
 
 namespace {
 
@@ -199,14 +170,13 @@ void RunShop(benchmark::State& state) {
   Outcome out;
   size_t peak = 0;
   for (auto _ : state) {
-    const size_t base = gLive;
-    gPeak = gLive;
+    const mirelo::bench::THeapPeak heap;
     {
       Manager tm;
       BuildFrames(tm, shop);
       out = PlaceAll(tm, shop, repeat);
     }
-    peak = gPeak - base;
+    peak = heap.Bytes();
   }
   state.counters["days"] = shop.days;
   state.counters["jobs"] = double(shop.lots.size() * kJobsPerLot);

@@ -6,7 +6,6 @@
 // it, the literal reference engine of the tests at 5,000 jobs, which must
 // give the same plan.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,40 +20,12 @@
 #include "datafile.h"
 #include "engine/checkplan.h"
 #include "engine/schedulingengine.h"
+#include "heappeak.h"
 #include "model/databasedata.h"
 #include "model/linknode.h"
 #include "model/linknodemanager.h"
 #include "refengine.h"
 #include "shopgen/shopgen.h"
-
-// ---- heap accounting: live bytes and their peak, for the whole program ----
-
-namespace {
-size_t gLive = 0;
-size_t gPeak = 0;
-
-void* Counted(void* p) {
-  if (!p) throw std::bad_alloc();
-  gLive += malloc_usable_size(p);
-  if (gLive > gPeak) gPeak = gLive;
-  return p;
-}
-void Uncounted(void* p) {
-  if (!p) return;
-  gLive -= malloc_usable_size(p);
-  std::free(p);
-}
-}  // namespace
-
-// The replaced global allocator hands out malloc memory, so free is the match
-// here, which the compiler cannot see through the replacement.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t n) { return Counted(std::malloc(n ? n : 1)); }
-void* operator new[](size_t n) { return Counted(std::malloc(n ? n : 1)); }
-void operator delete(void* p) noexcept { Uncounted(p); }
-void operator delete[](void* p) noexcept { Uncounted(p); }
-void operator delete(void* p, size_t) noexcept { Uncounted(p); }
-void operator delete[](void* p, size_t) noexcept { Uncounted(p); }
 
 namespace {
 
@@ -137,12 +108,11 @@ void BM_AutoAllocate(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     PutBack(shop);
-    const size_t base = gLive;
-    gPeak = gLive;
+    const bench::THeapPeak heap;
     state.ResumeTiming();
     benchmark::DoNotOptimize(engine.AutoAllocate(nullptr, *shop.data, &report));
     state.PauseTiming();
-    peak = std::max(peak, gPeak - base);
+    peak = std::max(peak, heap.Bytes());
     state.ResumeTiming();
   }
   state.counters["jobs"] = static_cast<double>(shop.jobs.size());
@@ -166,13 +136,12 @@ void BM_ReferenceEngine(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     PutBack(shop);
-    const size_t base = gLive;
-    gPeak = gLive;
+    const bench::THeapPeak heap;
     state.ResumeTiming();
     test::TRefEngine reference(kNow);
     benchmark::DoNotOptimize(reference.AutoAllocate(*shop.data));
     state.PauseTiming();
-    peak = std::max(peak, gPeak - base);
+    peak = std::max(peak, heap.Bytes());
     state.ResumeTiming();
   }
   std::vector<std::string> referencePlan;
