@@ -19,32 +19,20 @@
 #include <memory>
 #include <string>
 
+#include "actualsshop.h"
 #include "core/database.h"
 #include "core/query.h"
 #include "core/sqlhelpers.h"
-#include "datafile.h"
 #include "frmmain.h"
 #include "logic/loadsql.h"
-#include "shopgen/shopgen.h"
 
 namespace {
 
 using namespace mirelo;
 
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "bench_actuals_grid: %s\n", what.c_str());
-  std::exit(1);
-}
-
-// The shop's present day and the year before it.
-const TDateTimeEx kFrom = TDateTimeEx::FromParts(2025, 12, 14);
-const TDateTimeEx kTo = TDateTimeEx::FromParts(2026, 12, 14);
-
-std::string Value(TDatabase& db, const std::string& sql, const char* column) {
-  TQuery q(&db);
-  if (!q.OpenRecordSet(sql)) Fail(q.GetLastError());
-  return q.Fetch(column);
-}
+using bench::Fail;
+using bench::kFrom;
+using bench::kTo;
 
 struct Fixture {
   TDatabase db;
@@ -55,16 +43,9 @@ struct Fixture {
   TOrderLineSet lines;  // the filter's order lines
 
   Fixture() {
-    std::string error;
-    const std::string file = test::MakeDataFile("bench-actuals-grid", {shopgen::GenerateShop({})}, &error);
-    if (file.empty()) Fail(error);
-    error = db.OpenDatabase(file);
-    if (!error.empty()) Fail(error);
-    const std::string period = " WHERE (ST_TM >= " + QuoteSql(kFrom.YYYYMMDDHHNN()) + ") AND (ST_TM < " +
-                               QuoteSql(kTo.AddDays(1).YYYYMMDDHHNN()) + ")";
-    resource = Value(db, "SELECT RES_ID FROM T_MNFINFO" + period + " GROUP BY RES_ID ORDER BY COUNT(*) DESC", "RES_ID");
-    jobsOfResource = Value(db, "SELECT COUNT(*) AS N FROM T_MNFINFO" + period + " AND (RES_ID = " +
-                                   QuoteSql(resource) + ")", "N");
+    const bench::TBusiest busiest = bench::OpenShop(db, "bench-actuals-grid");
+    resource = busiest.resource;
+    jobsOfResource = busiest.jobs;
     form = std::make_unique<actuals::TFrmMain>(nullptr, clock);
     form->resize(1600, 900);
     form->Filter() = {kFrom, kTo, 2, resource, ""};

@@ -14,34 +14,23 @@
 #include <string>
 #include <vector>
 
+#include "actualsshop.h"
 #include "core/database.h"
 #include "core/query.h"
 #include "core/sqlhelpers.h"
 #include "core/textformat.h"
-#include "datafile.h"
 #include "model/databasedata.h"
 #include "model/statusrollup.h"
 #include "model/worklist.h"
-#include "shopgen/shopgen.h"
 
 namespace {
 
 using namespace mirelo;
 
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "bench_worklist: %s\n", what.c_str());
-  std::exit(1);
-}
-
-// The shop's present day and the year before it.
-const TDateTimeEx kFrom = TDateTimeEx::FromParts(2025, 12, 14);
-const TDateTimeEx kTo = TDateTimeEx::FromParts(2026, 12, 14);
-
-std::string Value(TDatabase& db, const std::string& sql, const char* column) {
-  TQuery q(&db);
-  if (!q.OpenRecordSet(sql)) Fail(q.GetLastError());
-  return q.Fetch(column);
-}
+using bench::Fail;
+using bench::kFrom;
+using bench::kTo;
+using bench::Value;
 
 // The actual-results screen's statements for a resource, a period and a
 // status mode: its order and order-line conditions, written as the screen
@@ -79,17 +68,9 @@ struct Fixture {
   std::vector<std::string> orders;  // 300 orders of 3 lines
 
   Fixture() {
-    std::string error;
-    std::string file = test::MakeDataFile("bench-worklist", {shopgen::GenerateShop({})}, &error);
-    if (file.empty()) Fail(error);
-    error = db.OpenDatabase(file);
-    if (!error.empty()) Fail(error);
-    const std::string period = " WHERE (ST_TM >= " + QuoteSql(kFrom.YYYYMMDDHHNN()) +
-                               ") AND (ST_TM < " + QuoteSql(kTo.AddDays(1).YYYYMMDDHHNN()) + ")";
-    filter = {kFrom, kTo, 2, Value(db, "SELECT RES_ID FROM T_MNFINFO" + period +
-                                           " GROUP BY RES_ID ORDER BY COUNT(*) DESC", "RES_ID"), ""};
-    jobsOfResource = Value(db, "SELECT COUNT(*) AS N FROM T_MNFINFO" + period + " AND (RES_ID = " +
-                                   QuoteSql(filter.RES_ID) + ")", "N");
+    const bench::TBusiest busiest = bench::OpenShop(db, "bench-worklist");
+    filter = {kFrom, kTo, 2, busiest.resource, ""};
+    jobsOfResource = busiest.jobs;
     load = MakeLoadSql(filter);
     TQuery q(&db);
     if (!q.OpenRecordSet("SELECT ODR_ID FROM T_ODRDETAIL GROUP BY ODR_ID HAVING COUNT(*) = 3 ORDER BY ODR_ID"))
