@@ -25,6 +25,7 @@
 #include "core/sqlhelpers.h"
 #include "frmmain.h"
 #include "logic/loadsql.h"
+#include "qtmain.h"
 
 namespace {
 
@@ -138,11 +139,4 @@ BENCHMARK(BM_FillGrid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintGrid)->Arg(0)->Arg(1)->ArgName("scrolled")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReloadGrid)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return mirelo::bench::RunWithApplication(argc, argv); }

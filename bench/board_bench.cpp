@@ -21,6 +21,7 @@
 #include "frmmain.h"
 #include "model/databasedata.h"
 #include "noteboxhook.h"
+#include "qtmain.h"
 #include "shopgen/shopgen.h"
 #include "testsupport.h"
 
@@ -192,11 +193,4 @@ BENCHMARK(BM_CellLooks)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return mirelo::bench::RunWithApplication(argc, argv); }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "components/gantt.h"
+#include "qtmain.h"
 
 using mirelo::TCustomGantt;
 using mirelo::TDateTimeEx;
@@ -83,11 +84,4 @@ BENCHMARK(BM_PixelToResourceMinute)->ArgName("step")->Arg(0)->Arg(5);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return mirelo::bench::RunWithApplication(argc, argv); }

@@ -29,6 +29,7 @@
 #include "model/databasedata.h"
 #include "model/linknode.h"
 #include "noteboxhook.h"
+#include "qtmain.h"
 #include "shopgen/shopgen.h"
 #include "testsupport.h"
 
@@ -226,11 +227,4 @@ BENCHMARK(BM_DropGesture)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return mirelo::bench::RunWithApplication(argc, argv); }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "components/stringgrid.h"
+#include "qtmain.h"
 
 using mirelo::TStringGrid;
 
@@ -79,11 +80,4 @@ BENCHMARK(BM_HitTest);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return mirelo::bench::RunWithApplication(argc, argv); }
