@@ -19,15 +19,7 @@ namespace {
 const TDateTimeEx kNow = TDateTimeEx::FromParts(2025, 3, 3, 7, 0);
 
 TShop::Job Job(const std::string& odr, int cnt, int mnf, int minutes, uint32_t sc = kForward) {
-  TShop::Job job;
-  job.odr = odr;
-  job.drw = "D1";
-  job.cnt = cnt;
-  job.mnf = mnf;
-  job.tm = minutes;
-  job.grp = "G";
-  job.sc = sc;
-  return job;
+  return LineJob(odr, cnt, mnf, minutes, "G", sc);
 }
 
 // Two lots of two steps on R1 and R2, a link group across them, and a

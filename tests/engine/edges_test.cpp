@@ -14,15 +14,7 @@ const TDateTimeEx kNow = TDateTimeEx::FromParts(2025, 3, 3, 7, 0);  // a Monday
 const TDateTimeEx kFirst = TDateTimeEx::FromParts(2025, 3, 1), kLast = TDateTimeEx::FromParts(2025, 3, 20);
 
 TShop::Job Job(const std::string& odr, int cnt, int mnf, int minutes, uint32_t sc = 0, const std::string& grp = "G") {
-  TShop::Job job;
-  job.odr = odr;
-  job.drw = "D1";
-  job.cnt = cnt;
-  job.mnf = mnf;
-  job.tm = minutes;
-  job.grp = grp;
-  job.sc = sc;
-  return job;
+  return LineJob(odr, cnt, mnf, minutes, grp, sc);
 }
 
 TShop::Job Kept(TShop::Job job, const std::string& res, const std::string& start) {

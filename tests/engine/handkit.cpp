@@ -43,15 +43,9 @@ TShop HandShop() {
 
 TShop::Job Placed(int cnt, int mnf, int dtl, int tm, int ct, const std::string& grp, const std::string& res,
                   const std::string& st, const std::string& ed, const std::string& odr) {
-  TShop::Job job;
-  job.odr = odr;
-  job.drw = "D1";
-  job.cnt = cnt;
-  job.mnf = mnf;
+  TShop::Job job = LineJob(odr, cnt, mnf, tm, grp);
   job.dtl = dtl;
-  job.tm = tm;
   job.ct = ct;
-  job.grp = grp;
   job.res = res;
   job.st = st;
   job.ed = ed;

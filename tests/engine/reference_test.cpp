@@ -110,13 +110,7 @@ TEST(Reference, LinkCycle) {
   shop.jobs.clear();
   for (int cnt = 1; cnt <= 3; ++cnt) {
     for (int mnf = 1; mnf <= 2; ++mnf) {
-      TShop::Job job;
-      job.odr = cnt == 3 ? "O2" : "O1";
-      job.drw = "D1";
-      job.cnt = cnt;
-      job.mnf = mnf;
-      job.tm = 60;
-      job.grp = "G1";
+      TShop::Job job = LineJob(cnt == 3 ? "O2" : "O1", cnt, mnf, 60, "G1");
       if (cnt < 3) job.lnk = (cnt == 1) == (mnf == 1) ? "A" : "B";
       shop.jobs.push_back(job);
     }

@@ -77,6 +77,18 @@ std::string MakeShopFile(const std::string& name, const TShop& shop, std::string
   return MakeDataFile(name, {ShopSql(shop)}, error);
 }
 
+TShop::Job LineJob(const std::string& odr, int cnt, int mnf, int minutes, const std::string& grp, uint32_t sc) {
+  TShop::Job job;
+  job.odr = odr;
+  job.drw = "D1";
+  job.cnt = cnt;
+  job.mnf = mnf;
+  job.tm = minutes;
+  job.grp = grp;
+  job.sc = sc;
+  return job;
+}
+
 bool LoadShop(const TShop& shop, TDatabaseData& data, std::string* error) {
   auto fail = [error](const std::string& why) {
     if (error) *error = why;

@@ -74,6 +74,10 @@ struct TShop {
 // SC_FG values.
 constexpr uint32_t kFixed = 2, kResFixed = 4, kForward = 8;
 
+// A job of order line `odr`/D1, lot `cnt`, step `mnf`, of `minutes` a piece
+// in the group, without a place.
+TShop::Job LineJob(const std::string& odr, int cnt, int mnf, int minutes, const std::string& grp, uint32_t sc = 0);
+
 // Loads the shop into the cache (job indexes rebuilt). False, with the
 // reason in *error, when two frames of a resource share a start or two jobs
 // a key.

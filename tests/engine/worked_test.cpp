@@ -17,14 +17,7 @@ namespace {
 const TDateTimeEx kNow = TDateTimeEx::FromParts(2025, 3, 3, 7, 0);  // a Monday
 
 TShop::Job Step(const std::string& odr, int cnt, int mnf, int minutes, const std::string& grp = "G") {
-  TShop::Job job;
-  job.odr = odr;
-  job.drw = "D1";
-  job.cnt = cnt;
-  job.mnf = mnf;
-  job.tm = minutes;
-  job.grp = grp;
-  return job;
+  return LineJob(odr, cnt, mnf, minutes, grp);
 }
 
 // R1 and R2 in group G at priorities 1 and 2, both working 08:00-12:00 and
