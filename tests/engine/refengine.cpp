@@ -19,6 +19,25 @@ bool OwnStart(const TLinkNode& job) {
   return !job.ST_TM.IsEmpty() && (job.SC_FG.HasBit(SC_FIXED) || job.STS_FG == STS_IN_PROGRESS);
 }
 
+// The members the job may go to with their availability, in priority
+// order; only its own resource when that is fixed.
+template <class F>
+void ForEachMember(TDatabaseData& data, const TLinkNode* job, F& tryMember) {
+  if (!job->SC_FG.HasBit(SC_RESFIXED) || job->RES_ID.empty()) {
+    std::vector<std::string> keys;
+    data.ResGrpPriorities().GetDetailKeys(job->RESGRP_ID, keys);
+    for (const std::string& key : keys) {
+      TM_RESGRPDETAIL_DATA row;
+      data.ResGrpPriorities().Get(job->RESGRP_ID, key, row);
+      tryMember(row.RES_ID, row.RES_AV);
+    }
+  } else {
+    TM_RESGRPDETAIL_DATA row;
+    data.ResGrpDetails().Get(job->RESGRP_ID, job->RES_ID, row);
+    tryMember(job->RES_ID, row.RES_AV);
+  }
+}
+
 void ClearJob(TLinkNode* job) {
   job->PassFlags.ClearAll();
   job->SC_FG.ClearAll();
@@ -110,19 +129,7 @@ bool TRefEngine::FindLatestSlot(TDatabaseData& data, TLinkNode* job, TDateTimeEx
       end = e;
     }
   };
-  if (!job->SC_FG.HasBit(SC_RESFIXED) || job->RES_ID.empty()) {
-    std::vector<std::string> keys;
-    data.ResGrpPriorities().GetDetailKeys(job->RESGRP_ID, keys);
-    for (const std::string& key : keys) {
-      TM_RESGRPDETAIL_DATA row;
-      data.ResGrpPriorities().Get(job->RESGRP_ID, key, row);
-      tryMember(row.RES_ID, row.RES_AV);
-    }
-  } else {
-    TM_RESGRPDETAIL_DATA row;
-    data.ResGrpDetails().Get(job->RESGRP_ID, job->RES_ID, row);
-    tryMember(job->RES_ID, row.RES_AV);
-  }
+  ForEachMember(data, job, tryMember);
   if (found) resId = best;
   return found;
 }
@@ -241,19 +248,7 @@ bool TRefEngine::FindEarliestSlot(TDatabaseData& data, TLinkNode* job, std::vect
       winnerDn = job->DN_FG;
     }
   };
-  if (!job->SC_FG.HasBit(SC_RESFIXED) || job->RES_ID.empty()) {
-    std::vector<std::string> keys;
-    data.ResGrpPriorities().GetDetailKeys(job->RESGRP_ID, keys);
-    for (const std::string& key : keys) {
-      TM_RESGRPDETAIL_DATA row;
-      data.ResGrpPriorities().Get(job->RESGRP_ID, key, row);
-      tryMember(row.RES_ID, row.RES_AV);
-    }
-  } else {
-    TM_RESGRPDETAIL_DATA row;
-    data.ResGrpDetails().Get(job->RESGRP_ID, job->RES_ID, row);
-    tryMember(job->RES_ID, row.RES_AV);
-  }
+  ForEachMember(data, job, tryMember);
   if (!found) return false;
   job->DN_FG = winnerDn;
   TDateTimeEx s = winnerStart, e;
