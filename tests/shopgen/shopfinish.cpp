@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "core/civildate.h"
+#include "model/jobidgenerator.h"
 #include "shopgen/shopparts.h"
 
 namespace mirelo::shopgen {
@@ -14,19 +15,6 @@ namespace mirelo::shopgen {
 namespace {
 
 int MergeStatus(int low, int high) { return low == high ? low : 1; }
-
-// The counter after `counter` as the job-number generator steps it.
-std::string NextCounter(std::string counter) {
-  for (size_t i = counter.size(); i-- > 0;) {
-    if (counter[i] != 'Z') {
-      ++counter[i];
-      return counter;
-    }
-    counter[i] = 'A';
-  }
-  counter.insert(counter.begin(), 'A');
-  return counter;
-}
 
 void YearMonth(int32_t day, int& year, int& month) {
   int d = 0;
@@ -124,7 +112,7 @@ std::pair<std::string, std::string> NumberJobs(TShop& shop) {
     char yy[8];
     std::snprintf(yy, sizeof yy, "%02d", y % 100);
     auto [it, fresh] = counters.emplace(yy, "AAAA");
-    if (!fresh) it->second = NextCounter(it->second);
+    if (!fresh) it->second = NextJobCounter(it->second);
     job.spc = it->first + "-" + it->second;
   }
   if (counters.empty()) return {"00", "ZZZ"};

@@ -24,21 +24,6 @@ const char kNoTransaction[] = "トランザクションを開始できません�
 const char kNoSeedRow[] = "採番行 MRL_NUMBER_SEED がなく、作成もできませんでした。";
 const char kNoCommit[] = "採番を確定できませんでした。";
 
-// The counter after `counter`: the last letter steps on, a Z turns to A and
-// carries to the letter before it, and a carry past the first letter puts
-// an A in front ("ZZZ" -> "AAAA", "" -> "A").
-std::string NextCounter(std::string counter) {
-  for (size_t i = counter.size(); i-- > 0;) {
-    if (counter[i] != 'Z') {
-      ++counter[i];
-      return counter;
-    }
-    counter[i] = 'A';
-  }
-  counter.insert(counter.begin(), 'A');
-  return counter;
-}
-
 TJobIDResult Failure(std::string_view reason, std::string_view detail) {
   std::string error = kCannotDraw;
   for (std::string_view part : {reason, detail})
@@ -49,6 +34,18 @@ TJobIDResult Failure(std::string_view reason, std::string_view detail) {
 TJobIDsResult Many(TJobIDResult failure) { return {{}, std::move(failure.error)}; }
 
 }  // namespace
+
+std::string NextJobCounter(std::string counter) {
+  for (size_t i = counter.size(); i-- > 0;) {
+    if (counter[i] != 'Z') {
+      ++counter[i];
+      return counter;
+    }
+    counter[i] = 'A';
+  }
+  counter.insert(counter.begin(), 'A');
+  return counter;
+}
 
 TJobIDResult TJobIDGenerator::GetID(TDatabase& database) const {
   TJobIDsResult drawn = GetIDs(database, 1);
@@ -90,11 +87,11 @@ TJobIDsResult TJobIDGenerator::GetIDs(TDatabase& database, int count) const {
     year = yy;
     counter = "AAAA";
   } else {
-    counter = NextCounter(q.Fetch("REMARK"));
+    counter = NextJobCounter(q.Fetch("REMARK"));
   }
   out.ids.push_back(year + "-" + counter);
   for (int i = 1; i < count; ++i) {
-    counter = NextCounter(counter);
+    counter = NextJobCounter(counter);
     out.ids.push_back(year + "-" + counter);
   }
   q.CheckIndex();

@@ -24,6 +24,11 @@ struct TJobIDsResult {
   bool Ok() const { return !ids.empty(); }
 };
 
+// The counter after `counter`: the last letter steps on, a Z turns to A and
+// carries to the letter before it, and a carry past the first letter puts
+// an A in front ("ZZZ" -> "AAAA", "" -> "A").
+std::string NextJobCounter(std::string counter);
+
 class TJobIDGenerator {
  public:
   static constexpr const char* kSeedKey = "MRL_NUMBER_SEED";
