@@ -68,9 +68,7 @@ class MousePlug : public ::testing::Test {
     store.SetValue("USER_NAME", "PLANNER");
     ASSERT_TRUE(hook.Installed());
     ASSERT_TRUE(host.Show(1280, 760, 40));
-    ASSERT_TRUE(host.loader.AddPlugin(TestBinDir() + "40planner.qmx")) << host.loader.Records().back().reason;
-    host.ResizePanels();
-    host.Activate(0);
+    ASSERT_EQ(host.Open("40planner.qmx"), "");
     ASSERT_NE(Form(), nullptr);
     ASSERT_EQ(Gantt().GanttResources(), (std::vector<std::string>{"M1", "M2", "S1"}));
     ASSERT_EQ(Snapshots(), 1) << "the loaded plan";

@@ -65,9 +65,7 @@ class PanelsPlug : public ::testing::Test {
     store.SetValue("USER_NAME", "PLANNER");
     ASSERT_TRUE(hook.Installed());
     ASSERT_TRUE(host.Show(1280, 760, 40));
-    ASSERT_TRUE(host.loader.AddPlugin(TestBinDir() + "40planner.qmx")) << host.loader.Records().back().reason;
-    host.ResizePanels();
-    host.Activate(0);
+    ASSERT_EQ(host.Open("40planner.qmx"), "");
     ASSERT_NE(Form(), nullptr);
   }
   void TearDown() override {

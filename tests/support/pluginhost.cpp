@@ -1,7 +1,9 @@
 #include "pluginhost.h"
 
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
+
+#include "testsupport.h"
 
 namespace mirelo::test {
 
@@ -25,6 +27,13 @@ void TPluginHost::ResizePanels() {
 void TPluginHost::Activate(int index) {
   loader.GetButton(index)->setChecked(true);
   loader.ActivatePlugin(loader.GetButton(index));
+}
+
+std::string TPluginHost::Open(const std::string& module) {
+  if (!loader.AddPlugin(TestBinDir() + module)) return loader.Records().back().reason;
+  ResizePanels();
+  Activate(loader.Count() - 1);
+  return "";
 }
 
 void DeleteValues(TValStoreCall& store, const std::vector<std::string>& keys) {

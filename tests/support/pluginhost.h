@@ -24,6 +24,9 @@ class TPluginHost {
   void ResizePanels();
   // The screen shown as a press of its button does.
   void Activate(int index);
+  // A module of the test program folder loaded, sized and shown; "" or why
+  // it did not load.
+  std::string Open(const std::string& module);
 
   // Declared before the loader, so the loader goes first.
   QWidget window;
