@@ -15,6 +15,7 @@
 #include <string>
 
 #include "board/planboard.h"
+#include "boardwindow.h"
 #include "components/gantt.h"
 #include "core/database.h"
 #include "datafile.h"
@@ -104,16 +105,7 @@ BENCHMARK(BM_Save)->ArgName("history")->Arg(1)->Arg(0)->Unit(benchmark::kMillise
 struct TBoardWindow {
   TBoardWindow() {
     Shop();
-    form = new TFrmMain(&host, Clock());
-    host.resize(1920, 1080);
-    form->setGeometry(0, 0, 1920, 1080);
-    host.show();
-    QApplication::processEvents();
-    QWidget* box = form->Gantt().GanttMainBox();
-    const QSize grow = QSize(1600, 900) - box->size();
-    host.resize(host.size() + grow);
-    form->resize(form->size() + grow);
-    QApplication::processEvents();
+    form = bench::ShowBoardForm(host, Clock(), QSize(1600, 900));
     form->ReloadPlan();
   }
   QWidget host;

@@ -22,6 +22,7 @@
 
 #include "board/boardgestures.h"
 #include "board/planboard.h"
+#include "boardwindow.h"
 #include "components/gantt.h"
 #include "core/database.h"
 #include "datafile.h"
@@ -78,16 +79,7 @@ TLinkNode* Job(TPlanBoard& board, const std::string& key) {
 struct TBoardWindow {
   TBoardWindow() {
     Shop();
-    form = new TFrmMain(&host, Clock());
-    host.resize(1920, 1080);
-    form->setGeometry(0, 0, 1920, 1080);
-    host.show();
-    QApplication::processEvents();
-    QWidget* box = Chart().GanttMainBox();
-    const QSize grow = QSize(1600, 900) - box->size();
-    host.resize(host.size() + grow);
-    form->resize(form->size() + grow);
-    QApplication::processEvents();
+    form = bench::ShowBoardForm(host, Clock(), QSize(1600, 900));
     if (!form->ReloadPlan()) Fail("the plan did not load");
     base = test::FreshFolder("bench-gestures-plan") + "base.txt";
     std::string error;
