@@ -159,9 +159,19 @@ struct TBoardWindow {
   int pushed = 0;
 };
 
+// Made once for every benchmark, and gone before the application is: a
+// widget outliving it crashes the program at exit.
+TBoardWindow* window = nullptr;
+
 TBoardWindow& Window() {
-  static TBoardWindow window;
-  return window;
+  if (window == nullptr) {
+    window = new TBoardWindow;
+    qAddPostRoutine([] {
+      delete window;
+      window = nullptr;
+    });
+  }
+  return *window;
 }
 
 void Drop(benchmark::State& state, bool snapshot) {
