@@ -23,13 +23,9 @@ TFrm3::TFrm3(TFrmMain& main) : TSidePanel(main, "TFrm3") {
   for (int row = 1; row <= TGanttParams::kColorCount; ++row) items.emplace_back(kNames[row - 1], GanttColorCaption(row));
   AddTexts(items);
 
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  QVBoxLayout* column = TightColumn(this);
   QWidget* top = BackStrip(this, "PnlTop", 25);
-  auto* label = new QLabel("変更ボタンで色を変更できます", top);
-  label->setObjectName("Label1");
-  label->setGeometry(8, 6, 260, 14);
+  StripLabel(top, "Label1", "変更ボタンで色を変更できます", QRect(8, 6, 260, 14));
   column->addWidget(top);
   SGMain = new TStringGrid(this);
   SGMain->setObjectName("SGMain");

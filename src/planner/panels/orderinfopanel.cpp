@@ -32,19 +32,13 @@ TFrm1::TFrm1(TFrmMain& main) : TSidePanel(main, "TFrm1") {
             {"LblD0106", "備考"},       {"LblD0107", "状態"},        {"LblNone", "(未着手)"},
             {"LblInTrans", "(仕掛中)"}, {"LblOver", "(完了)"}});
 
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  QVBoxLayout* column = TightColumn(this);
   auto* top = new QWidget(this);
   top->setObjectName("PnlMain");
   top->setFixedHeight(280);
-  auto* topColumn = new QVBoxLayout(top);
-  topColumn->setContentsMargins(0, 0, 0, 0);
-  topColumn->setSpacing(0);
+  QVBoxLayout* topColumn = TightColumn(top);
   QWidget* strip = BackStrip(top, "PnlMainTop", 25);
-  auto* label1 = new QLabel("受注情報", strip);
-  label1->setObjectName("Label1");
-  label1->setGeometry(8, 6, 200, 14);
+  StripLabel(strip, "Label1", "受注情報", QRect(8, 6, 200, 14));
   topColumn->addWidget(strip);
   SGMain = BuildGrid(top, "SGMain", 11, "受注情報が表示されます");
   topColumn->addWidget(SGMain, 1);
@@ -52,13 +46,9 @@ TFrm1::TFrm1(TFrmMain& main) : TSidePanel(main, "TFrm1") {
 
   auto* bottom = new QWidget(this);
   bottom->setObjectName("PnlBottom");
-  auto* bottomColumn = new QVBoxLayout(bottom);
-  bottomColumn->setContentsMargins(0, 0, 0, 0);
-  bottomColumn->setSpacing(0);
+  QVBoxLayout* bottomColumn = TightColumn(bottom);
   QWidget* strip2 = BackStrip(bottom, "PnlBottomTop", 25);
-  auto* label2 = new QLabel("受注明細情報", strip2);
-  label2->setObjectName("Label2");
-  label2->setGeometry(8, 6, 200, 14);
+  StripLabel(strip2, "Label2", "受注明細情報", QRect(8, 6, 200, 14));
   bottomColumn->addWidget(strip2);
   SGDetail = BuildGrid(bottom, "SGDetail", 8, "受注情報明細が表示されます");
   bottomColumn->addWidget(SGDetail, 1);

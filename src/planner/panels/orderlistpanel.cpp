@@ -27,9 +27,7 @@ TFrm2::TFrm2(TFrmMain& main) : TSidePanel(main, "TFrm2") {
             {"LblInTrans", "(仕掛中)"},     {"LblOver", "(完了)"},        {"LblNoDispatch", "(未割付)"},
             {"LblDispatch", "(割付済)"},    {"LblInPayDate", "(順守)"},   {"LblOutPayDate", "(遅れ)"},
             {"LblCount", " 件"},           {"LblPR_NM", "製品名"},       {"LblPT_NM", "部品名"}});
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  QVBoxLayout* column = TightColumn(this);
   BuildTop();
   column->addWidget(findChild<QWidget*>("PnlTop"));
 
@@ -66,9 +64,7 @@ TFrm2::TFrm2(TFrmMain& main) : TSidePanel(main, "TFrm2") {
 
 void TFrm2::BuildTop() {
   QWidget* top = BackStrip(this, "PnlTop", 49);
-  auto* label = new QLabel("検索する受注番号/図面番号を入力してください", top);
-  label->setObjectName("Label1");
-  label->setGeometry(8, 4, 260, 14);
+  StripLabel(top, "Label1", "検索する受注番号/図面番号を入力してください", QRect(8, 4, 260, 14));
   LblDetailCount = new QLabel(top);
   LblDetailCount->setObjectName("LblDetailCount");
   LblDetailCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -23,9 +23,7 @@ TFrmB::TFrmB(TFrmMain& main) : TSidePanel(main, "TFrmB") {
             {"LblST_TM", "開始:"},
             {"LblED_TM", "終了:"},
             {"LblSPC_ID", "(%s)"}});
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  QVBoxLayout* column = TightColumn(this);
   QWidget* top = BackStrip(this, "PnlTop", 33);
   const QFont fixedPitch = FormFont("ＭＳ ゴシック", 12);
   LblODR = new QLabel(top);

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QVBoxLayout>
 
 #include "boardwidgets.h"
 #include "components/stringgrid.h"
@@ -72,6 +73,20 @@ QWidget* TSidePanel::BackStrip(QWidget* parent, const char* name, int height) {
   strip->setObjectName(name);
   strip->setFixedHeight(height);
   return strip;
+}
+
+QLabel* TSidePanel::StripLabel(QWidget* strip, const char* name, const char* text, const QRect& box) {
+  auto* label = new QLabel(text, strip);
+  label->setObjectName(name);
+  label->setGeometry(box);
+  return label;
+}
+
+QVBoxLayout* TSidePanel::TightColumn(QWidget* owner) {
+  auto* column = new QVBoxLayout(owner);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  return column;
 }
 
 void TSidePanel::FitOnResize(TStringGrid* grid, std::function<void()> fit) {

@@ -14,6 +14,8 @@
 #include "widgets/erasebkkillers.h"
 
 class QLabel;
+class QRect;
+class QVBoxLayout;
 class QPainter;
 
 namespace mirelo {
@@ -40,6 +42,10 @@ class TSidePanel : public QWidget, public TBoardPanel {
   void FinishForm();
   // A header strip painted with the board's background picture.
   QWidget* BackStrip(QWidget* parent, const char* name, int height);
+  // A label placed at `box` in a strip.
+  static QLabel* StripLabel(QWidget* strip, const char* name, const char* text, const QRect& box);
+  // The column layout of `owner`: no margins, no spacing.
+  static QVBoxLayout* TightColumn(QWidget* owner);
   // Runs `fit` whenever the grid's client changes its size: the columns
   // that share the client follow it (a hidden panel gets its sizes late).
   void FitOnResize(TStringGrid* grid, std::function<void()> fit);
