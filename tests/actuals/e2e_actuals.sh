@@ -18,19 +18,12 @@ if [ "${1:-}" != "--inner" ]; then
   out=$testbin/t/e2e_actuals
   rm -rf "$out"
   mkdir -p "$out/prog" "$testbin/t/e2e"
-  for f in "$bin"/*; do
-    case $(basename "$f") in
-      MIRELO.DAT | mirelo.ini | backup) ;;  # a user's files stay where they are
-      60actuals.qmx) cp -p "$f" "$out/prog/" ;;
-      *.qmx) ;;
-      *) cp -p "$f" "$out/prog/" ;;
-    esac
-  done
+  source "$here/../host/e2e_prog.sh"
+  copy_program "$bin" "$out/prog" 60actuals.qmx
   {
     cat "$3"
     echo "INSERT INTO M_RESOURCE (RES_ID, OUT_FG, DISP_ID, DISP_CL, REMARK) VALUES ('R9', 1, 3, 33023, '外注塗装');"
-    # The original encoding of "mirelo", as an old data file holds it.
-    echo "UPDATE M_USER SET PASS_WD = '0288B8BEC6A89C84' WHERE USR_ID = '!QUORNSYS!';"
+    old_password_sql
   } >"$out/data.sql"
   (cd "$out/prog" && ./mkdata MIRELO.DAT "$out/data.sql")
   exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$here/$(basename "$0")" --inner "$out" "$testbin/t/e2e"

@@ -16,15 +16,10 @@ if [ "${1:-}" != "--inner" ]; then
   out=$testbin/t/e2e
   rm -rf "$out"
   mkdir -p "$out/prog"
-  for f in "$bin"/*; do
-    case $(basename "$f") in
-      MIRELO.DAT | mirelo.ini | backup) ;;  # a user's files stay where they are
-      *) cp -p "$f" "$out/prog/" ;;
-    esac
-  done
+  source "$here/e2e_prog.sh"
+  copy_program "$bin" "$out/prog"
   cp -p "$testbin/hp10first.qmx" "$testbin/hp30second.qmx" "$out/prog/"
-  # The original encoding of "mirelo", as an old data file holds it.
-  echo "UPDATE M_USER SET PASS_WD = '0288B8BEC6A89C84' WHERE USR_ID = '!QUORNSYS!';" >"$out/password.sql"
+  old_password_sql >"$out/password.sql"
   (cd "$out/prog" && ./mkdata MIRELO.DAT "$out/password.sql")
   exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$here/$(basename "$0")" --inner "$out"
 fi

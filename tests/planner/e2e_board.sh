@@ -5,9 +5,9 @@
 # shows the same plan. A shopgen shop of 2,000 jobs whose today is
 # 2026-12-14; the program runs on that day at 10:00 (its wall clock stopped
 # there with libfaketime, FAKETIME_LIB from ctest). It runs a copy of the
-# program folder in t/e2e-board/prog of the test program folder; the
-# screenshots stay in t/e2e-board/ (board-*.png).
-# Usage: board_e2e.sh BIN_FOLDER TESTBIN_FOLDER
+# program folder in t/e2e_board/prog of the test program folder; the
+# screenshots join the host's in t/e2e/ (board-*.png).
+# Usage: e2e_board.sh BIN_FOLDER TESTBIN_FOLDER
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -17,15 +17,10 @@ if [ "${1:-}" != "--inner" ]; then
   out=$testbin/t/e2e_board
   rm -rf "$out"
   mkdir -p "$out/prog" "$testbin/t/e2e"
-  for f in "$bin"/*; do
-    case $(basename "$f") in
-      MIRELO.DAT | mirelo.ini | backup) ;;
-      *) cp -p "$f" "$out/prog/" ;;
-    esac
-  done
+  source "$here/../host/e2e_prog.sh"
+  copy_program "$bin" "$out/prog"
   "$testbin/shopgen" --jobs 2000 --today 20261214 >"$out/shop.sql"
-  # The original encoding of "mirelo", as an old data file holds it.
-  echo "UPDATE M_USER SET PASS_WD = '0288B8BEC6A89C84' WHERE USR_ID = '!QUORNSYS!';" >"$out/password.sql"
+  old_password_sql >"$out/password.sql"
   (cd "$out/prog" && ./mkdata MIRELO.DAT "$out/shop.sql" "$out/password.sql")
   exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$here/$(basename "$0")" --inner "$out" "$testbin/t/e2e"
 fi
