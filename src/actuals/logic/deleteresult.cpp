@@ -5,10 +5,10 @@
 #include "core/database.h"
 #include "core/noteboxcall.h"
 #include "core/query.h"
+#include "core/readrows.h"
 #include "core/scopedtransaction.h"
 #include "core/sqlhelpers.h"
 #include "model/statusrollup.h"
-#include "model/worklistrows.h"
 
 namespace mirelo::actuals {
 

@@ -6,9 +6,16 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/datetimeex.h"
+#include "core/numbertext.h"
 #include "core/query.h"
 
 namespace mirelo {
+
+// The current row's column as a whole number (0 when empty or not a number)
+// / as an instant (empty when it holds none).
+inline int ColumnInt(const TQuery& q, const char* column) { return TextToIntDef(q.Fetch(column), 0); }
+inline TDateTimeEx ColumnTime(const TQuery& q, const char* column) { return TDateTimeEx::Parse(q.Fetch(column)); }
 
 // Opens `sql` on `query` and calls row(query) for each row in order, the
 // query standing on that row. `row` returns void, or bool where false stops

@@ -39,8 +39,6 @@ bool Execute(TDatabase& database, const std::string& sql, std::string& error) {
   return false;
 }
 
-int IntOf(const TQuery& q, const char* column) { return TextToIntDef(q.Fetch(column), 0); }
-
 // A count that must give a row.
 bool ReadCount(TDatabase& database, const std::string& sql, int& count, std::string& error) {
   std::optional<int> n = CheckUpdateData(database, sql, error);
@@ -70,7 +68,7 @@ std::optional<int> CheckUpdateData(TDatabase& database, const std::string& sql, 
   TQuery q(&database);
   if (!Open(q, sql, error)) return std::nullopt;
   if (q.IsEOF()) return -1;
-  return IntOf(q, "DATA_CNT");
+  return ColumnInt(q, "DATA_CNT");
 }
 
 // ---- TRltFlgControl
@@ -91,7 +89,7 @@ bool TRltFlgControl::UpdateMnfInfoRTL(const TInfoKey& key) {
     return CountThenUpdate(database_, Format(kCountHeldInLot, {odr, drw, cnt, none}),
                            FormatAuditSql(kReleaseLot, audit, {none, odr, drw, cnt, none}), MnfInfoChanged, ErrorText);
   }
-  const int m = IntOf(q, "MNF_ID"), d = IntOf(q, "DTL_ID");
+  const int m = ColumnInt(q, "MNF_ID"), d = ColumnInt(q, "DTL_ID");
   return CountThenUpdate(database_, Format(kCountHeldBefore, {odr, drw, cnt, m, m, d, none}),
                          FormatAuditSql(kReleaseBefore, audit, {none, odr, drw, cnt, m, m, d, none}), MnfInfoChanged,
                          ErrorText);
@@ -127,7 +125,7 @@ bool TStatusUpdate::UpdateOdrDetail(std::string_view odrId, std::string_view drw
   TQuery q(&database_);
   if (!Open(q, Format(kLineJobStatus, {odr, drw}), ErrorText)) return false;
   // MIN and MAX of no rows are NULL, read as 0: a line without jobs is 0.
-  status = MergeStatus(IntOf(q, "L_STS_FG"), IntOf(q, "H_STS_FG"));
+  status = MergeStatus(ColumnInt(q, "L_STS_FG"), ColumnInt(q, "H_STS_FG"));
   if (status == stored) return true;
   OdrDetailChanged = true;
   const TAuditInfo audit = TAuditInfo::Make("TStatusUpdate::UpdateOdrDetail", kSourceUnit, clock_.Now());
@@ -142,7 +140,7 @@ bool TStatusUpdate::UpdateOrder(std::string_view odrId, int stored) {
   int low = 2, high = 0;
   const bool linesDone = ReadRows(lines, Format(kOrderLines, {odr}), ErrorText, [&](const TQuery& line) {
     int status = 0;
-    if (!UpdateOdrDetail(odrId, line.Fetch("DRW_ID"), status, IntOf(line, "STS_FG"))) return false;
+    if (!UpdateOdrDetail(odrId, line.Fetch("DRW_ID"), status, ColumnInt(line, "STS_FG"))) return false;
     low = std::min(low, status);
     high = std::max(high, status);
     return true;
@@ -156,7 +154,7 @@ bool TStatusUpdate::UpdateOrder(std::string_view odrId, int stored) {
     TQuery q(&database_);
     if (!Open(q, Format(kOrderStatus, {odr}), ErrorText)) return false;
     if (q.IsEOF()) return true;
-    stored = IntOf(q, "STS_FG");
+    stored = ColumnInt(q, "STS_FG");
   }
   if (status == stored) return true;
   OrderChanged = true;

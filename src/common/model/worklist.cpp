@@ -40,10 +40,6 @@ std::string StartKey(TDateTimeEx start) { return start.IsEmpty() ? std::string(1
 
 }  // namespace
 
-int ColumnInt(const TQuery& q, const char* column) { return TextToIntDef(q.Fetch(column), 0); }
-
-TDateTimeEx ColumnTime(const TQuery& q, const char* column) { return TDateTimeEx::Parse(q.Fetch(column)); }
-
 void TActualSums::Add(const TQuery& row) {
   const std::string start = row.Fetch("ST_TM");
   std::string end = row.Fetch("ED_TM");

@@ -1,5 +1,4 @@
-// What the work list's records and its manager share: the columns of a
-// query row, the planned resource's colour and name, and the actual sums of
+// What the work list's records and its manager share: the planned resource's colour and name, and the actual sums of
 // one work gathered from its actuals row by row.
 #pragma once
 #include <string>
@@ -11,10 +10,6 @@ namespace mirelo {
 class TDatabaseData;
 class TQuery;
 struct TSpcData;
-
-// A column as a whole number (0 when empty or not a number) / as an instant.
-int ColumnInt(const TQuery& q, const char* column);
-TDateTimeEx ColumnTime(const TQuery& q, const char* column);
 
 // ResColor and ResName of the work's planned resource in the data model.
 void SetResource(TSpcData& work, const TDatabaseData& data);
