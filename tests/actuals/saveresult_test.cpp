@@ -333,6 +333,27 @@ TEST_F(SaveActual, NoWorkNumberNoRows) {
   EXPECT_EQ(store.FindValue("T_MNFDATA_CHANGED"), "");
 }
 
+TEST_F(SaveActual, AnUnreadableCountStopsUnplannedWorkWithItsReason) {
+  TInputTexts in = Filled();
+  in.SPC_ID = "";
+  in.ODR_ID = "U1";
+  TJissekiData record;
+  ASSERT_TRUE(Check(in, true, record).Ok);
+  const std::string before = FileBytes();
+  // The order table as a view that fails when it is read.
+  ASSERT_EQ(Exec(db, "CREATE TEMP VIEW T_ORDER AS SELECT ODR_ID FROM main.T_ORDER WHERE "
+                     "abs(-9223372036854775807 - 1) > 0"),
+            "");
+  const TSaveResult saved = SaveResult(db, clock, replace, record);
+  ASSERT_EQ(Exec(db, "DROP VIEW temp.T_ORDER"), "");
+  EXPECT_FALSE(saved.Ok);
+  ASSERT_FALSE(saved.Message.empty());
+  EXPECT_NE(saved.Message[0].Text.find("integer overflow"), std::string::npos) << saved.Message[0].Text;
+  EXPECT_FALSE(record.OrderRowChanged);
+  EXPECT_FALSE(db.RollbackTrans()) << "nothing left open";
+  EXPECT_EQ(FileBytes(), before);
+}
+
 TEST_F(SaveActual, AFailingStatementOrRollUpIsRolledBackWithItsReason) {
   const std::string before = FileBytes();
   ASSERT_EQ(Exec(db, "CREATE TEMP TRIGGER NoActuals BEFORE INSERT ON T_MNFDATA BEGIN SELECT RAISE(ABORT, 'actuals "

@@ -38,49 +38,54 @@ constexpr char kInsertActual[] =
     "MAN_CT, RFL_FG, OUT_FG, STS_FG, CR_DT, CR_USR, UD_DT, UD_MOD, UD_FNC, UD_USR) VALUES(%s, %s, %s, %s, %s, %s, %d, "
     "%d, %d, NULL, %s, 1, 0, 0, %d, <CR_DT>, <CR_USR>, <UD_DT>, <UD_MOD>, <UD_FNC>, <UD_USR>)";
 
-// DATA_CNT of a count query; empty when it fails or gives no row.
-std::optional<int> Count(TDatabase& database, const std::string& sql) {
-  TQuery q(&database);
-  if (!q.OpenRecordSet(sql) || q.IsEOF()) return std::nullopt;
-  return TextToIntDef(q.Fetch("DATA_CNT"), 0);
-}
-
 // The due day of unplanned work: the start's day, in the stored form of
 // every due date.
 std::string DueDay(TDateTimeEx start) { return start.YYYYMMDD() + "0000"; }
 
-void AppendOrderRows(TDatabase& database, const TReplaceStrings& replace, const TAuditInfo& audit,
-                     std::vector<std::string>& statements, TJissekiData& record) {
+// False, with the query's error, when a count cannot be read: the rows
+// would otherwise be guessed.
+bool AppendOrderRows(TDatabase& database, const TReplaceStrings& replace, const TAuditInfo& audit,
+                     std::vector<std::string>& statements, TJissekiData& record, std::string& error) {
   const std::string odr = QuoteSql(record.ODR_ID), drw = QuoteSql(record.DRW_ID);
   const int flag = TRltFlgControl::UnplannedFlag(0);
-  int n = Count(database, Format("SELECT COUNT(*) AS DATA_CNT FROM T_ORDER WHERE (ODR_ID = %s)", {odr})).value_or(0);
-  if (n > 0) {
-    n = Count(database, Format("SELECT COUNT(*) AS DATA_CNT FROM T_ODRDETAIL WHERE (ODR_ID = %s) AND (DRW_ID = %s)",
-                               {odr, drw}))
-            .value_or(n);
+  std::optional<int> n =
+      CheckUpdateData(database, Format("SELECT COUNT(*) AS DATA_CNT FROM T_ORDER WHERE (ODR_ID = %s)", {odr}), error);
+  if (!n) return false;
+  if (*n > 0) {
+    n = CheckUpdateData(
+        database,
+        Format("SELECT COUNT(*) AS DATA_CNT FROM T_ODRDETAIL WHERE (ODR_ID = %s) AND (DRW_ID = %s)", {odr, drw}),
+        error);
+    if (!n) return false;
   } else {
     statements.push_back(FormatAuditSql(
         kInsertOrder, audit, {odr, QuoteSql(replace.Replace(kUnplannedName)), QuoteSql(DueDay(record.ST_TM)), flag}));
     record.OrderRowChanged = true;
   }
-  if (n < 1) {
+  if (*n < 1) {
     statements.push_back(FormatAuditSql(kInsertLine, audit,
                                         {odr, drw, QuoteSql(replace.Replace(kUnplannedName)),
                                          QuoteSql(DueDay(record.ST_TM)), record.MNF_CT, flag}));
     record.LineRowChanged = true;
   }
+  return true;
 }
 
 // The step of a new job: after every step of its lot.
-void PlaceUnplannedJob(TDatabase& database, TJissekiData& record) {
+bool PlaceUnplannedJob(TDatabase& database, TJissekiData& record, std::string& error) {
   TQuery q(&database);
   const std::string sql = Format(
       "SELECT MAX(MNF_ID) AS MNF_ID FROM T_MNFINFO WHERE (ODR_ID = %s) AND (DRW_ID = %s) AND (CNT_ID = %d) AND "
       "(DTL_ID = 0)",
       {QuoteSql(record.ODR_ID), QuoteSql(record.DRW_ID), record.CNT_ID});
-  if (!q.OpenRecordSet(sql) || q.IsEOF()) return;
+  if (!q.OpenRecordSet(sql)) {
+    error = q.GetLastError();
+    return false;
+  }
+  if (q.IsEOF()) return true;
   record.MNF_ID = TextToIntDef(q.Fetch("MNF_ID"), -1) + 1;
   record.DTL_ID = 0;
+  return true;
 }
 
 std::string JobStatement(const TAuditInfo& audit, TJissekiData& record) {
@@ -145,15 +150,17 @@ bool MakeOrderMnf(TDatabase& database, const TClock& clock, const TReplaceString
                   std::vector<std::string>& statements, TJissekiData& record, TMessage& message) {
   const TAuditInfo audit = TAuditInfo::Make("TFrmMain::MakeOrderMnf", "MainUnit", clock.Now());
   std::vector<std::string> own;
-  AppendOrderRows(database, replace, audit, own, record);
+  auto fail = [&](const std::string& error) {
+    message = QueryErrorMessage(replace, error, "");
+    record.OrderRowChanged = record.LineRowChanged = false;
+    return false;
+  };
+  std::string error;
+  if (!AppendOrderRows(database, replace, audit, own, record, error)) return fail(error);
   if (record.Unplanned) {
-    PlaceUnplannedJob(database, record);
+    if (!PlaceUnplannedJob(database, record, error)) return fail(error);
     const TJobIDResult id = TJobIDGenerator(clock).GetID(database);
-    if (!id.Ok()) {
-      message = QueryErrorMessage(replace, id.error, "");
-      record.OrderRowChanged = record.LineRowChanged = false;
-      return false;
-    }
+    if (!id.Ok()) return fail(id.error);
     record.SPC_ID = id.id;
     record.LNK_ID = NewGuidText();
   }
