@@ -28,13 +28,14 @@ void TFrmMain::BtnDeleteClick() {
   if (box.SelMessage2(this, box.GetText()) != 6) return;
 
   TDeleteOutcome outcome;
-  holdon_.Start();
-  try {
-    outcome = DeleteResult(database_, clock_, replace_, record);
-  } catch (const std::exception& e) {
-    outcome.Message = BuildQueryError(e.what(), "");
+  {
+    THoldonScope wait(holdon_);
+    try {
+      outcome = DeleteResult(database_, clock_, replace_, record);
+    } catch (const std::exception& e) {
+      outcome.Message = BuildQueryError(e.what(), "");
+    }
   }
-  holdon_.Stop();
   if (!outcome.Ok) {
     ShowInfo(outcome.Message);
     return;

@@ -40,13 +40,14 @@ void TFrmMain::BtnSaveClick() {
   const TStatusSave save = MakeStatusSave({works.begin(), works.end()}, clock_.Now());
   if (!save.Statements.empty()) {
     TStatusSaveResult result;
-    holdon_.Start();
-    try {
-      result = SaveStatusChanges(database_, clock_, replace_, save);
-    } catch (const std::exception& e) {
-      result.Message = BuildQueryError(e.what(), "");
+    {
+      THoldonScope wait(holdon_);
+      try {
+        result = SaveStatusChanges(database_, clock_, replace_, save);
+      } catch (const std::exception& e) {
+        result.Message = BuildQueryError(e.what(), "");
+      }
     }
-    holdon_.Stop();
     if (!result.Ok) {
       ShowInfo(result.Message);
       return;

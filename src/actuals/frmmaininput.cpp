@@ -476,14 +476,15 @@ void TInputPane::BtnSaveSTS1Click(bool finish) {
   }
   record.JobStatus = finish ? 2 : 1;
   TSaveResult saved;
-  try {
-    form_.Holdon().Start();
-    saved = SaveResult(form_.Database(), form_.Clock(), form_.Replace(), record);
-  } catch (const std::exception& e) {
-    saved = TSaveResult();
-    saved.Message = QueryErrorMessage(form_.Replace(), e.what(), "");
+  {
+    THoldonScope wait(form_.Holdon());
+    try {
+      saved = SaveResult(form_.Database(), form_.Clock(), form_.Replace(), record);
+    } catch (const std::exception& e) {
+      saved = TSaveResult();
+      saved.Message = QueryErrorMessage(form_.Replace(), e.what(), "");
+    }
   }
-  form_.Holdon().Stop();
   if (!saved.Ok) {
     form_.ShowInfo(saved.Message);
     return;

@@ -27,13 +27,6 @@ namespace {
 
 constexpr char kPeriodFormat[] = "yyyy'/'mm'/'dd";
 
-// Stops the wait indicator however the work ends.
-struct THoldonScope {
-  explicit THoldonScope(THoldon& holdon) : holdon_(holdon) { holdon_.Start(); }
-  ~THoldonScope() { holdon_.Stop(); }
-  THoldon& holdon_;
-};
-
 TCellPos CellOf(const TGridCoord& c) { return {c.col, c.row}; }
 
 }  // namespace

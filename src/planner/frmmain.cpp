@@ -72,13 +72,6 @@ constexpr TTemplate kTemplates[] = {
 
 size_t SlotIndex(TPanelSlot slot) { return static_cast<size_t>(slot); }
 
-// Stops the wait indicator however the work ends.
-struct THoldonScope {
-  explicit THoldonScope(THoldon& holdon) : holdon_(holdon) { holdon_.Start(); }
-  ~THoldonScope() { holdon_.Stop(); }
-  THoldon& holdon_;
-};
-
 }  // namespace
 
 TFrmMain::TFrmMain(QWidget* parent, const TClock& clock)

@@ -36,4 +36,17 @@ class THoldon {
   TKickAndKill launcher_;
 };
 
+// The wait indicator for a block: started here, stopped however the block
+// ends.
+class THoldonScope {
+ public:
+  explicit THoldonScope(THoldon& holdon) : holdon_(holdon) { holdon_.Start(); }
+  ~THoldonScope() { holdon_.Stop(); }
+  THoldonScope(const THoldonScope&) = delete;
+  THoldonScope& operator=(const THoldonScope&) = delete;
+
+ private:
+  THoldon& holdon_;
+};
+
 }  // namespace mirelo
