@@ -65,7 +65,7 @@ class TFrmMain : public TPluginForm {
   // and the six days after it, and resets both grids. The data file is the
   // host's connection: the form opens none. `clock` gives today and must
   // outlive the form.
-  explicit TFrmMain(QWidget* parent, const TClock& clock = ModuleClock());
+  explicit TFrmMain(QWidget* parent, const TClock& clock = SystemClock());
   ~TFrmMain() override;
 
   // ---- Operations of the screen, also for its input pane and easy mode

@@ -54,7 +54,7 @@ class TFrmMain : public TPluginForm {
   // (throws without it: the screen cannot start), reads the settings and
   // makes the private undo folder. The plan is loaded by the first
   // activation. `clock` gives today and must outlive the form.
-  TFrmMain(QWidget* parent, const TClock& clock = ModuleClock());
+  TFrmMain(QWidget* parent, const TClock& clock = SystemClock());
   ~TFrmMain() override;
 
   TPlanBoard& Board() { return board_; }

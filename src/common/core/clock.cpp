@@ -26,6 +26,4 @@ const TClock& SystemClock() {
   return clock;
 }
 
-const TClock& ModuleClock() { return SystemClock(); }
-
 }  // namespace mirelo

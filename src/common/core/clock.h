@@ -16,10 +16,6 @@ class TClock {
 // The computer's local clock. The object lives as long as the module.
 const TClock& SystemClock();
 
-// The clock a module's screens read "today" and "now" from: the computer's
-// (tests of the real modules fix the process's clock from outside).
-const TClock& ModuleClock();
-
 // A clock that stands still at the instant it was given, until Set moves it.
 class TFixedClock : public TClock {
  public:
