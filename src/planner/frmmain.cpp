@@ -68,6 +68,15 @@ constexpr TTemplate kTemplates[] = {
     {"LblJOBSTART", "%.2d時間%.2d分経過"},
     {"LblSPLIT", "%d 個 と %d 個に分割"},
     {"LblOutTrans", "※実績入力が行われているため分割解除できません"},
+    {"LblNoMergeJob", "※完了した作業は分割解除できません"},
+    {"LblMergeInProgress", "※仕掛中の作業があるため分割解除できません"},
+    {"LblNothingToMerge", "※分割解除できる作業がありません"},
+    {"LblMergeDiffers", "※数量または加工時間が異なるため分割解除できません"},
+    {"LblNoSplitJob", "※完了した作業は分割できません"},
+    {"LblSinglePiece", "※数量が1個のため分割できません"},
+    {"LblCountsDiffer", "※ロット内で数量が異なるため分割できません"},
+    {"LblNoSplitHere", "※この位置では分割できません"},
+    {"LblTooShort", "※加工時間が短いため分割できません"},
 };
 
 size_t SlotIndex(TPanelSlot slot) { return static_cast<size_t>(slot); }

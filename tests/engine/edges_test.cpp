@@ -217,7 +217,7 @@ TEST(EngineEdges, Failures) {
   std::sort(failures.begin(), failures.end());
   EXPECT_EQ(JoinLines(failures), JoinLines({
                                      "job O1,2,1 空いている稼働時間がありません。",
-                                     "lot O2,1,1 割付できる資源がありません。",
+                                     "lot O2,1,1 割付できるリソースがありません。",
                                      "lot O3,1,1 空いている稼働時間がありません。",
                                      "lot O4,1,0 受注明細が見つかりません。",
                                      "lot O5,1,1 リンクされたロットを割付できません。",

@@ -27,6 +27,16 @@ bool TFakeStore::MaxStoredLot(std::string_view odrId, std::string_view drwId, in
   return true;
 }
 
+bool TFakeStore::HeldLots(std::string_view odrId, std::string_view drwId, std::vector<int>& lots, std::string& error) {
+  if (!lotError.empty()) {
+    error = lotError;
+    return false;
+  }
+  auto found = heldLots.find(std::string(odrId) + "," + std::string(drwId));
+  lots = found == heldLots.end() ? std::vector<int>() : found->second;
+  return true;
+}
+
 TDateTimeEx At(int day, int hh, int mm, int ss) { return TDateTimeEx::FromParts(2025, 3, 3 + day, hh, mm, ss); }
 
 TShop HandShop() {

@@ -18,17 +18,20 @@ namespace mirelo::test {
 
 // Numbers "25-H0001", "25-H0002", ...; with failAt n a draw that would
 // reach the n-th number (from 1) fails with `message` and gives none. The highest stored lot of a line comes from
-// `storedLots` ("ODR_ID,DRW_ID"), 0 when not listed; with `lotError` set the
-// question fails with it.
+// `storedLots` ("ODR_ID,DRW_ID"), 0 when not listed, the lots of rows the
+// plan does not load from `heldLots`; with `lotError` set both questions
+// fail with it.
 class TFakeStore : public TPlanStore {
  public:
   TJobIDsResult NewJobIDs(int count) override;
   bool MaxStoredLot(std::string_view odrId, std::string_view drwId, int& lot, std::string& error) override;
+  bool HeldLots(std::string_view odrId, std::string_view drwId, std::vector<int>& lots, std::string& error) override;
 
   int drawn = 0;
   int failAt = 0;
   std::string message = "作業番号を採番できません。\n\nテストの失敗";
   std::map<std::string, int> storedLots;
+  std::map<std::string, std::vector<int>> heldLots;
   std::string lotError;
 };
 

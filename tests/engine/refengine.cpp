@@ -40,7 +40,8 @@ void ForEachMember(TDatabaseData& data, const TLinkNode* job, F& tryMember) {
 
 void ClearJob(TLinkNode* job) {
   job->PassFlags.ClearAll();
-  job->SC_FG.ClearAll();
+  job->SC_FG.ResetBit(SC_FIXED);
+  job->SC_FG.ResetBit(SC_RESFIXED);
   job->RES_ID.clear();
   job->ST_TM = TDateTimeEx();
   job->ED_TM = TDateTimeEx();

@@ -244,6 +244,8 @@ TEST(LinkNode, ClearAllocationAndBackwardRunDownTheSequence) {
   Lot lot;
   for (auto& j : lot.jobs) {
     j->SC_FG.SetBit(SC_FIXED);
+    j->SC_FG.SetBit(SC_RESFIXED);
+    j->SC_FG.SetBit(SC_FORWARD);
     j->PassFlags.SetBit(3);
     j->BackRES_ID = "M1";
     j->BackST_TM = Dec(13);
@@ -260,7 +262,7 @@ TEST(LinkNode, ClearAllocationAndBackwardRunDownTheSequence) {
     EXPECT_EQ(j->RES_ID, "");
     EXPECT_TRUE(j->ST_TM.IsEmpty());
     EXPECT_TRUE(j->ED_TM.IsEmpty());
-    EXPECT_EQ(j->SC_FG.Value(), 0u);
+    EXPECT_EQ(j->SC_FG.Value(), 8u) << "unfixed; the forward setting is the planner's and stays";
     EXPECT_EQ(j->PassFlags.Value(), 0u);
     EXPECT_EQ(j->MNF_TM, 10) << "quantities stay";
   }

@@ -29,6 +29,8 @@ class Gestures : public test::DbTest {
     DbTest::SetUp();
     OpenOwnFile({test::kSmallShop, test::kMouseShop, More()});
     board.ReadSettings([](const std::string&) { return std::string(); });
+    std::string error;
+    ASSERT_TRUE(board.OpenUndoFolder({test::TestBinDir() + "t/" + FolderName() + "/undo"}, error)) << error;
     const TReloadOutcome outcome = board.Reload(db);
     ASSERT_TRUE(outcome.loaded) << outcome.error;
   }
@@ -102,13 +104,16 @@ TEST_F(Gestures, HintsAsTexts) {
       {"quantity split of the lot's own ten pieces", QuantitySplitHint(Data(), *Job("26-A12"), 3, labels), 8,
        "*** マウス位置情報 ***|[数量] 3 個 と 7 個に分割||[受注番号] O3|[図面番号] D1|[製品名] 製品Ｃ|"
        "[部品名] 部品Ｃ１|[数量] 10/10"},
-      {"merge without actual results", MergeHint(Data(), *Job("26-A12"), labels), 13, nullptr},
+      {"a merge that can be made", MergeHint(Data(), *Job("26-A04"), labels), 13, nullptr},
+      {"a merge with nothing to take in says so", MergeHint(Data(), *Job("26-A12"), labels), 15, nullptr},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(LineCount(row.text), row.lines) << row.what;
     if (row.expected != nullptr) EXPECT_EQ(Lines(row.text), row.expected) << row.what;
   }
-  EXPECT_EQ(MergeHint(Data(), *Job("26-A12"), labels), JobInfoText(Data(), *Job("26-A12"), 0, labels));
+  EXPECT_EQ(MergeHint(Data(), *Job("26-A04"), labels), JobInfoText(Data(), *Job("26-A04"), 0, labels));
+  EXPECT_EQ(MergeHint(Data(), *Job("26-A12"), labels),
+            JobInfoText(Data(), *Job("26-A12"), 0, labels) + "\r\n\r\n※分割解除できる作業がありません");
 }
 
 // 26-A09, the first step of O2's lot, is finished.
@@ -307,6 +312,160 @@ TEST_F(Gestures, ClicksSplitMergeAndToggleByMode) {
   for (int y = 0; y < kRow; ++y)
     EXPECT_FALSE(ClickJob(board, TBoardMode::CountSplit, Job("26-A12"), Dec(15, 8, 10), y, kRow).changed)
         << "one piece never splits, y " << y;
+}
+
+// ---- Colours, hints and clicks agree
+
+// After kMouseShop, with every bar as long as its work (26-A02 and 26-A04
+// shortened), one placed bar for each reason the split and merge modes
+// refuse: O1/D2 has two lots whose step 10 differs in minutes; in
+// O2/D1 (26-A09 placed) one job holds 3 pieces where the others hold 4; O4
+// has an in-progress lot 1 and a lot 2; O5's only job holds one piece of
+// one minute; O6/D1 holds a finished job.
+class RefusalShop : public Gestures {
+  std::string More() const override {
+    return R"(
+UPDATE T_MNFINFO SET ED_TM = '202612141500' WHERE SPC_ID = '26-A02';
+UPDATE T_MNFINFO SET ED_TM = '202612150000' WHERE SPC_ID = '26-A04';
+UPDATE T_MNFINFO SET RES_ID = 'M1', ST_TM = '202612151300', ED_TM = '202612151500', DN_FG = 0 WHERE SPC_ID = '26-A07';
+UPDATE T_MNFINFO SET RES_ID = 'M2', ST_TM = '202612160800', ED_TM = '202612161200', DN_FG = 0 WHERE SPC_ID = '26-A09';
+UPDATE T_MNFINFO SET MNF_CT = 3 WHERE SPC_ID = '26-A11';
+INSERT INTO T_ORDER (ODR_ID, PR_NM, PAY_DT, QTY_CT, STS_FG) VALUES
+  ('O4', '製品Ｄ', '20261230', 6, 1), ('O5', '製品Ｅ', '20261230', 1, 0), ('O6', '製品Ｆ', '20261230', 2, 1);
+INSERT INTO T_ODRDETAIL (ODR_ID, DRW_ID, PT_NM, PAY_DT, QTY_CT, COM_DT, STS_FG) VALUES
+  ('O4', 'D1', '部品Ｄ１', '20261229', 6, '20261214', 1), ('O5', 'D1', '部品Ｅ１', '20261229', 1, '20261214', 0),
+  ('O6', 'D1', '部品Ｆ１', '20261229', 2, '20261201', 1);
+INSERT INTO T_MNFINFO (ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID, SPC_ID, LNK_ID, MNF_CT, MNF_TM, RESGRP_ID, RES_ID,
+  ST_TM, ED_TM, DN_FG, STS_FG) VALUES
+  ('O1', 'D2', 2, 10, 0, '26-B01', '26-B01', 5, 30, 'G1', 'M1', '202612160800', '202612161030', 0, 0),
+  ('O1', 'D2', 2, 20, 0, '26-B02', '26-B02', 5, 12, 'G1', NULL, NULL, NULL, 0, 0),
+  ('O4', 'D1', 1, 10, 0, '26-C01', '26-C01', 3, 20, 'G1', 'M2', '202612140800', '202612140900', 0, 1),
+  ('O4', 'D1', 2, 10, 0, '26-C02', '26-C02', 3, 20, 'G1', 'M2', '202612170800', '202612170900', 0, 0),
+  ('O5', 'D1', 1, 10, 0, '26-D01', '26-D01', 1, 1, 'G1', 'M1', '202612170800', '202612170801', 0, 0),
+  ('O6', 'D1', 1, 10, 0, '26-E01', '26-E01', 2, 30, 'G1', 'M1', '202612100800', '202612100900', 0, 2),
+  ('O6', 'D1', 1, 20, 0, '26-E02', '26-E02', 2, 30, 'G1', 'M1', '202612180800', '202612180900', 0, 0);
+)";
+  }
+
+ protected:
+  bool Target(TBoardMode mode, const char* spcId) {
+    return ModeColor(Data(), board.Params, mode, *Job(spcId)) == board.Params.Color(kColorTarget);
+  }
+  // y in the middle of the job's bar (its lane) on a row starting at 0.
+  int MiddleY(const TLinkNode& job) {
+    TGanttBox box;
+    EXPECT_TRUE(JobBarBox(Data(), job, {0, 0, 100, kRow}, box)) << job.SPC_ID;
+    return (box.top + box.bottom) / 2;
+  }
+  // The click of the mode on the job at (t, y); a change is undone, so that
+  // every click meets the loaded plan.
+  bool Clicks(TBoardMode mode, const char* spcId, TDateTimeEx t, int y) {
+    const TClickOutcome outcome = ClickJob(board, mode, Job(spcId), t, y, kRow);
+    EXPECT_EQ(outcome.error, "") << spcId;
+    std::string error;
+    if (outcome.changed) {
+      EXPECT_TRUE(board.PushUndo(error)) << error;
+      EXPECT_TRUE(board.Undo(error)) << error;
+    }
+    return outcome.changed;
+  }
+  TDateTimeEx Middle(const TLinkNode& job) {
+    return PointerMinute(TDateTimeEx::FromMs((job.ST_TM.Ms() + job.ED_TM.Ms()) / 2));
+  }
+};
+
+TEST_F(RefusalShop, EachRefusalIsPaintedHintedAndClickedAlike) {
+  const THintLabels labels;
+  struct Row {
+    TBoardMode mode;
+    const char* spcId;
+    int y;                 // -1: the middle of the bar
+    const char* refusal;   // the hint's reason, nullptr when the click succeeds
+  };
+  const Row rows[] = {
+      {TBoardMode::Merge, "26-A01", -1, nullptr},  // the lowest lot takes lot 2 in
+      {TBoardMode::Merge, "26-A04", -1, nullptr},  // lot 2 goes into lot 1
+      {TBoardMode::Merge, "26-E01", -1, "※完了した作業は分割解除できません"},
+      {TBoardMode::Merge, "26-E02", -1, "※実績入力が行われているため分割解除できません"},
+      {TBoardMode::Merge, "26-C02", -1, "※仕掛中の作業があるため分割解除できません"},
+      {TBoardMode::Merge, "26-A12", -1, "※分割解除できる作業がありません"},
+      {TBoardMode::Merge, "26-A07", -1, "※数量または加工時間が異なるため分割解除できません"},
+      {TBoardMode::CountSplit, "26-A12", 6, nullptr},
+      {TBoardMode::CountSplit, "26-A12", 0, "※この位置では分割できません"},
+      {TBoardMode::CountSplit, "26-E01", -1, "※完了した作業は分割できません"},
+      {TBoardMode::CountSplit, "26-D01", -1, "※数量が1個のため分割できません"},
+      {TBoardMode::CountSplit, "26-A09", -1, "※ロット内で数量が異なるため分割できません"},
+      {TBoardMode::TimeSplit, "26-A12", -1, nullptr},
+      {TBoardMode::TimeSplit, "26-E01", -1, "※完了した作業は分割できません"},
+      {TBoardMode::TimeSplit, "26-D01", -1, "※加工時間が短いため分割できません"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.spcId) + " " + (row.refusal ? row.refusal : "allowed"));
+    TLinkNode& job = *Job(row.spcId);
+    const int y = row.y < 0 ? MiddleY(job) : row.y;
+    const TDateTimeEx t = Middle(job);
+    const std::string hint = row.mode == TBoardMode::Merge        ? MergeHint(Data(), job, labels)
+                             : row.mode == TBoardMode::CountSplit ? QuantitySplitHint(Data(), job, SplitCountAt(Data(), kRow, job, t, y), labels)
+                                                                  : TimeSplitHint(Data(), job, t, labels);
+    if (row.refusal != nullptr) EXPECT_NE(hint.find(row.refusal), std::string::npos) << hint;
+    if (row.y < 0) EXPECT_EQ(Target(row.mode, row.spcId), row.refusal == nullptr) << "colour";
+    EXPECT_EQ(Clicks(row.mode, row.spcId, t, y), row.refusal == nullptr) << "click";
+  }
+}
+
+TEST_F(RefusalShop, EveryBarIsATargetExactlyWhenItsClickSucceeds) {
+  std::vector<std::string> placed;
+  for (const auto& [key, job] : Data().LinkNodeManager.Jobs())
+    if (!job->RES_ID.empty() && !job->ST_TM.IsEmpty()) placed.push_back(job->SPC_ID);
+  ASSERT_GE(placed.size(), 12u);
+  int targets = 0, others = 0;
+  for (const TBoardMode mode : {TBoardMode::Merge, TBoardMode::CountSplit, TBoardMode::TimeSplit})
+    for (const std::string& spcId : placed) {
+      SCOPED_TRACE(spcId + " in mode " + std::to_string(static_cast<int>(mode)));
+      const bool target = Target(mode, spcId.c_str());
+      TLinkNode& job = *Job(spcId.c_str());
+      EXPECT_EQ(Clicks(mode, spcId.c_str(), Middle(job), MiddleY(job)), target);
+      ++(target ? targets : others);
+    }
+  EXPECT_GT(targets, 0);
+  EXPECT_GT(others, 0);
+}
+
+// A lot merge lowers the lots above the kept one only where no stored row
+// that the board did not load (here lot 3, a result row) holds the number:
+// the save after the merge succeeds and reads back.
+class HeldLotShop : public Gestures {
+  std::string More() const override {
+    return R"(
+INSERT INTO T_MNFINFO (ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID, SPC_ID, LNK_ID, MNF_CT, MNF_TM, RESGRP_ID, RES_ID,
+  ST_TM, ED_TM, DN_FG, STS_FG, RLT_FG) VALUES
+  ('O3', 'D1', 2, 10, 0, '26-F01', '26-F01', 10, 6, 'G1', 'M1', '202612160800', '202612160900', 0, 0, 0),
+  ('O3', 'D1', 3, 10, 0, '26-F02', '26-F02', 2, 6, 'G1', 'M1', '202612100800', '202612100812', 0, 2, 1),
+  ('O3', 'D1', 4, 10, 0, '26-F03', '26-F03', 10, 6, 'G1', 'M1', '202612170800', '202612170900', 0, 0, 0);
+)";
+  }
+};
+
+TEST_F(HeldLotShop, AMergeKeepsTheGapBelowAHeldLotAndSaves) {
+  ASSERT_TRUE(ClickJob(board, TBoardMode::Merge, Job("26-F01"), Dec(16, 8, 30), 6, kRow).changed);
+  EXPECT_EQ(Jobs("O3", "D1"), (std::vector<std::string>{"1-10-0 20x6 M1 2026-12-15 08:00~10:00 0/0",
+                                                        "4-10-0 10x6 M1 2026-12-17 08:00~09:00 0/0"}))
+      << "lot 4 keeps its number: lot 3 is held by a stored result row";
+  std::string error;
+  ASSERT_TRUE(board.PushUndo(error)) << error;
+  ASSERT_TRUE(board.Save(db, error)) << error;
+  EXPECT_EQ(test::Rows(db, "SELECT CNT_ID, SPC_ID, MNF_CT, RLT_FG FROM T_MNFINFO WHERE ODR_ID = 'O3' ORDER BY CNT_ID",
+                       {"CNT_ID", "SPC_ID", "MNF_CT", "RLT_FG"}),
+            (std::vector<std::string>{"1|26-A12|20|0", "3|26-F02|2|1", "4|26-F03|10|0"}));
+  ASSERT_TRUE(board.Reload(db).loaded);
+  EXPECT_EQ(Jobs("O3", "D1").size(), 2u);
+
+  // Once lot 3 is part of the plan, merging it closes the gap as before.
+  ASSERT_EQ(test::Exec(db, "UPDATE T_MNFINFO SET RLT_FG = 0, STS_FG = 0 WHERE SPC_ID = '26-F02'"), "");
+  ASSERT_TRUE(board.Reload(db).loaded);
+  ASSERT_TRUE(ClickJob(board, TBoardMode::Merge, Job("26-F02"), Dec(10, 8, 5), 6, kRow).changed);
+  EXPECT_EQ(Jobs("O3", "D1"), (std::vector<std::string>{"1-10-0 22x6 M1 2026-12-15 08:00~10:12 0/0",
+                                                        "3-10-0 10x6 M1 2026-12-17 08:00~09:00 0/0"}));
 }
 
 // ---- The period-fix dialog

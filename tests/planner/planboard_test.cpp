@@ -165,6 +165,34 @@ TEST_F(PlanBoard, AutomaticAllocationRunsOnlyOnALoadedBoard) {
   for (const auto& [key, job] : board.Data().LinkNodeManager.Jobs()) EXPECT_FALSE(job->RES_ID.empty()) << key;
 }
 
+// A lot set to run forward that one run could not place (the board's span
+// ends today) is saved unplaced but still forward, and the next run with a
+// long enough span plans it forward: from its earliest start, not just in
+// time before its due day.
+TEST_F(PlanBoard, ALotThatCouldNotBePlacedKeepsItsForwardSetting) {
+  ASSERT_EQ(Exec(db, "UPDATE T_MNFINFO SET SC_FG = 8 WHERE ODR_ID = 'O2'"), "");
+  board.ReadSettings([](const std::string& key) { return key == "MRL_FOREDAYS" ? "0" : ""; });
+  ASSERT_TRUE(board.Reload(db).loaded);
+  const TAllocOutcome cut = board.AutoAllocate(nullptr);
+  ASSERT_TRUE(cut.completed) << cut.error;
+  bool failed = false;
+  for (const TAllocFailure& f : cut.report.Failures) failed |= f.ODR_ID == "O2" && !f.FixedJob;
+  ASSERT_TRUE(failed) << "the span of one day holds no room for O2";
+  std::string error;
+  ASSERT_TRUE(board.PushUndo(error)) << error;
+  ASSERT_TRUE(board.Save(db, error)) << error;
+  EXPECT_EQ(test::Rows(db, "SELECT SPC_ID, SC_FG, RES_ID FROM T_MNFINFO WHERE ODR_ID = 'O2' ORDER BY SPC_ID",
+                       {"SPC_ID", "SC_FG", "RES_ID"}),
+            (std::vector<std::string>{"26-A09|8|", "26-A10|8|", "26-A11|8|"}))
+      << "unplaced, still forward";
+
+  board.ReadSettings([](const std::string&) { return std::string(); });
+  ASSERT_TRUE(board.Reload(db).loaded);
+  ASSERT_TRUE(board.AutoAllocate(nullptr).completed);
+  EXPECT_EQ(test::Show(board.Data().LinkNodeManager.FindBySpcId("26-A09")->ST_TM), "2026-12-16 08:00")
+      << "forward from the earliest start of O2/D1, not before its due day the 28th";
+}
+
 TEST(AllocFailureMessage, CountsAndTheFirstLines) {
   TAllocReport report;
   EXPECT_TRUE(AllocFailureMessage(report).empty());
@@ -179,8 +207,8 @@ TEST(AllocFailureMessage, CountsAndTheFirstLines) {
   EXPECT_EQ(texts[2], "割付できなかったロット：11 件");
   EXPECT_EQ(texts[3], "時間を保てなかった固定作業：1 件");
   EXPECT_EQ(texts[5], "[O1]D1 ロット2 工程20-1（固定作業）：空いている稼働時間がありません。");
-  EXPECT_EQ(texts[6], "[O2]D9 ロット1 工程10-0：割付できる資源がありません。");
-  EXPECT_EQ(texts[14], "[O2]D9 ロット9 工程10-0：割付できる資源がありません。");
+  EXPECT_EQ(texts[6], "[O2]D9 ロット1 工程10-0：割付できるリソースがありません。");
+  EXPECT_EQ(texts[14], "[O2]D9 ロット9 工程10-0：割付できるリソースがありません。");
   EXPECT_EQ(texts[15], "ほか 2 件");
   EXPECT_EQ(lines[15].color, 0xFF0000);
 }

@@ -170,7 +170,8 @@ void TLinkNode::CollectSequence(TLinkNodeList& list) {
 void TLinkNode::ClearAllocation() {
   for (TLinkNode* p = this; p; p = p->Next) {
     p->PassFlags.ClearAll();
-    p->SC_FG.ClearAll();
+    p->SC_FG.ResetBit(SC_FIXED);
+    p->SC_FG.ResetBit(SC_RESFIXED);
     p->RES_ID.clear();
     p->ST_TM = TDateTimeEx();
     p->ED_TM = TDateTimeEx();

@@ -138,7 +138,8 @@ class TLinkNode {
   void CollectStatus(int status, TLinkNodeList& list);
   void CollectFlag(int bit, TLinkNodeList& list);
   void CollectSequence(TLinkNodeList& list);
-  // For each job: pass marks, SC_FG, RES_ID, ST_TM, ED_TM and DN_FG cleared.
+  // For each job: pass marks, the fixing bits of SC_FG, RES_ID, ST_TM, ED_TM
+  // and DN_FG cleared; SC_FORWARD stays.
   void ClearAllocation();
   // For each job: BackRES_ID, BackST_TM, BackED_TM and DN_FG cleared.
   void ClearBackward();

@@ -139,9 +139,9 @@ TClickOutcome ClickJob(TPlanBoard& board, TBoardMode mode, TLinkNode* job, TDate
       outcome.drag = true;
       break;
     case TBoardMode::CountSplit: {
-      const int k = SplitCountAt(data, rowHeight, *job, at, y);
-      if (k == 0 || k == job->MNF_CT) break;
-      outcome.changed = outcome.reselect = engine.SplitByQuantity(nullptr, data, job, k, job->MNF_CT - k);
+      const TQuantitySplit split = TSchedulingEngine::QuantitySplitAt(data, job, SplitCountAt(data, rowHeight, *job, at, y));
+      if (split.refusal != TSplitRefusal::None) break;
+      outcome.changed = outcome.reselect = engine.SplitByQuantity(nullptr, data, job, split.first, split.second);
       if (!outcome.changed) outcome.error = engine.HandError();
       break;
     }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/civildate.h"
+#include "engine/schedulingengine.h"
 #include "model/databasedata.h"
 #include "model/linknode.h"
 
@@ -38,21 +39,20 @@ int LaneOf(const TCellLanes& lanes, int entry, const TLinkNode& job) {
 
 int32_t ModeColorOf(const TDatabaseData& data, const TGanttParams& params, TBoardMode mode, TLinkNode& job,
                     const TT_ODRDETAIL_DATA* line) {
-  const TLinkNodeManager& jobs = data.LinkNodeManager;
   auto target = [&params](bool can) { return params.Color(can ? kColorTarget : kColorNoTarget); };
   switch (mode) {
     case TBoardMode::Move:
       if (line != nullptr && job.SequenceHead()->FindEndAfter(line->PAY_DT.DayStart().AddDays(1)) != nullptr)
         return params.Color(kColorOutLimit);
       return params.Color(std::clamp(job.STS_FG, 0, 2) + kColorNormal);
+    // The split and merge modes ask the engine's own rules, so that the
+    // target colour is painted exactly where a click succeeds.
     case TBoardMode::CountSplit:
-      return target(jobs.Linker.TotalCount(&job) >= 2);
-    case TBoardMode::TimeSplit: {
-      const int count = jobs.Linker.TotalCount(&job);
-      return target(count > 0 && jobs.Linker.TotalMinutes(&job) / count >= 2);
-    }
+      return target(TSchedulingEngine::QuantitySplitRefusal(data, &job) == TSplitRefusal::None);
+    case TBoardMode::TimeSplit:
+      return target(TSchedulingEngine::TimeSplitRefusal(data, &job) == TSplitRefusal::None);
     case TBoardMode::Merge:
-      return target(jobs.Duplicates.Count(&job) >= 2 && !jobs.Orders.HasFinished(&job));
+      return target(TSchedulingEngine::MergeRefusal(data, &job) == TMergeRefusal::None);
     case TBoardMode::ResourceFix:
       return target(!job.SC_FG.HasBit(SC_RESFIXED));
     case TBoardMode::Fix:

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "core/textformat.h"
+#include "engine/schedulingengine.h"
 #include "model/databasedata.h"
 #include "model/linknode.h"
 
@@ -53,7 +54,11 @@ THintLabels THintLabels::Read(const std::function<std::string(const char* labelN
       {"LblSPANF", &l.SPANF},       {"LblSPANT", &l.SPANT},         {"LblSPC_ID", &l.SPC_ID},
       {"LblREMARK", &l.REMARK},     {"LblATT_RMK", &l.ATT_RMK},     {"LblPOINT", &l.POINT},
       {"LblDATE", &l.DATE},         {"LblPAST", &l.PAST},           {"LblJOBSTART", &l.JOBSTART},
-      {"LblSPLIT", &l.SPLIT},       {"LblOutTrans", &l.OutTrans}};
+      {"LblSPLIT", &l.SPLIT},       {"LblOutTrans", &l.OutTrans},   {"LblNoMergeJob", &l.NoMergeJob},
+      {"LblMergeInProgress", &l.MergeInProgress}, {"LblNothingToMerge", &l.NothingToMerge},
+      {"LblMergeDiffers", &l.MergeDiffers},       {"LblNoSplitJob", &l.NoSplitJob},
+      {"LblSinglePiece", &l.SinglePiece},         {"LblCountsDiffer", &l.CountsDiffer},
+      {"LblNoSplitHere", &l.NoSplitHere},         {"LblTooShort", &l.TooShort}};
   for (const auto& [name, field] : fields) *field = caption(name);
   return l;
 }
@@ -92,18 +97,26 @@ std::string JobInfoText(const TDatabaseData& data, TLinkNode& job, int level, co
 }
 
 std::string QuantitySplitHint(const TDatabaseData& data, TLinkNode& job, int first, const THintLabels& labels) {
+  const TQuantitySplit split = TSchedulingEngine::QuantitySplitAt(data, &job, first);
   std::string text = labels.POINT;
-  AddLine(text, labels.COUNT + Filled(labels.SPLIT, {first, job.MNF_CT - first}));
+  if (split.refusal == TSplitRefusal::None)
+    AddLine(text, labels.COUNT + Filled(labels.SPLIT, {split.first, split.second}));
+  else
+    AddLine(text, SplitRefusalText(split.refusal, labels));
   text += kCrLf;
   AddLine(text, JobInfoText(data, job, 1, labels));
   return text;
 }
 
 std::string TimeSplitHint(const TDatabaseData& data, TLinkNode& job, TDateTimeEx at, const THintLabels& labels) {
-  const int minutes = data.TimeManager.OperatingMinutes(job.RES_ID, job.DN_FG, job.ST_TM, at);
   std::string text = labels.POINT;
   AddLine(text, labels.DATE + at.FormatString(kDay));
-  AddLine(text, labels.PAST + Filled(labels.JOBSTART, {minutes / 60, minutes % 60}));
+  if (const TSplitRefusal refusal = TSchedulingEngine::TimeSplitRefusal(data, &job); refusal != TSplitRefusal::None) {
+    AddLine(text, SplitRefusalText(refusal, labels));
+  } else {
+    const int minutes = data.TimeManager.OperatingMinutes(job.RES_ID, job.DN_FG, job.ST_TM, at);
+    AddLine(text, labels.PAST + Filled(labels.JOBSTART, {minutes / 60, minutes % 60}));
+  }
   text += kCrLf;
   AddLine(text, JobInfoText(data, job, 1, labels));
   return text;
@@ -111,11 +124,46 @@ std::string TimeSplitHint(const TDatabaseData& data, TLinkNode& job, TDateTimeEx
 
 std::string MergeHint(const TDatabaseData& data, TLinkNode& job, const THintLabels& labels) {
   std::string text = JobInfoText(data, job, 0, labels);
-  if (data.LinkNodeManager.Orders.HasFinished(&job)) {
+  const TMergeRefusal refusal = TSchedulingEngine::MergeRefusal(data, &job);
+  if (refusal != TMergeRefusal::None) {
     text += kCrLf;
-    AddLine(text, labels.OutTrans);
+    AddLine(text, MergeRefusalText(refusal, labels));
   }
   return text;
+}
+
+const std::string& SplitRefusalText(TSplitRefusal refusal, const THintLabels& labels) {
+  switch (refusal) {
+    case TSplitRefusal::SinglePiece:
+      return labels.SinglePiece;
+    case TSplitRefusal::QuantitiesDiffer:
+      return labels.CountsDiffer;
+    case TSplitRefusal::NoPieceEachSide:
+      return labels.NoSplitHere;
+    case TSplitRefusal::TooShort:
+      return labels.TooShort;
+    case TSplitRefusal::NoJob:
+    case TSplitRefusal::None:
+      break;
+  }
+  return labels.NoSplitJob;
+}
+
+const std::string& MergeRefusalText(TMergeRefusal refusal, const THintLabels& labels) {
+  switch (refusal) {
+    case TMergeRefusal::OrderLineFinished:
+      return labels.OutTrans;
+    case TMergeRefusal::InProgress:
+      return labels.MergeInProgress;
+    case TMergeRefusal::NothingToMerge:
+      return labels.NothingToMerge;
+    case TMergeRefusal::PartsDiffer:
+      return labels.MergeDiffers;
+    case TMergeRefusal::NoJob:
+    case TMergeRefusal::None:
+      break;
+  }
+  return labels.NoMergeJob;
 }
 
 }  // namespace mirelo

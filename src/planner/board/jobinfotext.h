@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/datetimeex.h"
+#include "engine/schedulingengine.h"
 
 namespace mirelo {
 
@@ -35,9 +36,19 @@ struct THintLabels {
   std::string JOBSTART = "%.2d時間%.2d分経過";
   std::string SPLIT = "%d 個 と %d 個に分割";
   std::string OutTrans = "※実績入力が行われているため分割解除できません";
+  // Why a click of the split and merge modes would do nothing.
+  std::string NoMergeJob = "※完了した作業は分割解除できません";
+  std::string MergeInProgress = "※仕掛中の作業があるため分割解除できません";
+  std::string NothingToMerge = "※分割解除できる作業がありません";
+  std::string MergeDiffers = "※数量または加工時間が異なるため分割解除できません";
+  std::string NoSplitJob = "※完了した作業は分割できません";
+  std::string SinglePiece = "※数量が1個のため分割できません";
+  std::string CountsDiffer = "※ロット内で数量が異なるため分割できません";
+  std::string NoSplitHere = "※この位置では分割できません";
+  std::string TooShort = "※加工時間が短いため分割できません";
 
   // Every caption read through `caption` by its label's name ("LblODR_ID",
-  // ..., "LblOutTrans").
+  // ..., "LblOutTrans", then "LblNoMergeJob" ... "LblTooShort").
   static THintLabels Read(const std::function<std::string(const char* labelName)>& caption);
 };
 
@@ -54,16 +65,24 @@ int LinkGroupCount(const TDatabaseData& data, TLinkNode& job);
 std::string JobInfoText(const TDatabaseData& data, TLinkNode& job, int level, const THintLabels& labels);
 
 // The hint of the quantity-split mode: the pointer's split into `first`
-// pieces and the rest of the job's lot quantity, then the level 1 text.
+// pieces and the rest of the job's lot quantity, or why the engine would
+// not split there (TSchedulingEngine::QuantitySplitAt), then the level 1
+// text.
 std::string QuantitySplitHint(const TDatabaseData& data, TLinkNode& job, int first, const THintLabels& labels);
 
 // The hint of the time-split mode: the pointer's day and the operating
 // minutes of the job's resource and lane from its start to `at` (where a
-// split would cut) as hours and minutes, then the level 1 text.
+// split would cut) as hours and minutes, or why the job cannot be split in
+// time, then the level 1 text.
 std::string TimeSplitHint(const TDatabaseData& data, TLinkNode& job, TDateTimeEx at, const THintLabels& labels);
 
-// The hint of the merge mode: the level 0 text, and the note that actual
-// results forbid the merge when the job's order line holds a finished job.
+// The hint of the merge mode: the level 0 text, and after an empty line why
+// the engine would refuse the merge (TSchedulingEngine::MergeRefusal; actual
+// results of the order line give OutTrans).
 std::string MergeHint(const TDatabaseData& data, TLinkNode& job, const THintLabels& labels);
+
+// The line a hint shows for a refusal.
+const std::string& SplitRefusalText(TSplitRefusal refusal, const THintLabels& labels);
+const std::string& MergeRefusalText(TMergeRefusal refusal, const THintLabels& labels);
 
 }  // namespace mirelo

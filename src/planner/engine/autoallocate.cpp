@@ -45,10 +45,12 @@ void RaiseToBackwardStart(const TLinkNode& job, TDateTimeEx& earliest) {
     earliest = job.BackST_TM;
 }
 
-// A job's place and marks removed, as for a job never placed.
+// A job's place and fixing removed, as for a job never placed. The forward
+// setting is the planner's choice, not part of the place: it stays.
 void ClearPlace(TLinkNode& job) {
   job.PassFlags.ClearAll();
-  job.SC_FG.ClearAll();
+  job.SC_FG.ResetBit(SC_FIXED);
+  job.SC_FG.ResetBit(SC_RESFIXED);
   job.RES_ID.clear();
   job.ST_TM = TDateTimeEx();
   job.ED_TM = TDateTimeEx();

@@ -102,10 +102,13 @@ class TChecker {
   }
 
   void CheckMates(const std::string& key, TLinkNode* job) {
+    // A group the run could not place keeps each job's forward setting as
+    // the planner left it; only a placement makes the mates share it.
+    const uint32_t flags = IsPlaced(*job) ? ~0u : ~TBitFlag::Bit(SC_FORWARD).Value();
     jobs_.Linker.ForEachMember(job, [&](TLinkNode* mate) {
       if (mate == job) return;
       if (mate->RES_ID != job->RES_ID || mate->ST_TM != job->ST_TM || mate->ED_TM != job->ED_TM ||
-          mate->DN_FG != job->DN_FG || mate->SC_FG != job->SC_FG)
+          mate->DN_FG != job->DN_FG || (mate->SC_FG.Value() & flags) != (job->SC_FG.Value() & flags))
         Fault(key, "its link mate " + TLinkNodeManager::MakeKey(*mate) + " has another place or other flags");
     });
   }

@@ -12,6 +12,7 @@
 
 #include "engine/handtxn.h"
 #include "engine/jobranges.h"
+#include "engine/planstore.h"
 #include "engine/schedulingengine.h"
 #include "model/databasedata.h"
 #include "model/linknode.h"
@@ -186,10 +187,23 @@ TMergeRefusal TSchedulingEngine::MergeRefusal(const TDatabaseData& data, TLinkNo
   return PlanMerge(data, job).refusal;
 }
 
+// Lowering the lots above the kept one could give a lot the number of a
+// stored row the plan did not load, and the next save would fail on the
+// duplicate key; then the gap stays.
+bool TSchedulingEngine::MayCloseLotGap(const TLinkNode& job, int keptLot, bool& may) {
+  may = true;
+  if (!store_) return true;
+  std::vector<int> held;
+  if (!store_->HeldLots(job.ODR_ID, job.DRW_ID, held, handError_)) return false;
+  for (int lot : held) may = may && lot <= keptLot;
+  return true;
+}
+
 bool TSchedulingEngine::MergeJob(void* /*owner*/, TDatabaseData& data, TLinkNode* job) {
   return Guarded([&] {
-    const TMergePlan plan = PlanMerge(data, job);
+    TMergePlan plan = PlanMerge(data, job);
     if (plan.refusal != TMergeRefusal::None) return false;
+    if (plan.closeGap && !MayCloseLotGap(*job, plan.keptLot, plan.closeGap)) return false;
     THandTxn txn(data);
     const TPlace place = [&](TLinkNode* kept) { return PlaceAgain(data, kept, txn); };
     const TLinkNodeManager& jobs = data.LinkNodeManager;

@@ -6,6 +6,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/clock.h"
 #include "model/jobidgenerator.h"
@@ -24,6 +25,12 @@ class TPlanStore {
   // their RLT_FG; 0 when it has none. False, with `error` set, when the file
   // cannot be read.
   virtual bool MaxStoredLot(std::string_view odrId, std::string_view drwId, int& lot, std::string& error) = 0;
+  // The lot numbers held by the order line's rows that the plan does not
+  // load (RLT_FG not 0), each once: a save keeps those rows, so no lot of
+  // the plan may take their numbers. False, with `error` set, when the file
+  // cannot be read.
+  virtual bool HeldLots(std::string_view odrId, std::string_view drwId, std::vector<int>& lots,
+                        std::string& error) = 0;
 };
 
 // The store over the module's data file: job numbers from TJobIDGenerator
@@ -34,12 +41,14 @@ class TPlanStore {
 class TDataFilePlanStore : public TPlanStore {
  public:
   static const char kMaxLotQuery[];
+  static const char kHeldLotsQuery[];
 
   // `database` and `clock` must outlive the store.
   explicit TDataFilePlanStore(TDatabase& database, const TClock& clock = SystemClock());
 
   TJobIDsResult NewJobIDs(int count) override;
   bool MaxStoredLot(std::string_view odrId, std::string_view drwId, int& lot, std::string& error) override;
+  bool HeldLots(std::string_view odrId, std::string_view drwId, std::vector<int>& lots, std::string& error) override;
 
  private:
   TDatabase& database_;

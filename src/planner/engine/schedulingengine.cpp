@@ -26,7 +26,7 @@ const char* AllocFailReasonText(TAllocFailReason reason) {
     case TAllocFailReason::NoOrderLine:
       return "受注明細が見つかりません。";
     case TAllocFailReason::NoMember:
-      return "割付できる資源がありません。";
+      return "割付できるリソースがありません。";
     case TAllocFailReason::NoOperatingTime:
       return "空いている稼働時間がありません。";
     case TAllocFailReason::LinkedLotFailed:

@@ -62,6 +62,25 @@ enum class TMergeRefusal {
   PartsDiffer,        // the parts or lots do not match: other steps, pieces or minutes per piece
 };
 
+// Why a split cannot be made where it is asked for
+// (TSchedulingEngine::QuantitySplitAt, TimeSplitRefusal); the board paints
+// and hints from the same answer as the click gets.
+enum class TSplitRefusal {
+  None,              // the split can be made
+  NoJob,             // no job, or a finished or unplaced one
+  SinglePiece,       // the lot's jobs hold fewer than two pieces
+  QuantitiesDiffer,  // the jobs of the lot hold different quantities
+  NoPieceEachSide,   // the counts asked for leave a lot without a piece
+  TooShort,          // a job of the link group has less than two minutes a piece
+};
+
+// A quantity split at a count: why not, or the two lots' pieces.
+struct TQuantitySplit {
+  TSplitRefusal refusal = TSplitRefusal::None;
+  int first = 0;
+  int second = 0;
+};
+
 class TSchedulingEngine {
  public:
   // The present moment comes from `clock`, which must outlive the engine.
@@ -192,6 +211,15 @@ class TSchedulingEngine {
   // that quantity, no plan store, the store cannot tell the highest lot or
   // draw a job number (HandError says why), or a placement fails.
   bool SplitByQuantity(void* owner, TDatabaseData& data, TLinkNode* job, int firstCount, int secondCount);
+  // What SplitByQuantity would answer for the job's lot with `firstCount`
+  // pieces kept and the rest of the job's MNF_CT in the new lot, without
+  // changing anything (the data file's part can still fail).
+  static TQuantitySplit QuantitySplitAt(const TDatabaseData& data, const TLinkNode* job, int firstCount);
+  // Whether the job's lot can be split by quantity at some count.
+  static TSplitRefusal QuantitySplitRefusal(const TDatabaseData& data, const TLinkNode* job);
+  // Whether SplitByTime can cut the job at some instant of its run: None,
+  // NoJob, or TooShort.
+  static TSplitRefusal TimeSplitRefusal(const TDatabaseData& data, TLinkNode* job);
   // Merges what a split made. When `job`'s step in its lot has later parts
   // (a time split), parts are merged: for each job of the link group, the
   // first part of a step takes in the part after it and any later part is
@@ -200,7 +228,9 @@ class TSchedulingEngine {
   // the grown parts are placed again at their start. Otherwise lots are
   // merged: in the lowest lot the next higher lot is taken in; in any other
   // lot the lot goes into the next lower one and every higher lot of the
-  // order line moves down by one. Parts are collapsed first; quantities are
+  // order line moves down by one, unless the data file holds rows the plan
+  // does not load (RLT_FG not 0) above the kept lot: then the lot numbers
+  // keep their gap (the store's failure to tell fails the merge). Parts are collapsed first; quantities are
   // added step by step (MNF_ID), and the kept lot's jobs are placed again at
   // their start. True when merged and placed. False, with nothing changed,
   // for every refusal of MergeRefusal and when a placement fails.
@@ -335,6 +365,9 @@ class TSchedulingEngine {
   bool PlaceAgain(TDatabaseData& data, TLinkNode* job, THandTxn& txn);
   // Draws `count` job numbers; false with HandError set.
   bool DrawJobIDs(size_t count, std::vector<std::string>& ids);
+  // Whether the lots above `keptLot` of the job's order line may move down
+  // by one; false with HandError set when the store cannot tell.
+  bool MayCloseLotGap(const TLinkNode& job, int keptLot, bool& may);
   // Runs a hand operation with HandError cleared, turning an exception into
   // a failure.
   bool Guarded(const std::function<bool()>& operation);

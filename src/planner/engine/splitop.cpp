@@ -59,9 +59,37 @@ bool TSchedulingEngine::DrawJobIDs(size_t count, std::vector<std::string>& ids) 
   return true;
 }
 
+TSplitRefusal TSchedulingEngine::QuantitySplitRefusal(const TDatabaseData& data, const TLinkNode* job) {
+  if (!job || job->STS_FG >= STS_FINISHED) return TSplitRefusal::NoJob;
+  if (job->MNF_CT < 2) return TSplitRefusal::SinglePiece;
+  for (const TLinkNode* p : LotJobs(data.LinkNodeManager, *job))
+    if (p->MNF_CT != job->MNF_CT) return TSplitRefusal::QuantitiesDiffer;
+  return TSplitRefusal::None;
+}
+
+TQuantitySplit TSchedulingEngine::QuantitySplitAt(const TDatabaseData& data, const TLinkNode* job, int firstCount) {
+  TQuantitySplit split;
+  split.refusal = QuantitySplitRefusal(data, job);
+  if (split.refusal != TSplitRefusal::None) return split;
+  split.first = firstCount;
+  split.second = job->MNF_CT - firstCount;
+  if (split.first < 1 || split.second < 1) split.refusal = TSplitRefusal::NoPieceEachSide;
+  return split;
+}
+
+TSplitRefusal TSchedulingEngine::TimeSplitRefusal(const TDatabaseData& data, TLinkNode* job) {
+  if (!job || job->STS_FG >= STS_FINISHED || job->RES_ID.empty() || job->ST_TM.IsEmpty()) return TSplitRefusal::NoJob;
+  const std::vector<TLinkNode*> group = LinkGroup(data.LinkNodeManager, job);
+  if (group.empty()) return TSplitRefusal::NoJob;
+  // Each part keeps at least a minute a piece.
+  for (const TLinkNode* q : group)
+    if (q->MNF_TM < 2 || q->MNF_CT < 1) return TSplitRefusal::TooShort;
+  return TSplitRefusal::None;
+}
+
 bool TSchedulingEngine::SplitByTime(void* /*owner*/, TDatabaseData& data, TDateTimeEx at, TLinkNode* job) {
   return Guarded([&] {
-    if (!job || job->STS_FG >= STS_FINISHED || job->RES_ID.empty() || job->ST_TM.IsEmpty()) return false;
+    if (TimeSplitRefusal(data, job) != TSplitRefusal::None) return false;
     TLinkNodeManager& jobs = data.LinkNodeManager;
     const std::vector<TLinkNode*> group = LinkGroup(jobs, job);
     const int64_t a = data.TimeManager.OperatingMinutes(job->RES_ID, job->DN_FG, job->ST_TM, WholeMinute(at));
@@ -105,12 +133,10 @@ bool TSchedulingEngine::SplitByTime(void* /*owner*/, TDatabaseData& data, TDateT
 bool TSchedulingEngine::SplitByQuantity(void* /*owner*/, TDatabaseData& data, TLinkNode* job, int firstCount,
                                         int secondCount) {
   return Guarded([&] {
-    if (!job || job->STS_FG >= STS_FINISHED) return false;
-    if (firstCount < 1 || secondCount < 1 || int64_t{firstCount} + secondCount != job->MNF_CT) return false;
+    const TQuantitySplit split = QuantitySplitAt(data, job, firstCount);
+    if (split.refusal != TSplitRefusal::None || split.second != secondCount) return false;
     TLinkNodeManager& jobs = data.LinkNodeManager;
     const std::vector<TLinkNode*> lot = LotJobs(jobs, *job);
-    for (TLinkNode* p : lot)
-      if (p->MNF_CT != job->MNF_CT) return false;
     if (!store_) {
       handError_ = kNoStore;
       return false;
