@@ -1,11 +1,11 @@
 // The planning board and the actual-results screen in one process, as the
 // host runs them: 40planner.qmx and 60actuals.qmx through the real loader
-// on one data file (the board's small shop, today 2026-12-14 10:00, the
-// test process's clock, which the test moves on between the saves). A job
-// marked finished in easy mode must survive the board's next save: the
-// status write stamps T_MNFINFO_CHANGED, so the board reloads before it
-// saves. The job is one whose line and order stay in progress, so that no
-// other stamp moves.
+// on one data file (the board's small shop, the test process's clock
+// stopped at 2026-12-14 10:00:00 for every save). A job marked finished in
+// easy mode must survive the board's next save: the status write stamps
+// T_MNFINFO_CHANGED past the board's own stamp of the same second, so the
+// board reloads before it saves. The job is one whose line and order stay
+// in progress, so that no other stamp moves.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -34,11 +34,6 @@ using test::Value;
 
 constexpr int kBoard = 0;
 constexpr int kActuals = 1;
-
-// The stopped clock of the process (libfaketime, read again at every call):
-// the results are recorded half an hour after the board's save, since two
-// stamps of one instant would not tell the two saves apart.
-void SetNow(const char* instant) { setenv("FAKETIME", instant, 1); }
 
 class AcrossScreens : public ::testing::Test {
  protected:
@@ -115,7 +110,6 @@ TEST_F(AcrossScreens, AJobFinishedInEasyModeStaysFinishedThroughTheBoardsSave) {
 
   // Easy mode marks 26-A04 finished, looked for under each machine in the
   // rest of the month.
-  SetNow("2026-12-14 10:30:00");
   Show(kActuals);
   Find<QLineEdit>(kActuals, "EdtED_DT")->setText("2026/12/31");
   QTest::mouseClick(Find(kActuals, "RBtnStsAll"), Qt::LeftButton);
@@ -135,7 +129,7 @@ TEST_F(AcrossScreens, AJobFinishedInEasyModeStaysFinishedThroughTheBoardsSave) {
   ASSERT_TRUE(hook.Messages().empty());
   EXPECT_EQ(Status("26-A04"), "2");
   EXPECT_EQ(Value(db, "SELECT STS_FG AS V FROM T_ODRDETAIL WHERE ODR_ID = 'O1' AND DRW_ID = 'D1'"), "1");
-  EXPECT_EQ(store.FindValue("T_MNFINFO_CHANGED"), "20261214103000");
+  EXPECT_EQ(store.FindValue("T_MNFINFO_CHANGED"), "20261214100001") << "a second past the board's stamp";
   EXPECT_EQ(store.FindValue("T_ORDER_CHANGED"), "") << "only the job stamp moved";
   EXPECT_EQ(store.FindValue("T_ODRDETAIL_CHANGED"), "");
 

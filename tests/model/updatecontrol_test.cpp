@@ -72,6 +72,34 @@ TEST_F(Stamps, OwnSaveDoesNotHideAForeignChange) {
   EXPECT_EQ(PlugIsLatest(), 1);
 }
 
+// The clock stopped: the board saves, another screen saves the same table
+// in the same second, the board must still see it; and its next save is
+// seen in turn.
+TEST_F(Stamps, WritesInOneSecondStillMoveTheStamp) {
+  TUpdateControl mine;
+  EXPECT_FALSE(mine.IsLatest(store));
+  EXPECT_EQ(PlugIsLatest(), 0);
+  EXPECT_EQ(PlugPublish("T_MNFINFO_CHANGED", At(9, 0, 0)), "20261214090000");
+  EXPECT_FALSE(mine.IsLatest(store));
+  EXPECT_EQ(mine.Publish(store, "T_MNFINFO_CHANGED", At(9, 0, 0)), "20261214090001");
+  EXPECT_EQ(PlugIsLatest(), 0) << "the second activation of the board reloads";
+  EXPECT_EQ(PlugIsLatest(), 1);
+  EXPECT_EQ(PlugPublish("T_MNFINFO_CHANGED", At(9, 0, 0)), "20261214090002");
+  EXPECT_FALSE(mine.IsLatest(store));
+
+  struct Row {
+    const char* current;
+    TDateTimeEx now;
+    const char* stamp;
+  };
+  const Row rows[] = {{"", At(9, 0, 0), "20261214090000"},
+                      {"20261214085959", At(9, 0, 0), "20261214090000"},
+                      {"20261214090000", At(9, 0, 0), "20261214090001"},
+                      {"20261214235959", At(9, 0, 0), "20261215000000"},  // a clock set back
+                      {"not a stamp", At(9, 0, 0), "20261214090000"}};
+  for (const Row& row : rows) EXPECT_EQ(TUpdateControl::NextStamp(row.current, row.now), row.stamp) << row.current;
+}
+
 TEST_F(Stamps, UnwatchedKeysAndOwnLists) {
   TUpdateControl resources({"M_RESOURCE_CHANGED"});
   EXPECT_FALSE(resources.IsLatest(store));

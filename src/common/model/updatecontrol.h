@@ -34,7 +34,8 @@ class TUpdateControl {
   std::vector<std::string> MovedKeys(TValStoreCall& store);
 
   // Writes the change stamp of `now` ("yyyymmddhhnnss") under key and
-  // returns it. When the key is watched and nobody else had moved it since
+  // returns it; when the stamp the key holds is not older than that, one
+  // second past it instead, so that every write moves the stamp. When the key is watched and nobody else had moved it since
   // this watch last looked, the stamp is remembered as seen, so that the
   // module does not reload for its own change; a foreign change of the key
   // stays visible to the next IsLatest.
@@ -42,6 +43,9 @@ class TUpdateControl {
 
   // The stamp text of an instant: "yyyymmddhhnnss".
   static std::string StampOf(TDateTimeEx now);
+  // The stamp a write at `now` puts over `current`: StampOf(now), or one
+  // second past `current` when that is a stamp not older than it.
+  static std::string NextStamp(std::string_view current, TDateTimeEx now);
 
   const std::vector<std::string>& Keys() const { return keys_; }
 
