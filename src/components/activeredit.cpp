@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <memory>
 
+#include "core/halfwidth.h"
+
 namespace mirelo {
 
 namespace {
@@ -23,11 +25,11 @@ bool RefusedText(const QString& text) {
 
 }  // namespace
 
-QString KeepDigits(const QString& text) {
-  QString digits;
-  for (QChar c : text)
-    if (IsDigit(c)) digits.append(c);
-  return digits;
+QString PastedNumber(const QString& text) {
+  const QString number = QString::fromStdString(ToHalfWidth(text.toStdString())).trimmed();
+  for (QChar c : number)
+    if (!IsDigit(c)) return QString();
+  return number;
 }
 
 // Input methods would compose any character; a number needs none. Dropped
@@ -41,7 +43,7 @@ TActiveREdit::TActiveREdit(QWidget* parent) : TActiveEdit(parent) {
 
 void TActiveREdit::keyPressEvent(QKeyEvent* event) {
   if (event->matches(QKeySequence::Paste)) {
-    PasteDigits();
+    PasteNumber();
     event->accept();
     return;
   }
@@ -53,22 +55,22 @@ void TActiveREdit::keyPressEvent(QKeyEvent* event) {
   TActiveEdit::keyPressEvent(event);
 }
 
-// The standard menu, its paste taking the digits only. Its actions carry no
+// The standard menu, its paste taking a number only. Its actions carry no
 // names: the paste is the one with the line edit's own caption.
 void TActiveREdit::contextMenuEvent(QContextMenuEvent* event) {
   std::unique_ptr<QMenu> menu(createStandardContextMenu());
   for (QAction* action : menu->actions()) {
     if (!action->text().startsWith(QLineEdit::tr("&Paste"))) continue;
     disconnect(action, &QAction::triggered, nullptr, nullptr);
-    connect(action, &QAction::triggered, this, &TActiveREdit::PasteDigits);
+    connect(action, &QAction::triggered, this, &TActiveREdit::PasteNumber);
   }
   menu->exec(event->globalPos());
 }
 
-void TActiveREdit::PasteDigits() {
+void TActiveREdit::PasteNumber() {
   if (isReadOnly()) return;
-  const QString digits = KeepDigits(QGuiApplication::clipboard()->text());
-  if (!digits.isEmpty()) insert(digits);
+  const QString number = PastedNumber(QGuiApplication::clipboard()->text());
+  if (!number.isEmpty()) insert(number);
 }
 
 }  // namespace mirelo

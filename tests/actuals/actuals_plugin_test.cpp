@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -335,6 +336,12 @@ TEST_F(ActualsScreen, AClickedWorkIsProposedTypedAndSavedAsFinished) {
   EXPECT_EQ(Find<QLineEdit>("EdtED_TM")->text().toStdString(), "09:00");
   EXPECT_EQ(Find<QLabel>("LblMNF_SM")->text().toStdString(), "1.00[H]");
   EXPECT_EQ(Find<QLineEdit>("EdtMNF_CT")->text().toStdString(), "1");
+  // A paste that is no number leaves the quantity as it was.
+  for (const char* pasted : {"2026/02/30", "' OR 1=1 --", "12a"}) {
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(pasted));
+    QTest::keySequence(Find<QLineEdit>("EdtMNF_CT"), QKeySequence::Paste);
+    EXPECT_EQ(Find<QLineEdit>("EdtMNF_CT")->text().toStdString(), "1") << pasted;
+  }
 
   for (auto [name, text] : {std::pair{"EdtST_TM", "8：30"}, std::pair{"EdtED_TM", "17:00"}}) {
     auto* edit = Find<QLineEdit>(name);

@@ -63,14 +63,31 @@ TEST_F(NumberEditTest, TypedLettersAreRefused) {
   EXPECT_EQ(edit->text(), "") << "an empty text is allowed";
 }
 
-TEST_F(NumberEditTest, PastingKeepsOnlyTheDigits) {
-  Paste("受注 12-34 個");
-  EXPECT_EQ(edit->text(), "1234");
-  Paste("abc");
-  EXPECT_EQ(edit->text(), "1234") << "nothing to take";
-  edit->setCursorPosition(2);
-  Paste("x9");
-  EXPECT_EQ(edit->text(), "12934") << "inserted where the cursor stands";
+TEST_F(NumberEditTest, APasteIsTakenOnlyWhenItIsANumber) {
+  struct Row {
+    const char* pasted;
+    const char* text;  // what the edit holds after "12" and the paste at its end
+  };
+  const Row rows[] = {
+      {"34", "1234"},
+      {"３４", "1234"},           // full-width digits are mapped
+      {" 34\r\n", "1234"},       // as copied from a sheet's cell
+      {"2026/02/30", "12"},      // its digits would be 20260230
+      {"' OR 1=1 --", "12"},     // would be 11
+      {"12a", "12"},
+      {"受注 12-34 個", "12"},
+      {"-5", "12"},
+      {"", "12"},
+  };
+  for (const Row& row : rows) {
+    edit->setText("12");
+    edit->end(false);
+    Paste(QString::fromUtf8(row.pasted));
+    EXPECT_EQ(edit->text().toStdString(), row.text) << row.pasted;
+  }
+  edit->setCursorPosition(1);
+  Paste("9");
+  EXPECT_EQ(edit->text(), "192") << "inserted where the cursor stands";
 
   // The context menu's paste takes the same way.
   edit->clear();
@@ -91,7 +108,7 @@ TEST_F(NumberEditTest, PastingKeepsOnlyTheDigits) {
   QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
   QApplication::sendEvent(edit, &menuEvent);
   ASSERT_TRUE(found);
-  EXPECT_EQ(edit->text(), "78");
+  EXPECT_EQ(edit->text(), "") << "refused whole";
 }
 
 TEST_F(NumberEditTest, TextSetByTheProgramIsShownAsGivenRightAligned) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QLabel>
@@ -224,6 +225,15 @@ TEST_F(PanelsPlug, PropertiesCheckTheInputAndMoveThroughTheEngine) {
   EXPECT_EQ(EditText("TFrm4", "EdtSPC_ID"), "26-C01");
   EXPECT_EQ(EditText("TFrm4", "EdtMNF_CT"), "5/5");
   EXPECT_EQ(EditText("TFrm4", "EdtMNF_TM1"), "2");
+  // A paste that is no number leaves the hours and minutes as they were.
+  for (const char* edit : {"EdtMNF_TM1", "EdtMNF_TM2"}) {
+    const std::string was = EditText("TFrm4", edit);
+    for (const char* pasted : {"2026/02/30", "' OR 1=1 --", "12a"}) {
+      QGuiApplication::clipboard()->setText(QString::fromUtf8(pasted));
+      QTest::keySequence(In<QLineEdit>("TFrm4", edit), QKeySequence::Paste);
+      EXPECT_EQ(EditText("TFrm4", edit), was) << edit << " " << pasted;
+    }
+  }
   auto* ok = In<QPushButton>("TFrm4", "BtnOK");
   ASSERT_TRUE(ok->isEnabled());
   Keep(Panel("TFrm4"), "properties.png");
