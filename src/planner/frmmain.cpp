@@ -384,7 +384,7 @@ void TFrmMain::BeforeActivation() {
 }
 
 void TFrmMain::Deactivated() {
-  if (!board_.UndoControl().CanUndo()) return;
+  if (!board_.Changed()) return;
   ShowMessage(TBox::Info, {{"計画立案画面の変更は保存されていません。", kRed},
                            {"", kBlack},
                            {"①　他の画面で変更を行うと現在の変更は破棄される場合があります。", kBlue},
@@ -414,9 +414,9 @@ bool TFrmMain::ReloadPlan() {
                              {"", kBlack},
                              {"割付と保存はできません。再読込を行ってください。", kBlue}});
   } else if (!outcome.snapshotError.empty()) {
-    ShowMessage(TBox::Warn, {{"元に戻すための記録を作成できません。", kRed},
-                             {"", kBlack},
-                             {outcome.snapshotError, kBlack, false}});
+    WarnNoSnapshot(outcome.snapshotError);
+  } else {
+    snapshotWarned_ = false;
   }
   return outcome.loaded;
 }
@@ -446,14 +446,37 @@ void TFrmMain::PullJobIntoView(TLinkNode* job) {
 
 void TFrmMain::PushUndo() {
   std::string error;
-  if (!board_.PushUndo(error))
-    ShowMessage(TBox::Warn, {{"元に戻すための記録を作成できません。", kRed}, {"", kBlack}, {error, kBlack, false}});
+  if (board_.PushUndo(error))
+    snapshotWarned_ = false;
+  else
+    WarnNoSnapshot(error);
   RefreshUndoButtons();
 }
 
+void TFrmMain::PlanChanged() {
+  board_.MarkChanged();
+  PushUndo();
+}
+
+// Once while snapshots keep failing: the plan is still saved and the
+// leaving warning still given, only undo is off.
+void TFrmMain::WarnNoSnapshot(const std::string& error) {
+  if (snapshotWarned_) return;
+  snapshotWarned_ = true;
+  std::vector<TLine> lines{{"元に戻すための記録を作成できません。", kRed}, {"", kBlack}};
+  for (size_t from = 0; from <= error.size();) {
+    const size_t end = std::min(error.find('\n', from), error.size());
+    lines.push_back({error.substr(from, end - from), kBlack, false});
+    from = end + 1;
+  }
+  lines.push_back({"", kBlack});
+  lines.push_back({"元に戻す・やり直しは使えません。保存はできます。", kBlue});
+  ShowMessage(TBox::Warn, lines);
+}
+
 void TFrmMain::RefreshUndoButtons() {
-  SpbUndo->setEnabled(board_.Loaded() && board_.UndoControl().CanUndo());
-  SpbRedo->setEnabled(board_.Loaded() && board_.UndoControl().CanRedo());
+  SpbUndo->setEnabled(board_.CanUndo());
+  SpbRedo->setEnabled(board_.CanRedo());
 }
 
 void TFrmMain::RefreshCommands() {
@@ -486,7 +509,7 @@ void TFrmMain::AddPanel(TPanelSlot slot, QWidget* widget, TBoardPanel* panel) {
 // ---- Toolbar
 
 void TFrmMain::SpbReloadClick() {
-  if (board_.UndoControl().CanUndo() &&
+  if (board_.Changed() &&
       ShowMessage(TBox::Question, {{"現在の変更は保存されていません。", kRed},
                                    {"", kBlack},
                                    {"再読込を行うと、現在の変更は破棄されます。", kBlack},
@@ -503,7 +526,7 @@ void TFrmMain::SpbReloadClick() {
 }
 
 void TFrmMain::SpbSaveClick() {
-  if (!board_.Loaded() || !board_.UndoControl().CanUndo()) return;
+  if (!board_.Loaded() || !board_.Changed()) return;
   if (ShowMessage(TBox::Question, {{"保存確認", kRed},
                                    {"", kBlack},
                                    {"保存処理を行うと元には戻せません。", kBlack},
@@ -570,7 +593,7 @@ void TFrmMain::SpbNowClick() {
 
 void TFrmMain::SpbSpanFixClick() {
   if (!ExecuteSpanFix || !ExecuteSpanFix(*this)) return;
-  PushUndo();
+  PlanChanged();
   ReloadPanels();
   RepaintBoard();
   RepaintPanels();

@@ -82,7 +82,12 @@ class TFrmMain : public TPluginForm {
   void RepaintPanels();
   void RepaintBoard();
   void PullJobIntoView(TLinkNode* job);
+  // A snapshot of the plan after a change or a refused drop; a failure is
+  // warned of once until a snapshot is written again.
   void PushUndo();
+  // The plan was changed by a form's own work (not through the board's
+  // operations): it counts as changed, and a snapshot is taken.
+  void PlanChanged();
   void RefreshUndoButtons();
 
   // The places of the side panels and the panels placed there. A panel
@@ -187,6 +192,7 @@ class TFrmMain : public TPluginForm {
   void CrossOff();
   const THintLabels& HintLabels();
   void ShowHandError(TBoardMode mode, const std::string& error);
+  void WarnNoSnapshot(const std::string& error);
 
   TPlanBoard board_;
   TDatabase database_;
@@ -195,6 +201,7 @@ class TFrmMain : public TPluginForm {
   TERASEBKKillers killers_;
   THoldon holdon_;
   std::string undoFolderError_;
+  bool snapshotWarned_ = false;  // the failing snapshots were warned of
   bool shown_ = false;
   bool reloadedNow_ = false;  // this activation reloaded already
 

@@ -38,6 +38,7 @@ class PlanBoard : public test::DbTest {
     job->ST_TM = start;
     job->ED_TM = end;
     on.Data().LinkNodeManager.Rebuild();
+    on.MarkChanged();
     std::string error;
     ASSERT_TRUE(on.PushUndo(error)) << error;
   }

@@ -165,6 +165,7 @@ TClickOutcome ClickJob(TPlanBoard& board, TBoardMode mode, TLinkNode* job, TDate
     case TBoardMode::None:
       break;
   }
+  if (outcome.changed) board.MarkChanged();
   // A merge may have deleted the job; a split refills its lot.
   if (outcome.deselect) board.Params.SelectJob(nullptr);
   if (outcome.reselect) board.Params.SelectJob(job);

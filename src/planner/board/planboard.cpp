@@ -37,12 +37,20 @@ void TPlanBoard::ReadSettings(const std::function<std::string(const std::string&
 }
 
 bool TPlanBoard::OpenUndoFolder(const std::vector<std::string>& bases, std::string& error) {
-  error = "スナップショットを置くフォルダがありません。";
+  error.clear();
   for (const std::string& base : bases) {
-    if (folder_.Create(base, error) && undo_.SetDirectory(folder_.Path())) return true;
-    if (!folder_.Path().empty()) error = undo_.LastError();
+    std::string why;
+    if (folder_.Create(base, why) && undo_.SetDirectory(folder_.Path())) {
+      error.clear();
+      folderError_.clear();
+      return true;
+    }
+    if (!folder_.Path().empty()) why = undo_.LastError();
+    error += (error.empty() ? "" : "\n") + why;
   }
+  if (error.empty()) error = "スナップショットを置くフォルダがありません。";
   folder_.Remove();
+  folderError_ = error;
   return false;
 }
 
@@ -59,43 +67,61 @@ TReloadOutcome TPlanBoard::Reload(TDatabase& database) {
   store_ = std::make_unique<TDataFilePlanStore>(database, clock_);
   engine_.SetPlanStore(store_.get());
   loaded_ = outcome.loaded = true;
-  if (!undo_.Reset(data_->LinkNodeManager)) outcome.snapshotError = undo_.LastError();
+  changed_ = false;
+  snapshotsOk_ = undo_.Reset(data_->LinkNodeManager);
+  if (!snapshotsOk_) outcome.snapshotError = SnapshotError();
   return outcome;
+}
+
+std::string TPlanBoard::SnapshotError() const {
+  return folder_.Path().empty() && !folderError_.empty() ? folderError_ : undo_.LastError();
 }
 
 bool TPlanBoard::Save(TDatabase& database, std::string& error) {
   error.clear();
-  if (!loaded_ || !undo_.CanUndo()) return false;
-  return data_->LinkNodeManager.Save(database, &error, clock_);
+  if (!loaded_ || !changed_) return false;
+  if (!data_->LinkNodeManager.Save(database, &error, clock_)) return false;
+  changed_ = false;
+  return true;
 }
 
 TAllocOutcome TPlanBoard::AutoAllocate(void* owner) {
   TAllocOutcome outcome;
   if (!loaded_) return outcome;
+  changed_ = true;
   outcome.completed = engine_.AutoAllocate(owner, *data_, &outcome.report);
   if (!outcome.completed) outcome.error = engine_.LastError();
   return outcome;
 }
 
 bool TPlanBoard::MoveJob(void* owner, TLinkNode* job, const std::string& resId, int dnFg, TDateTimeEx start) {
-  return loaded_ && engine_.MoveJob(owner, *data_, false, dnFg, start, resId, job);
+  const bool moved = loaded_ && engine_.MoveJob(owner, *data_, false, dnFg, start, resId, job);
+  changed_ = changed_ || moved;
+  return moved;
 }
 
 bool TPlanBoard::PushUndo(std::string& error) {
-  const bool ok = undo_.Push(data_->LinkNodeManager);
-  error = ok ? std::string() : undo_.LastError();
-  return ok;
+  snapshotsOk_ = undo_.Push(data_->LinkNodeManager);
+  error = snapshotsOk_ ? std::string() : SnapshotError();
+  return snapshotsOk_;
 }
 
 bool TPlanBoard::Undo(std::string& error) {
+  error.clear();
+  if (!CanUndo()) return false;
   const bool ok = undo_.Undo(data_->LinkNodeManager);
-  error = ok ? std::string() : undo_.LastError();
+  if (!ok) error = undo_.LastError();
+  // Snapshot 0 is the plan as loaded.
+  if (ok && undo_.Index() == 0) changed_ = false;
   return ok;
 }
 
 bool TPlanBoard::Redo(std::string& error) {
+  error.clear();
+  if (!CanRedo()) return false;
   const bool ok = undo_.Redo(data_->LinkNodeManager);
-  error = ok ? std::string() : undo_.LastError();
+  if (!ok) error = undo_.LastError();
+  changed_ = changed_ || ok;
   return ok;
 }
 

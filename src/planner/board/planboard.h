@@ -63,12 +63,25 @@ class TPlanBoard {
 
   // Makes the board's private snapshot folder in the first of `bases` that
   // takes it (TUndoFolder::Create) and points the undo history there. False,
-  // with `error` from the last base tried, when none does: the board then
-  // works without undo.
+  // with `error` naming each base tried and why it failed (one line each),
+  // when none does: the board then works without undo, and a reload's
+  // snapshotError repeats that error.
   bool OpenUndoFolder(const std::vector<std::string>& bases, std::string& error);
 
   // True from a reload that read everything until a reload fails.
   bool Loaded() const { return loaded_; }
+  // The plan differs from what the last reload or save read or wrote: set
+  // by every operation that changes it (AutoAllocate, MoveJob, the board's
+  // gestures, MarkChanged), cleared by a reload, a save, and an undo back
+  // to the loaded plan. Save and the leaving warning go by it, whether or
+  // not undo snapshots can be written.
+  bool Changed() const { return changed_; }
+  void MarkChanged() { changed_ = true; }
+  // Undo and redo are offered only while the history holds the plan in
+  // memory: a snapshot that could not be written switches them off until
+  // the next one is written.
+  bool CanUndo() const { return loaded_ && snapshotsOk_ && undo_.CanUndo(); }
+  bool CanRedo() const { return loaded_ && snapshotsOk_ && undo_.CanRedo(); }
 
   // Reads resources, resource groups, open orders and order lines, the
   // operating time of the board's span and the planned jobs into a new
@@ -81,9 +94,9 @@ class TPlanBoard {
   TReloadOutcome Reload(TDatabase& database);
 
   // Writes the plan in one transaction (TLinkNodeManager::Save). False,
-  // writing nothing, when the board is not loaded or there is no change
-  // since the last load; false with the database's text when the save
-  // fails (the plan in memory stays as it was).
+  // writing nothing, when the board is not loaded or nothing Changed();
+  // false with the database's text when the save fails (the plan in memory
+  // stays as it was, and still counts as changed).
   bool Save(TDatabase& database, std::string& error);
 
   // The automatic allocation of the engine over the cache. Nothing runs
@@ -97,7 +110,8 @@ class TPlanBoard {
   bool MoveJob(void* owner, TLinkNode* job, const std::string& resId, int dnFg, TDateTimeEx start);
 
   // A snapshot of the plan after a change. False, with the reason, when it
-  // cannot be written (redo is then lost).
+  // cannot be written (redo is then lost, and undo is off until a snapshot
+  // is written again).
   bool PushUndo(std::string& error);
   // Undo or redo: the plan replaced by the previous or next snapshot. False
   // when there is none, or with `error` when it cannot be read (the plan
@@ -111,13 +125,19 @@ class TPlanBoard {
   bool Reselect(const std::string& spcId);
 
  private:
+  // Why snapshots cannot be written: the folder's error when there is none.
+  std::string SnapshotError() const;
+
   const TClock& clock_;
   TSchedulingEngine engine_;
   TUndoFolder folder_;  // outlives the history, which deletes its files first
   TUndoControl undo_;
   std::unique_ptr<TDatabaseData> data_;
   std::unique_ptr<TPlanStore> store_;
+  std::string folderError_;  // why no snapshot folder could be made
   bool loaded_ = false;
+  bool changed_ = false;
+  bool snapshotsOk_ = false;
 };
 
 // The information message after a run that could not place everything:

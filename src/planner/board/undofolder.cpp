@@ -105,7 +105,9 @@ TUndoFolder::~TUndoFolder() { Remove(); }
 std::vector<std::string> TUndoFolder::DefaultBases() {
   auto absolute = [](const char* variable) -> std::string {
     const char* value = std::getenv(variable);
-    return value != nullptr && value[0] == '/' ? value : "";
+    std::string path = value != nullptr && value[0] == '/' ? value : "";
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
   };
   std::vector<std::string> bases;
   std::string cache = absolute("XDG_CACHE_HOME");
@@ -127,7 +129,7 @@ bool TUndoFolder::Create(const std::string& base, std::string& error) {
   for (int attempt = 0; attempt < 5; ++attempt) {
     std::string pattern = base + "/" + std::string(kPrefix) + "XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) {
-      error = SystemText("スナップショットのフォルダを作成できません。");
+      error = SystemText("フォルダ " + base + " にスナップショットのフォルダを作成できません。");
       return false;
     }
     int fd = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);

@@ -318,7 +318,7 @@ void TFrm4::BtnOKClick() {
   const TApplyOutcome outcome = ApplyProperties(Main().Board().Data().LinkNodeManager, job, Input(), Main().MoveJob);
   if (outcome.changed) {
     Main().ReloadPanels();
-    Main().PushUndo();
+    Main().PlanChanged();
     Main().RepaintBoard();
     Main().RepaintPanels();
   }
