@@ -19,9 +19,8 @@ if [ "${1:-}" != "--inner" ]; then
   mkdir -p "$out/prog" "$testbin/t/e2e"
   source "$here/../host/e2e_prog.sh"
   copy_program "$bin" "$out/prog"
-  "$testbin/shopgen" --jobs 2000 --today 20261214 >"$out/shop.sql"
   old_password_sql >"$out/password.sql"
-  (cd "$out/prog" && ./mkdata MIRELO.DAT "$out/shop.sql" "$out/password.sql")
+  make_shop_data "$out/prog" "$testbin/shopgen" 2000 20261214 "$out/password.sql"
   exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$here/$(basename "$0")" --inner "$out" "$testbin/t/e2e"
 fi
 

@@ -2,8 +2,13 @@
 // loads through mkdata and the real data-file library, the master cache and
 // the plan query read it, its fixed and running jobs take exactly their
 // stored time on the built frames, its statuses and flags obey the roll-up,
-// and the proportions asked of it hold.
+// the proportions asked of it hold, and its resources' names can be read on
+// every background the screens draw them on.
 #include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QPixmap>
 
 #include <algorithm>
 #include <cmath>
@@ -15,11 +20,14 @@
 
 #include "core/clock.h"
 #include "core/database.h"
+#include "core/glyphmodule.h"
 #include "core/query.h"
 #include "datafile.h"
 #include "model/databasedata.h"
 #include "model/jobidgenerator.h"
 #include "shopgen/shopgen.h"
+#include "widgets/drawhelpers.h"
+#include "widgets/resourcebitmap.h"
 
 namespace mirelo {
 namespace {
@@ -101,6 +109,52 @@ TEST(ShopProgram, WritesTheLibrarysText) {
   EXPECT_EQ(test::RunProgram("shopgen", {"--jobs", "x"}, &out), 2);
   EXPECT_EQ(test::RunProgram("shopgen", {"--today", "20261332"}, &out), 2);
   EXPECT_EQ(test::RunProgram("shopgen", {"--what"}, &out), 2);
+}
+
+// The contrast ratio of two colours by their relative luminance (WCAG 2):
+// 1 for equal colours, 21 for black on white.
+double Contrast(const QColor& a, const QColor& b) {
+  auto luminance = [](const QColor& c) {
+    auto channel = [](int v) {
+      const double s = v / 255.0;
+      return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(TextContrast, KnownRatios) {
+  struct Case {
+    QRgb text, back;
+    double ratio;
+  } cases[] = {
+      {0x000000, 0xFFFFFF, 21.0}, {0xFFFFFF, 0x000000, 21.0}, {0x5E5E5E, 0x5E5E5E, 1.0},
+      {0x767676, 0xFFFFFF, 4.54},  // the lightest grey that is readable on white
+      {0x777777, 0xFFFFFF, 4.48},  // one step lighter is not
+      {0x808080, 0xFFFFFF, 3.95},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(Contrast(QColor(c.text), QColor(c.back)), c.ratio, 0.005)
+        << QColor(c.text).name().toStdString() << " on " << QColor(c.back).name().toStdString();
+}
+
+// Every colour a resource's name is drawn on, with where it comes from:
+// white lists and combos, and each pixel of the board's row-header pictures
+// (in-house, outside, member of the selected job's group).
+std::map<QRgb, std::string> NameBackgrounds() {
+  std::map<QRgb, std::string> colours{{QColor(Qt::white).rgb(), "white"}};
+  TResourceBitmap glyphs;
+  glyphs.SetModule(GetGlyphModule());
+  for (const char* name : {"GRID_FIXED", "GANTT_OUTRES", "GRID_SELECT"}) {
+    QPixmap picture;
+    EXPECT_TRUE(glyphs.Get(picture, name)) << name;
+    const QImage image = picture.toImage();
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) colours.emplace(image.pixel(x, y), name);
+  }
+  return colours;
 }
 
 // One generated shop with history, made by mkdata and read through dbbridge.so.
@@ -339,6 +393,24 @@ TEST_F(ShopFile, ActualsOfAResourceDoNotOverlap) {
     link = q.Fetch("LNK_ID");
   }
   EXPECT_GT(rows, kJobs);
+}
+
+// A resource's display colour is the colour of its name: readable (4.5:1 at
+// least) on white and on every row header of the board.
+TEST_F(ShopFile, ResourceNamesAreReadable) {
+  const std::map<QRgb, std::string> backgrounds = NameBackgrounds();
+  ASSERT_GE(backgrounds.size(), 4u);
+  TQuery q(&db);
+  ASSERT_TRUE(q.OpenRecordSet("SELECT RES_ID, DISP_CL FROM M_RESOURCE ORDER BY RES_ID")) << q.GetLastError();
+  int resources = 0;
+  for (; !q.IsEOF(); q.MoveNext(), ++resources) {
+    const QColor text = ColorOf(std::stoi(q.Fetch("DISP_CL")));
+    for (const auto& [back, name] : backgrounds)
+      EXPECT_GE(Contrast(text, QColor(back)), 4.5)
+          << q.Fetch("RES_ID") << " " << text.name().toStdString() << " on " << name << " "
+          << QColor(back).name().toStdString();
+  }
+  EXPECT_EQ(resources, 30);
 }
 
 // The next job number drawn is new: in the shop's year it follows the seed,

@@ -28,6 +28,9 @@ constexpr int kAfternoon = 13 * 60;
 constexpr int kOvertime = 17 * 60 + 30;
 constexpr int kNight = 20 * 60;
 
+// DISP_CL is stored blue-green-red; the palette reads as the usual RGB.
+constexpr int Bgr(int rgb) { return (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF); }
+
 }  // namespace
 
 TShopMasters::TShopMasters(int32_t today, int32_t firstDay) : today_(today), firstDay_(firstDay) {
@@ -39,6 +42,9 @@ TShopMasters::TShopMasters(int32_t today, int32_t firstDay) : today_(today), fir
   MakeDateFrames();
 }
 
+// The display colour is the text colour of the resource's name on white
+// lists and on the board's tinted row headers, so each kind has a dark hue
+// that stays readable on both (contrast 4.5:1 at least).
 void TShopMasters::MakeResources() {
   struct Row {
     const char* id;
@@ -52,36 +58,36 @@ void TShopMasters::MakeResources() {
     bool recent;
   };
   static const Row kRows[] = {
-      {"LT01", "NC旋盤 1号機", "旋削", 0, 0xC0E0FF, 4500, 0, true, false},
-      {"LT02", "NC旋盤 2号機", "旋削", 0, 0xC0E0FF, 4500, 0, true, false},
-      {"LT03", "NC旋盤 3号機", "旋削", 0, 0xC0E0FF, 4200, 0, false, false},
-      {"LT04", "汎用旋盤 1号機", "旋削", 0, 0xA0C8F0, 3500, 0, false, false},
-      {"LT05", "汎用旋盤 2号機", "旋削", 0, 0xA0C8F0, 3500, 0, false, false},
-      {"MC01", "マシニングセンタ 1号機", "MC", 0, 0xFFE0C0, 7000, 1, false, false},
-      {"MC02", "マシニングセンタ 2号機", "MC", 0, 0xFFE0C0, 7000, 1, false, false},
-      {"MC03", "マシニングセンタ 3号機", "MC", 0, 0xFFE0C0, 7200, 1, false, false},
-      {"MC04", "横形マシニングセンタ", "MC", 0, 0xF0C8A0, 8500, 2, false, false},
-      {"MC05", "5軸マシニングセンタ", "MC", 0, 0xF0B080, 9500, 0, false, true},
-      {"ML01", "フライス盤 1号機", "フライス", 0, 0xC0FFC0, 4000, 0, false, false},
-      {"ML02", "フライス盤 2号機", "フライス", 0, 0xC0FFC0, 4000, 0, false, false},
-      {"ML03", "NCフライス盤 1号機", "フライス", 0, 0xA0F0A0, 5000, 0, false, false},
-      {"ML04", "NCフライス盤 2号機", "フライス", 0, 0xA0F0A0, 5000, 0, false, false},
-      {"GR01", "平面研削盤", "研削", 0, 0xE0C0FF, 5000, 0, false, false},
-      {"GR02", "円筒研削盤 1号機", "研削", 0, 0xE0C0FF, 5200, 0, false, false},
-      {"GR03", "円筒研削盤 2号機", "研削", 0, 0xE0C0FF, 5200, 0, false, false},
-      {"DR01", "ボール盤 1号機", "穴あけ", 0, 0xC0FFFF, 2500, 0, false, false},
-      {"DR02", "ボール盤 2号機", "穴あけ", 0, 0xC0FFFF, 2500, 0, false, false},
-      {"DR03", "タッピング盤", "穴あけ", 0, 0xA0F0F0, 2800, 0, false, false},
-      {"WD01", "溶接ロボット", "溶接", 0, 0xFFC0FF, 4500, 0, false, false},
-      {"WD02", "手溶接ブース", "溶接", 0, 0xF0A0F0, 3800, 0, false, false},
-      {"AS01", "組立ライン 1", "組立", 0, 0xE0E0E0, 3000, 0, false, false},
-      {"AS02", "組立ライン 2", "組立", 0, 0xE0E0E0, 3000, 0, false, false},
-      {"QC01", "三次元測定機", "検査", 0, 0xFFFFC0, 4000, 0, false, false},
-      {"QC02", "検査台 1", "検査", 0, 0xF0F0A0, 3200, 0, false, false},
-      {"QC03", "検査台 2", "検査", 0, 0xF0F0A0, 3200, 0, false, false},
-      {"OS01", "外注 メッキ（東栄鍍金）", "外注", 1, 0x808080, 0, 0, false, false},
-      {"OS02", "外注 熱処理（中部熱錬）", "外注", 1, 0x808080, 0, 0, false, false},
-      {"OS03", "外注 塗装（丸山塗装）", "外注", 1, 0x808080, 0, 0, false, false},
+      {"LT01", "NC旋盤 1号機", "旋削", 0, Bgr(0x8A4500), 4500, 0, true, false},
+      {"LT02", "NC旋盤 2号機", "旋削", 0, Bgr(0x8A4500), 4500, 0, true, false},
+      {"LT03", "NC旋盤 3号機", "旋削", 0, Bgr(0x8A4500), 4200, 0, false, false},
+      {"LT04", "汎用旋盤 1号機", "旋削", 0, Bgr(0x7A3E10), 3500, 0, false, false},
+      {"LT05", "汎用旋盤 2号機", "旋削", 0, Bgr(0x7A3E10), 3500, 0, false, false},
+      {"MC01", "マシニングセンタ 1号機", "MC", 0, Bgr(0x1F4E9A), 7000, 1, false, false},
+      {"MC02", "マシニングセンタ 2号機", "MC", 0, Bgr(0x1F4E9A), 7000, 1, false, false},
+      {"MC03", "マシニングセンタ 3号機", "MC", 0, Bgr(0x1F4E9A), 7200, 1, false, false},
+      {"MC04", "横形マシニングセンタ", "MC", 0, Bgr(0x173F7F), 8500, 2, false, false},
+      {"MC05", "5軸マシニングセンタ", "MC", 0, Bgr(0x3A3FB0), 9500, 0, false, true},
+      {"ML01", "フライス盤 1号機", "フライス", 0, Bgr(0x1D6B2A), 4000, 0, false, false},
+      {"ML02", "フライス盤 2号機", "フライス", 0, Bgr(0x1D6B2A), 4000, 0, false, false},
+      {"ML03", "NCフライス盤 1号機", "フライス", 0, Bgr(0x2F5F12), 5000, 0, false, false},
+      {"ML04", "NCフライス盤 2号機", "フライス", 0, Bgr(0x2F5F12), 5000, 0, false, false},
+      {"GR01", "平面研削盤", "研削", 0, Bgr(0xA0245A), 5000, 0, false, false},
+      {"GR02", "円筒研削盤 1号機", "研削", 0, Bgr(0xA0245A), 5200, 0, false, false},
+      {"GR03", "円筒研削盤 2号機", "研削", 0, Bgr(0xA0245A), 5200, 0, false, false},
+      {"DR01", "ボール盤 1号機", "穴あけ", 0, Bgr(0x6E5A00), 2500, 0, false, false},
+      {"DR02", "ボール盤 2号機", "穴あけ", 0, Bgr(0x6E5A00), 2500, 0, false, false},
+      {"DR03", "タッピング盤", "穴あけ", 0, Bgr(0x5F5000), 2800, 0, false, false},
+      {"WD01", "溶接ロボット", "溶接", 0, Bgr(0x8E2A8E), 4500, 0, false, false},
+      {"WD02", "手溶接ブース", "溶接", 0, Bgr(0x6E1F78), 3800, 0, false, false},
+      {"AS01", "組立ライン 1", "組立", 0, Bgr(0x4A4A4A), 3000, 0, false, false},
+      {"AS02", "組立ライン 2", "組立", 0, Bgr(0x4A4A4A), 3000, 0, false, false},
+      {"QC01", "三次元測定機", "検査", 0, Bgr(0x00626E), 4000, 0, false, false},
+      {"QC02", "検査台 1", "検査", 0, Bgr(0x005560), 3200, 0, false, false},
+      {"QC03", "検査台 2", "検査", 0, Bgr(0x005560), 3200, 0, false, false},
+      {"OS01", "外注 メッキ（東栄鍍金）", "外注", 1, Bgr(0x5E5E5E), 0, 0, false, false},
+      {"OS02", "外注 熱処理（中部熱錬）", "外注", 1, Bgr(0x5E5E5E), 0, 0, false, false},
+      {"OS03", "外注 塗装（丸山塗装）", "外注", 1, Bgr(0x5E5E5E), 0, 0, false, false},
   };
   for (const Row& r : kRows)
     resources_.push_back({r.id, r.name, r.ttl, r.out, r.color, r.charge, r.night, r.overtime, r.recent});
