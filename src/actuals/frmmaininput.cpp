@@ -198,7 +198,7 @@ void TInputPane::Build() {
   };
   BtnSaveSTS1 = button("BtnSaveSTS1", 270, "仕掛登録", "入力した実績を登録し、工程を仕掛中にします");
   BtnSaveSTS2 = button("BtnSaveSTS2", 362, "完了登録", "入力した実績を登録し、工程を完了にします");
-  BtnDelete = button("BtnDelete", 454, "削除", nullptr);
+  BtnDelete = button("BtnDelete", 454, "削除", "登録済みの実績を削除します");
   BtnCancelDetail = button("BtnCancelDetail", 546, "取消", "入力した情報を取り消します");
   BtnSaveSTS2->setEnabled(false);
   BtnDelete->setEnabled(false);

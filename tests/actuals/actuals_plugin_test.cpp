@@ -502,6 +502,14 @@ TEST_F(ActualsScreen, DeletingTheLastActualOfUnplannedWorkRemovesItsRow) {
   ASSERT_GT(row, 0);
   test::NoteboxHook hook;
   auto* del = Find<QPushButton>("BtnDelete");
+  // The pane's buttons with their hints.
+  const std::pair<const char*, const char*> hints[] = {
+      {"BtnSaveSTS1", "入力した実績を登録し、工程を仕掛中にします"},
+      {"BtnSaveSTS2", "入力した実績を登録し、工程を完了にします"},
+      {"BtnDelete", "登録済みの実績を削除します"},
+      {"BtnCancelDetail", "入力した情報を取り消します"},
+  };
+  for (const auto& [name, hint] : hints) EXPECT_EQ(Find<QPushButton>(name)->toolTip().toStdString(), hint) << name;
 
   // Outside correction mode (here S32, which has no actual) the button
   // does nothing.
