@@ -43,17 +43,16 @@ TDateTimeEx TFrmMain::DateOf(const QDate& date) { return TDateTimeEx::FromParts(
 
 void TFrmMain::StampsMoved(const std::vector<std::string>& /*moved*/) {
   ReloadResources();
-  if (filter_.RES_ID.empty()) filter_.RES_ID = SelectedResource();
+  filter_.RES_ID = resources_.ResourceToLoad(filter_.RES_ID);
   filter_.SPC_ID.clear();
   if (IsFilterValid()) LoadJobs();
 }
 
 void TFrmMain::ReloadResources() {
-  const TResourceList list = ReadResourceList(database_, SelectedResource());
+  resources_ = ReadResourceList(database_, SelectedResource());
   LBResources->clear();
-  for (const std::string& item : list.Items) LBResources->addItem(QString::fromStdString(item));
-  inHouse_ = list.InHouse;
-  if (list.Selected >= 0) LBResources->setCurrentRow(list.Selected);
+  for (const std::string& item : resources_.Items) LBResources->addItem(QString::fromStdString(item));
+  if (resources_.Selected >= 0) LBResources->setCurrentRow(resources_.Selected);
   inputPane_->FillResources();
 }
 

@@ -288,6 +288,33 @@ TEST_F(ActualsScreen, AForeignStampReloadsOnceAndNotWhileTheHostLoads) {
   EXPECT_EQ(Marks(), (Cells{"2"}));
 }
 
+// R2, the chosen resource, deleted by another screen: the list falls back
+// to its first resource, and the works shown are that one's, not R2's.
+TEST_F(ActualsScreen, AResourceDeletedElsewhereGivesWayToTheFirstOne) {
+  Open();
+  const Cells r1 = Marks();
+  PickResource(1);
+  const Cells r2 = Marks();
+  ASSERT_EQ(r2, (Cells{"1 2 1", "1 1 2"}));
+  // A foreign stamp while R2 exists keeps R2.
+  store.SetValue("T_MNFINFO_CHANGED", "20261214093000");
+  BeforeActive();
+  EXPECT_EQ(Marks(), r2);
+  EXPECT_EQ(HintAt(Prop("col"), Prop("row")).rfind("[作業番号] S12 ", 0), 0u);
+
+  ASSERT_EQ(Exec(db, "DELETE FROM M_RESOURCE WHERE RES_ID = 'R2'"), "");
+  store.SetValue("M_RESOURCE_CHANGED", "20261214100000");
+  BeforeActive();
+  auto* list = Find<QListWidget>("LBResources");
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_EQ(list->currentRow(), 0);
+  ASSERT_EQ(list->selectedItems().size(), 1);
+  EXPECT_EQ(list->selectedItems()[0]->text().toStdString(), "R1,旋盤1号機,255,0");
+  EXPECT_EQ(Marks(), r1) << "R1's works";
+  EXPECT_EQ(HintAt(Prop("col"), Prop("row")).rfind("[作業番号] S01 ", 0), 0u) << "R1's first marked work";
+  EXPECT_EQ(Find<QLineEdit>("EdtSPC_ID")->text().toStdString(), "S01");
+}
+
 TEST_F(ActualsScreen, TheScreenOpensNoConnectionOfItsOwn) {
   db.ForceCloseDatabase();
   Open();
