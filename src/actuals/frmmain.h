@@ -59,6 +59,9 @@ enum TLamp : int {
   kLampNotFound = 6,
 };
 
+// The text margin on either side of a cell of the result list SGData.
+constexpr int kResultCellMargin = 2;
+
 class TFrmMain : public TPluginForm {
  public:
   // FormCreate: builds the form, loads its pictures from the glyph library

@@ -556,7 +556,7 @@ void TFrmMain::SGDataDrawCell(QPainter& p, int col, int row, const QRect& rect, 
   FillRectWithImage(p, rect, fixed ? ImgFixed : (state & gdSelected) != 0 ? ImgSelect : ImgNormal);
   const bool enabled = SGData->isEnabled();
   const TColor color = enabled ? clWindowText : clGray;
-  const QRect text = rect.adjusted(2, 0, -2, 0);
+  const QRect text = rect.adjusted(kResultCellMargin, 0, -kResultCellMargin, 0);
   const auto* result = static_cast<const TResultData*>(SGData->Object(0, row));
   if (row < SGData->FixedRows()) {
     DrawCellLine(p, text, color, SGData->Cell(col, row), Qt::AlignHCenter);
