@@ -114,6 +114,7 @@ TFrmMain::~TFrmMain() {
   // The grids hold the work list's rows as cell objects: they go first.
   delete SGJob;
   delete SGData;
+  SGJob = SGData = nullptr;
 }
 
 void TFrmMain::LoadPictures() {
@@ -223,7 +224,9 @@ QWidget* TFrmMain::BuildResults(QWidget* parent) {
   Label(panel, "Label3", 8, 4, "実績詳細一覧");
   QLabel* comment = Label(panel, "LblSGT_ODRDETAILComment", 8, 20, "修正/削除は該当行をダブルクリックしてください。", true);
   comment->setWordWrap(true);
-  comment->setGeometry(8, 20, kLeftWidth - 16, 28);
+  // To 4 pixels from the panel's edge: at 248 the sentence broke before its
+  // last character in the IPA fonts.
+  comment->setGeometry(8, 20, kLeftWidth - 12, 28);
   SGData = new TStringGrid(panel);
   SGData->setObjectName("SGData");
   SGData->setToolTip(Q("ダブルクリックで修正/削除ができます"));
@@ -311,6 +314,7 @@ void TFrmMain::SetupGrids() {
   SGData->SetFixedRows(1);
   SGData->SetOptions(SGData->Options() | goRowSelect);
   SGData->SetScrollBars(TScrollStyle::ssVertical);
+  SGData->viewport()->installEventFilter(this);
   SGData->SetRowTexts(0, {replace_.Replace("リソース"), replace_.Replace("開始日時"), replace_.Replace("作業時間"),
                           replace_.Replace("状態")});
   jobGrid_->Clear(*SGJob);

@@ -22,6 +22,7 @@
 #include "core/replacestrings.h"
 #include "jobgridcontrol.h"
 #include "logic/messages.h"
+#include "logic/resourcelist.h"
 #include "logic/resultentry.h"
 #include "logic/rollupsteps.h"
 #include "model/databasedata.h"
@@ -57,6 +58,9 @@ enum TLamp : int {
   kLampOutside = 5,
   kLampNotFound = 6,
 };
+
+// The text margin on either side of a cell of the result list SGData.
+constexpr int kResultCellMargin = 2;
 
 class TFrmMain : public TPluginForm {
  public:
@@ -109,7 +113,7 @@ class TFrmMain : public TPluginForm {
   const TImageList& Lamps() const { return lamps_; }
   // The resources that can be the resource of an actual (OUT_FG 0), as
   // comma texts of RES_ID, REMARK, DISP_CL and OUT_FG, in display order.
-  const std::vector<std::string>& InHouseResources() const { return inHouse_; }
+  const std::vector<std::string>& InHouseResources() const { return resources_.InHouse; }
   const std::vector<std::string>& PendingList() const { return pending_; }
   // Detail mode ("詳細", the default) or easy mode ("簡易").
   bool EasyMode() const;
@@ -159,7 +163,8 @@ class TFrmMain : public TPluginForm {
  protected:
   // RefreshIfChanged: another module changed a watched table (or this is the
   // first activation): the resource list and the work list of the filter as
-  // it was last loaded.
+  // it was last loaded, for the list's selected resource when the filter's
+  // is gone.
   void StampsMoved(const std::vector<std::string>& moved) override;
   // FormResize.
   void resizeEvent(QResizeEvent* event) override;
@@ -235,7 +240,7 @@ class TFrmMain : public TPluginForm {
   TSpcData current_;
   TCellPos mouseDownCell_;
   std::vector<std::string> pending_;
-  std::vector<std::string> inHouse_;
+  TResourceList resources_;
   THoldon holdon_;
   TInputPane* inputPane_ = nullptr;
 

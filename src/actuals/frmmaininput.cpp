@@ -198,7 +198,7 @@ void TInputPane::Build() {
   };
   BtnSaveSTS1 = button("BtnSaveSTS1", 270, "仕掛登録", "入力した実績を登録し、工程を仕掛中にします");
   BtnSaveSTS2 = button("BtnSaveSTS2", 362, "完了登録", "入力した実績を登録し、工程を完了にします");
-  BtnDelete = button("BtnDelete", 454, "削除", nullptr);
+  BtnDelete = button("BtnDelete", 454, "削除", "登録済みの実績を削除します");
   BtnCancelDetail = button("BtnCancelDetail", 546, "取消", "入力した情報を取り消します");
   BtnSaveSTS2->setEnabled(false);
   BtnDelete->setEnabled(false);
@@ -556,7 +556,7 @@ void TFrmMain::SGDataDrawCell(QPainter& p, int col, int row, const QRect& rect, 
   FillRectWithImage(p, rect, fixed ? ImgFixed : (state & gdSelected) != 0 ? ImgSelect : ImgNormal);
   const bool enabled = SGData->isEnabled();
   const TColor color = enabled ? clWindowText : clGray;
-  const QRect text = rect.adjusted(2, 0, -2, 0);
+  const QRect text = rect.adjusted(kResultCellMargin, 0, -kResultCellMargin, 0);
   const auto* result = static_cast<const TResultData*>(SGData->Object(0, row));
   if (row < SGData->FixedRows()) {
     DrawCellLine(p, text, color, SGData->Cell(col, row), Qt::AlignHCenter);

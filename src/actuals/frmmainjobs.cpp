@@ -4,6 +4,7 @@
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QToolButton>
 #include <QToolTip>
@@ -18,6 +19,7 @@
 #include "inputpane.h"
 #include "logic/loadsql.h"
 #include "logic/resourcelist.h"
+#include "logic/resultgrid.h"
 #include "ownerlistbox.h"
 #include "widgets/paintbox.h"
 
@@ -43,17 +45,16 @@ TDateTimeEx TFrmMain::DateOf(const QDate& date) { return TDateTimeEx::FromParts(
 
 void TFrmMain::StampsMoved(const std::vector<std::string>& /*moved*/) {
   ReloadResources();
-  if (filter_.RES_ID.empty()) filter_.RES_ID = SelectedResource();
+  filter_.RES_ID = resources_.ResourceToLoad(filter_.RES_ID);
   filter_.SPC_ID.clear();
   if (IsFilterValid()) LoadJobs();
 }
 
 void TFrmMain::ReloadResources() {
-  const TResourceList list = ReadResourceList(database_, SelectedResource());
+  resources_ = ReadResourceList(database_, SelectedResource());
   LBResources->clear();
-  for (const std::string& item : list.Items) LBResources->addItem(QString::fromStdString(item));
-  inHouse_ = list.InHouse;
-  if (list.Selected >= 0) LBResources->setCurrentRow(list.Selected);
+  for (const std::string& item : resources_.Items) LBResources->addItem(QString::fromStdString(item));
+  if (resources_.Selected >= 0) LBResources->setCurrentRow(resources_.Selected);
   inputPane_->FillResources();
 }
 
@@ -189,6 +190,8 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == DtpST_DT) DtpST_DTEnter(DtpST_DT, EdtST_DT);
     if (watched == DtpED_DT) DtpST_DTEnter(DtpED_DT, EdtED_DT);
   }
+  // The vertical scroll bar comes and goes with the rows: the columns follow.
+  if (event->type() == QEvent::Resize && SGData != nullptr && watched == SGData->viewport()) ArrangeDataColumns();
   return TPluginForm::eventFilter(watched, event);
 }
 
@@ -230,11 +233,13 @@ void TFrmMain::LBResourcesDrawItem(QPainter& p, int index, const QRect& rect, bo
 }
 
 void TFrmMain::ArrangeDataColumns() {
-  const int half = (SGData->viewport()->width() - 90) / 2;
-  SGData->SetColWidth(0, half);
-  SGData->SetColWidth(1, half);
-  SGData->SetColWidth(2, 60);
-  SGData->SetColWidth(3, 30);
+  const QFontMetrics metrics(SGData->font());
+  // A heading as it shows, in the grid's font, with the cell's margins.
+  auto need = [&](int col) {
+    return metrics.horizontalAdvance(QString::fromStdString(SGData->Cell(col, 0))) + 2 * kResultCellMargin;
+  };
+  const auto widths = ResultColumnWidths(SGData->viewport()->width(), SGData->GridLineWidth(), need(2), need(3));
+  for (int col = 0; col < static_cast<int>(widths.size()); ++col) SGData->SetColWidth(col, widths[col]);
 }
 
 // ---- The job grid

@@ -8,6 +8,7 @@
 
 #include <dlfcn.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -289,6 +291,74 @@ TEST_F(ActualsScreen, AForeignStampReloadsOnceAndNotWhileTheHostLoads) {
   EXPECT_EQ(Marks(), (Cells{"2"}));
 }
 
+// R2, the chosen resource, deleted by another screen: the list falls back
+// to its first resource, and the works shown are that one's, not R2's.
+TEST_F(ActualsScreen, AResourceDeletedElsewhereGivesWayToTheFirstOne) {
+  Open();
+  const Cells r1 = Marks();
+  PickResource(1);
+  const Cells r2 = Marks();
+  ASSERT_EQ(r2, (Cells{"1 2 1", "1 1 2"}));
+  // A foreign stamp while R2 exists keeps R2.
+  store.SetValue("T_MNFINFO_CHANGED", "20261214093000");
+  BeforeActive();
+  EXPECT_EQ(Marks(), r2);
+  EXPECT_EQ(HintAt(Prop("col"), Prop("row")).rfind("[作業番号] S12 ", 0), 0u);
+
+  ASSERT_EQ(Exec(db, "DELETE FROM M_RESOURCE WHERE RES_ID = 'R2'"), "");
+  store.SetValue("M_RESOURCE_CHANGED", "20261214100000");
+  BeforeActive();
+  auto* list = Find<QListWidget>("LBResources");
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_EQ(list->currentRow(), 0);
+  ASSERT_EQ(list->selectedItems().size(), 1);
+  EXPECT_EQ(list->selectedItems()[0]->text().toStdString(), "R1,旋盤1号機,255,0");
+  EXPECT_EQ(Marks(), r1) << "R1's works";
+  EXPECT_EQ(HintAt(Prop("col"), Prop("row")).rfind("[作業番号] S01 ", 0), 0u) << "R1's first marked work";
+  EXPECT_EQ(Find<QLineEdit>("EdtSPC_ID")->text().toStdString(), "S01");
+}
+
+// The foot of the left side in the IPA fonts: the note on one line, and the
+// result list's four columns inside the list with "状態" whole, also when
+// the rows of S01 (the current work) bring the vertical scroll bar.
+TEST_F(ActualsScreen, TheNoteAndTheResultColumnsFitTheirPlaces) {
+  Open();
+  auto* note = Find<QLabel>("LblSGT_ODRDETAILComment");
+  EXPECT_EQ(note->heightForWidth(note->width()), note->heightForWidth(10000)) << "one line";
+  EXPECT_EQ(note->heightForWidth(10000), note->fontMetrics().height());
+
+  auto* results = Find<QAbstractScrollArea>("SGData");
+  auto columnsFit = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const QRect view = results->viewport()->rect();
+    const QFontMetrics metrics(results->font());
+    for (int col = 0; col < 4; ++col) {
+      QRect cell;
+      QString heading;
+      QMetaObject::invokeMethod(results, "cellRect", Q_RETURN_ARG(QRect, cell), Q_ARG(int, col), Q_ARG(int, 0));
+      QMetaObject::invokeMethod(results, "cellText", Q_RETURN_ARG(QString, heading), Q_ARG(int, col), Q_ARG(int, 0));
+      EXPECT_TRUE(view.contains(cell)) << col;
+      EXPECT_GE(cell.width(), metrics.horizontalAdvance(heading) + 4) << heading.toStdString();
+    }
+  };
+  columnsFit("one result");
+  EXPECT_FALSE(results->verticalScrollBar()->isVisible());
+
+  for (const char* start : {"202612141400", "202612141500", "202612141600", "202612141700", "202612141800"})
+    ASSERT_EQ(Exec(db, std::string("INSERT INTO T_MNFDATA (SPC_ID, ST_TM, ODR_ID, DRW_ID, RES_ID, ED_TM, MNF_SM, "
+                                   "MNF_CT, MNF_TM, STS_FG) VALUES ('S01', '") +
+                           start + "', 'O1', 'D1', 'R1', NULL, 0, 1, 0, 1)"),
+              "");
+  store.SetValue("T_MNFDATA_CHANGED", "20261214100000");
+  BeforeActive();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(results->verticalScrollBar()->isVisible()) << "six results";
+  columnsFit("six results");
+
+  const std::string dir = test::FreshFolder("actuals_results");
+  ASSERT_TRUE(Find("PnlLB")->grab().save(QString::fromStdString(dir + "results.png")));
+}
+
 TEST_F(ActualsScreen, TheScreenOpensNoConnectionOfItsOwn) {
   db.ForceCloseDatabase();
   Open();
@@ -509,6 +579,14 @@ TEST_F(ActualsScreen, DeletingTheLastActualOfUnplannedWorkRemovesItsRow) {
   ASSERT_GT(row, 0);
   test::NoteboxHook hook;
   auto* del = Find<QPushButton>("BtnDelete");
+  // The pane's buttons with their hints.
+  const std::pair<const char*, const char*> hints[] = {
+      {"BtnSaveSTS1", "入力した実績を登録し、工程を仕掛中にします"},
+      {"BtnSaveSTS2", "入力した実績を登録し、工程を完了にします"},
+      {"BtnDelete", "登録済みの実績を削除します"},
+      {"BtnCancelDetail", "入力した情報を取り消します"},
+  };
+  for (const auto& [name, hint] : hints) EXPECT_EQ(Find<QPushButton>(name)->toolTip().toStdString(), hint) << name;
 
   // Outside correction mode (here S32, which has no actual) the button
   // does nothing.

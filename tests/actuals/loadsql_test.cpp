@@ -56,10 +56,11 @@ TEST_F(LoadSql, EveryPeriodCaseAndStatusModeOnTheFixture) {
        Dec(15),
        Dec(15),
        {{"O1|D1 O1|D2", "O1", 7}, {"O1|D1", "O1", 4}, {"O1|D1 O1|D2", "O1", 7}}},
-      {"from 12/15: jobs ending after its start; no actual has an end after it",
+      {"from 12/15: jobs ending after its start; finished ones only through S13's actual, which has no end "
+       "and counts from its start",
        Dec(15),
        {},
-       {{"O1|D1 O1|D2", "O1", 7}, {"", "", 0}, {"O1|D1 O1|D2", "O1", 7}}},
+       {{"O1|D1 O1|D2", "O1", 7}, {"O1|D1", "O1", 4}, {"O1|D1 O1|D2", "O1", 7}}},
       {"to 12/10: jobs starting up to 12/11 00:00, actuals of such lines",
        {},
        Dec(10),
@@ -89,17 +90,18 @@ TEST_F(LoadSql, TheStatementsAsTheScreenWritesThem) {
   const TLoadSql sql = MakeLoadSql({Dec(15), Dec(15), 0, "R1", ""});
   EXPECT_EQ(sql.Jobs,
             "SELECT * FROM T_MNFINFO WHERE ((ODR_ID & '     ' & DRW_ID) IN (SELECT DISTINCT ODR_ID & '     ' & DRW_ID "
-            "FROM T_MNFINFO WHERE (RES_ID = 'R1') AND ((ED_TM BETWEEN '202612150000' AND '202612160000') OR (ST_TM "
-            "BETWEEN '202612150000' AND '202612160000')) AND (STS_FG < 2)))    OR ((ODR_ID & '     ' & DRW_ID) IN "
-            "(SELECT DISTINCT ODR_ID & '     ' & DRW_ID FROM T_MNFDATA WHERE (RES_ID = 'R1') AND ((ED_TM BETWEEN "
-            "'202612150000' AND '202612160000') OR (ST_TM BETWEEN '202612150000' AND '202612160000')) AND ((ODR_ID & "
-            "'     ' & DRW_ID) IN (SELECT DISTINCT ODR_ID & '     ' & DRW_ID FROM T_MNFINFO WHERE (RES_ID = 'R1') AND "
-            "(STS_FG < 2))))) ORDER BY ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID");
+            "FROM T_MNFINFO WHERE (RES_ID = 'R1') AND ((ST_TM <= '202612160000') AND ((ED_TM >= '202612150000') OR "
+            "(ST_TM >= '202612150000'))) AND (STS_FG < 2)))    OR ((ODR_ID & '     ' & DRW_ID) IN (SELECT DISTINCT "
+            "ODR_ID & '     ' & DRW_ID FROM T_MNFDATA WHERE (RES_ID = 'R1') AND ((ST_TM <= '202612160000') AND "
+            "((ED_TM >= '202612150000') OR (ST_TM >= '202612150000'))) AND ((ODR_ID & '     ' & DRW_ID) IN (SELECT "
+            "DISTINCT ODR_ID & '     ' & DRW_ID FROM T_MNFINFO WHERE (RES_ID = 'R1') AND (STS_FG < 2))))) ORDER BY "
+            "ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID");
   EXPECT_EQ(MakeLoadSql({{}, {}, 1, "R1", ""}).Orders,
             "SELECT * FROM T_ORDER WHERE ((ODR_ID) IN (SELECT DISTINCT ODR_ID FROM T_MNFINFO WHERE (RES_ID = 'R1')  "
             "AND (STS_FG = 2)))    OR ((ODR_ID) IN (SELECT DISTINCT ODR_ID FROM T_MNFDATA WHERE (RES_ID = 'R1')  AND "
             "((ODR_ID) IN (SELECT DISTINCT ODR_ID FROM T_MNFINFO WHERE (RES_ID = 'R1') AND (STS_FG = 2)))))");
-  EXPECT_NE(MakeLoadSql({Dec(15), {}, 2, "R1", ""}).Lines.find("(RES_ID = 'R1') AND (ED_TM > '202612150000') )"),
+  EXPECT_NE(MakeLoadSql({Dec(15), {}, 2, "R1", ""})
+                .Lines.find("(RES_ID = 'R1') AND ((ED_TM >= '202612150000') OR (ST_TM >= '202612150000')) )"),
             std::string::npos);
   EXPECT_NE(MakeLoadSql({{}, Dec(31), 2, "R1", ""}).Lines.find("AND (ST_TM <= '202701010000') "), std::string::npos);
 
@@ -117,6 +119,49 @@ TEST_F(LoadSql, AnEndDayReachesToTheMidnightAfterIt) {
             "");
   EXPECT_EQ(Lines(MakeLoadSql({{}, Dec(10), 0, "R2", ""}).Lines), "O3|D1");
   EXPECT_EQ(Lines(MakeLoadSql({Dec(11), Dec(11), 0, "R2", ""}).Lines), "O2|D1 O3|D1");
+}
+
+// R3's jobs around the period 12/14 to 12/20, one order line each, all
+// not started: one running through the whole period, one wholly before and
+// one wholly after it, one ending on the period's first midnight, and one
+// planned long after whose only actual runs through the period.
+TEST_F(LoadSql, AJobRunningThroughThePeriodIsTakenInEveryPeriodCase) {
+  ASSERT_EQ(Exec(db, "INSERT INTO T_ORDER (ODR_ID, PR_NM, STS_FG) VALUES ('O4', '製品D', 0)"), "");
+  ASSERT_EQ(Exec(db,
+                 "INSERT INTO T_ODRDETAIL (ODR_ID, DRW_ID, PT_NM, IND_FG, STS_FG) VALUES ('O4', 'SPAN', 'x', 0, 0), "
+                 "('O4', 'BEFORE', 'x', 0, 0), ('O4', 'AFTER', 'x', 0, 0), ('O4', 'EDGE', 'x', 0, 0), "
+                 "('O4', 'ACTUAL', 'x', 0, 0)"),
+            "");
+  ASSERT_EQ(Exec(db,
+                 "INSERT INTO T_MNFINFO (ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID, SPC_ID, RES_ID, ST_TM, ED_TM, "
+                 "STS_FG) VALUES ('O4', 'SPAN', 1, 10, 0, 'S61', 'R3', '202612010800', '202612311700', 0), "
+                 "('O4', 'BEFORE', 1, 10, 0, 'S62', 'R3', '202612010800', '202612131700', 0), "
+                 "('O4', 'AFTER', 1, 10, 0, 'S63', 'R3', '202612210800', '202612281700', 0), "
+                 "('O4', 'EDGE', 1, 10, 0, 'S64', 'R3', '202612132200', '202612140000', 0), "
+                 "('O4', 'ACTUAL', 1, 10, 0, 'S65', 'R3', '202701100800', '202701101700', 0)"),
+            "");
+  ASSERT_EQ(Exec(db,
+                 "INSERT INTO T_MNFDATA (SPC_ID, ST_TM, ODR_ID, DRW_ID, RES_ID, ED_TM, MNF_SM, MNF_CT, MNF_TM, "
+                 "STS_FG) VALUES ('S65', '202612100800', 'O4', 'ACTUAL', 'R3', '202612241700', 600, 1, 600, 1)"),
+            "");
+  struct Case {
+    const char* what;
+    TDateTimeEx start, end;
+    const char* lines;
+  };
+  const Case cases[] = {
+      {"12/14 to 12/20: neither before nor after", Dec(14), Dec(20), "O4|ACTUAL O4|EDGE O4|SPAN"},
+      {"from 12/14: not before", Dec(14), {}, "O4|ACTUAL O4|AFTER O4|EDGE O4|SPAN"},
+      {"to 12/20: not after, nor the job planned in January", {}, Dec(20), "O4|ACTUAL O4|BEFORE O4|EDGE O4|SPAN"},
+      {"open: all", {}, {}, "O4|ACTUAL O4|AFTER O4|BEFORE O4|EDGE O4|SPAN"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TLoadSql sql = MakeLoadSql({c.start, c.end, 0, "R3", ""});
+    EXPECT_EQ(Lines(sql.Lines), c.lines);
+    EXPECT_EQ(Join(Rows(db, sql.Orders, {"ODR_ID"})), "O4");
+    EXPECT_EQ(Rows(db, sql.Jobs, {"DRW_ID"}).size(), Rows(db, sql.Lines, {"DRW_ID"}).size()) << "one job a line";
+  }
 }
 
 TEST(FilterChecks, ValidFiltersAndSwappedPeriods) {

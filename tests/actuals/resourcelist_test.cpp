@@ -52,6 +52,30 @@ TEST_F(ResourceList, EveryResourceInDisplayOrderAndTheInHouseOnes) {
   EXPECT_EQ(failed.Selected, -1);
 }
 
+// After a reload of the list the works follow the filter's resource while
+// it exists, else the item the list selected.
+TEST_F(ResourceList, TheResourceToLoadAfterTheListWasReadAgain) {
+  struct Case {
+    const char* what;
+    const char* remembered;  // the selected item's before the reload
+    const char* current;     // the filter's
+    const char* loaded;
+  };
+  const Case cases[] = {
+      {"kept", "R2", "R2", "R2"},
+      {"kept while another item is selected", "R9", "R2", "R2"},
+      {"gone: the first item", "GONE", "GONE", "R0"},
+      {"gone, another item still selected", "R9", "GONE", "R9"},
+      {"none yet: the selected item", "R1", "", "R1"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ReadResourceList(db, c.remembered).ResourceToLoad(c.current), c.loaded) << c.what;
+
+  db.ForceCloseDatabase();
+  EXPECT_EQ(ReadResourceList(db, "R1").ResourceToLoad("R1"), "R1") << "a failed read tells nothing";
+  EXPECT_EQ(ReadResourceList(db, "R1").ResourceToLoad(""), "");
+}
+
 TEST(ScreenMessages, LinesColoursAndTerminology) {
   const TReplaceStrings none(nullptr);
   EXPECT_EQ(PeriodSwappedMessage(none),

@@ -28,10 +28,13 @@ std::string PeriodCondition(const TJoken& f) {
   const bool hasStart = !f.ST_DT.IsEmpty(), hasEnd = !f.ED_DT.IsEmpty();
   const std::string s = Instant(f.ST_DT.DayStart());
   const std::string e = Instant(f.ED_DT.DayStart().AddDays(1));
-  if (hasStart && hasEnd)
-    return " AND ((ED_TM BETWEEN " + s + " AND " + e + ")" + " OR (ST_TM BETWEEN " + s + " AND " + e + "))";
-  if (hasStart) return " AND (ED_TM > " + s + ")";
-  if (hasEnd) return " AND (ST_TM <= " + e + ")";
+  // Overlap, so that a job running through the whole period is taken. An
+  // actual still in progress has no end: it reaches at least its start.
+  const std::string endsAfterStart = "((ED_TM >= " + s + ") OR (ST_TM >= " + s + "))";
+  const std::string startsBeforeEnd = "(ST_TM <= " + e + ")";
+  if (hasStart && hasEnd) return " AND (" + startsBeforeEnd + " AND " + endsAfterStart + ")";
+  if (hasStart) return " AND " + endsAfterStart;
+  if (hasEnd) return " AND " + startsBeforeEnd;
   return " ";
 }
 

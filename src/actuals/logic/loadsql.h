@@ -23,11 +23,13 @@ struct TLoadSql {
   std::string Condition;  // the order-line condition itself
 };
 
-// An order line is taken when the filter's resource has a job on it whose
-// start or end lies in the period and whose status fits the mode, or an
-// actual on it in the period and a job of that status. The period runs from
-// ST_DT to the midnight after ED_DT; an open end leaves that side out, and
-// with neither the period condition is one blank.
+// An order line is taken when the filter's resource has a job on it that
+// overlaps the period (starts by its end, ends at or after its start) and
+// whose status fits the mode, or an actual on it overlapping the period and
+// a job of that status. An actual without an end counts as ending at its
+// start. The period runs from ST_DT to the midnight after ED_DT; an open
+// end leaves that side out, and with neither the period condition is one
+// blank.
 TLoadSql MakeLoadSql(const TJoken& filter);
 
 // True when the filter can be loaded: ED_DT open or not before ST_DT (by

@@ -23,6 +23,13 @@ TResourceItem TResourceItem::FromText(std::string_view text) {
 
 int TResourceItem::Color() const { return TextToIntDef(DISP_CL, 0); }
 
+std::string TResourceList::ResourceToLoad(std::string_view current) const {
+  if (Selected < 0) return std::string(current);
+  for (const std::string& item : Items)
+    if (!current.empty() && TResourceItem::FromText(item).RES_ID == current) return std::string(current);
+  return TResourceItem::FromText(Items[Selected]).RES_ID;
+}
+
 TResourceList ReadResourceList(TDatabase& database, std::string_view remembered) {
   TResourceList list;
   int found = -1;

@@ -34,6 +34,12 @@ struct TResourceList {
   // The item of the remembered resource; 0 when it is gone or none was
   // remembered; -1 for an empty list.
   int Selected = -1;
+
+  // The resource whose works the screen shows after the list was read
+  // again: `current` while the list still holds it, else the selected
+  // item's (so a resource deleted elsewhere gives way to the first one).
+  // An empty list, read or failed, tells nothing: `current` then stays.
+  std::string ResourceToLoad(std::string_view current) const;
 };
 
 // "SELECT RES_ID, OUT_FG, REMARK, DISP_CL FROM M_RESOURCE ORDER BY DISP_ID".
