@@ -92,9 +92,7 @@ void BM_Save(benchmark::State& state) {
   board->Reload(db);
   std::string error;
   for (auto _ : state) {
-    state.PauseTiming();
-    board->PushUndo(error);  // a change to save
-    state.ResumeTiming();
+    board->MarkChanged();  // a change to save
     if (!board->Save(db, error)) state.SkipWithError(error.c_str());
   }
   state.counters["jobs"] = static_cast<double>(board->Data().LinkNodeManager.Count());
