@@ -6,7 +6,10 @@
 // iterations the plan is put back from a text file, untimed.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -17,6 +20,7 @@
 #include "core/database.h"
 #include "datafile.h"
 #include "engine/checkjobset.h"
+#include "engine/fixtoggles.h"
 #include "engine/planstore.h"
 #include "engine/schedulingengine.h"
 #include "model/databasedata.h"
@@ -191,6 +195,7 @@ void Run(benchmark::State& state, bool snapshot, const std::function<void()>& pr
     state.PauseTiming();
     if (!CheckJobSet(s.data.LinkNodeManager).empty()) Fail("the plan lost its structure");
     s.Restore();
+    if (snapshot && !s.undo.Reset(s.data.LinkNodeManager)) Fail(s.undo.LastError());
     state.ResumeTiming();
   }
   state.counters["jobs"] = static_cast<double>(s.data.LinkNodeManager.Count());
@@ -253,6 +258,65 @@ void BM_Rebuild(benchmark::State& state) {
   TSetUp& s = S();
   for (auto _ : state) s.data.LinkNodeManager.Rebuild();
 }
+
+// A session of 1,000 gestures on the plan, each followed by its undo
+// snapshot, with an automatic allocation every 100: moves later on the
+// job's own resource, time splits in the middle, quantity splits in half,
+// merges and fixing toggles, on jobs picked at random (seeded). Reports the
+// snapshot folder's size at the end and the snapshot times.
+void BM_SessionOf1000(benchmark::State& state) {
+  TSetUp& s = S();
+  for (auto _ : state) {
+    s.Restore();
+    const std::string folder = test::FreshFolder("bench-handops-session");
+    if (!s.undo.SetDirectory(folder) || !s.undo.Reset(s.data.LinkNodeManager)) Fail(s.undo.LastError());
+    std::vector<double> pushMs;
+    uint64_t seed = 12345;
+    auto next = [&seed](uint64_t n) {
+      seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+      return (seed >> 33) % n;
+    };
+    for (int i = 0; i < 1000; ++i) {
+      if (i % 100 == 99) {
+        s.engine.AutoAllocate(nullptr, s.data, nullptr);
+      } else {
+        std::vector<TLinkNode*> placed;
+        for (const auto& [key, job] : s.data.LinkNodeManager.Jobs())
+          if (!job->RES_ID.empty() && job->STS_FG < STS_FINISHED) placed.push_back(job.get());
+        TLinkNode* job = placed[next(placed.size())];
+        switch (i % 5) {
+          case 0:
+            s.engine.MoveJob(nullptr, s.data, false, job->DN_FG, job->ST_TM.AddMinutes(int64_t(next(3 * 1440))),
+                             job->RES_ID, job);
+            break;
+          case 1:
+            s.engine.SplitByTime(nullptr, s.data, Middle(*job), job);
+            break;
+          case 2:
+            s.engine.MergeJob(nullptr, s.data, job);
+            break;
+          case 3:
+            s.engine.SplitByQuantity(nullptr, s.data, job, job->MNF_CT / 2, job->MNF_CT - job->MNF_CT / 2);
+            break;
+          default:
+            ToggleFix(s.data.LinkNodeManager, job);
+        }
+      }
+      const auto t0 = std::chrono::steady_clock::now();
+      if (!s.undo.Push(s.data.LinkNodeManager)) Fail(s.undo.LastError());
+      pushMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    uintmax_t bytes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) bytes += entry.file_size();
+    std::sort(pushMs.begin(), pushMs.end());
+    state.counters["folder_MB"] = static_cast<double>(bytes) / 1e6;
+    state.counters["push_median_ms"] = pushMs[pushMs.size() / 2];
+    state.counters["push_p90_ms"] = pushMs[pushMs.size() * 9 / 10];
+    state.counters["push_max_ms"] = pushMs.back();
+  }
+  s.Restore();
+}
+BENCHMARK(BM_SessionOf1000)->Iterations(1)->Unit(benchmark::kSecond);
 
 // Argument 0: the operation alone; 1: with the undo snapshot after it.
 BENCHMARK(BM_MoveWithPush)->Arg(0)->Arg(1)->Iterations(30)->Unit(benchmark::kMillisecond);

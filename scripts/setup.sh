@@ -4,7 +4,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config binutils
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
-  libsqlcipher-dev sqlcipher libsodium-dev
+  libsqlcipher-dev sqlcipher libsodium-dev libzstd-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth xdotool x11-utils imagemagick poppler-utils libxcb1-dev faketime

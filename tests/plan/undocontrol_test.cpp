@@ -106,10 +106,12 @@ TEST_F(Undo, FiveSnapshotsUndoneAndRedoneGiveBackEachState) {
     EXPECT_EQ(StateOf(set), states[static_cast<size_t>(i)]) << "after undo to " << i;
   }
   // Nothing left to undo: no file is read, so even a missing one is no error.
+  const std::string base = test::ReadFileBytes(undo.FileName(0));
   std::remove(undo.FileName(0).c_str());
   EXPECT_FALSE(undo.Undo(set));
   EXPECT_EQ(undo.LastError(), "");
   EXPECT_EQ(undo.Index(), 0);
+  test::WriteFileBytes(undo.FileName(0), base);
 
   for (int64_t i = 1; i <= 5; ++i) {
     ASSERT_TRUE(undo.Redo(set)) << undo.LastError();
@@ -128,8 +130,9 @@ TEST_F(Undo, FiveSnapshotsUndoneAndRedoneGiveBackEachState) {
   EXPECT_EQ(undo.Top(), 4);
   EXPECT_FALSE(undo.CanRedo());
   TLinkNodeManager latest;
-  ASSERT_TRUE(latest.LoadFromFile(undo.FileName(4)));
-  EXPECT_EQ(JobLines(latest), JobLines(set));
+  std::string error;
+  ASSERT_TRUE(TUndoControl::LoadSnapshot(undo.Directory(), 4, latest, error)) << error;
+  EXPECT_EQ(JobLines(latest), JobLines(set)) << "the snapshots from 0 on build up the newest state";
 }
 
 TEST_F(Undo, DamagedOrMissingSnapshotLeavesPlanAndIndex) {
@@ -144,22 +147,30 @@ TEST_F(Undo, DamagedOrMissingSnapshotLeavesPlanAndIndex) {
   }
   const State now = StateOf(set);
   const auto addresses = test::Addresses(set);
-  const std::string good = test::ReadFileBytes(undo.FileName(2));
+  // Undo from snapshot 3 reads snapshot 3: what changed to make it.
+  const std::string good = test::ReadFileBytes(undo.FileName(3));
 
-  test::WriteFileBytes(undo.FileName(2), good.substr(0, good.size() / 2));
+  for (const std::string& bad : {good.substr(0, good.size() / 2), good.substr(0, 8) + std::string(40, 'x')}) {
+    test::WriteFileBytes(undo.FileName(3), bad);
+    EXPECT_FALSE(undo.Undo(set));
+    EXPECT_NE(undo.LastError().find("3.txt"), std::string::npos) << undo.LastError();
+    EXPECT_EQ(undo.Index(), 3);
+    EXPECT_EQ(test::Addresses(set), addresses);
+    EXPECT_EQ(StateOf(set), now);
+  }
+
+  std::remove(undo.FileName(3).c_str());
   EXPECT_FALSE(undo.Undo(set));
-  EXPECT_NE(undo.LastError().find("2.txt"), std::string::npos) << undo.LastError();
   EXPECT_EQ(undo.Index(), 3);
-  EXPECT_EQ(test::Addresses(set), addresses);
   EXPECT_EQ(StateOf(set), now);
 
-  std::remove(undo.FileName(2).c_str());
+  // Another snapshot in its place is refused, even where its lines match.
+  test::WriteFileBytes(undo.FileName(3), test::ReadFileBytes(undo.FileName(2)));
   EXPECT_FALSE(undo.Undo(set));
-  EXPECT_EQ(undo.Index(), 3);
   EXPECT_EQ(StateOf(set), now);
 
   // Once the file is whole again, undo goes on from where it stood.
-  test::WriteFileBytes(undo.FileName(2), good);
+  test::WriteFileBytes(undo.FileName(3), good);
   ASSERT_TRUE(undo.Undo(set)) << undo.LastError();
   EXPECT_EQ(undo.Index(), 2);
   EXPECT_TRUE(undo.Redo(set));
@@ -188,16 +199,21 @@ TEST_F(Undo, SnapshotThatCannotBeWrittenMovesNothing) {
   EXPECT_EQ(undo.Top(), 0);  // the redo state no longer follows from the plan
   EXPECT_EQ(test::ListFolder(undo.Directory()), (std::vector<std::string>{"0.txt", "1.txt"}));
 
-  // A restart whose snapshot 0 fails cannot be undone back to.
+  // A restart whose snapshot 0 fails says so, and the history still steps
+  // back to it once a later snapshot was written: it holds what changed.
   ASSERT_EQ(rmdir(undo.FileName(1).c_str()), 0);
   std::remove(undo.FileName(0).c_str());
   ASSERT_EQ(mkdir(undo.FileName(0).c_str(), 0700), 0);
   EXPECT_FALSE(undo.Reset(set));
+  const State loaded = StateOf(set);
+  Changes()[2]();
+  set.Rebuild();
   ASSERT_TRUE(undo.Push(set));
   const State now = StateOf(set);
-  EXPECT_FALSE(undo.Undo(set));
-  EXPECT_FALSE(undo.LastError().empty());
-  EXPECT_EQ(undo.Index(), 1);
+  ASSERT_TRUE(undo.Undo(set)) << undo.LastError();
+  EXPECT_EQ(undo.Index(), 0);
+  EXPECT_EQ(StateOf(set), loaded);
+  ASSERT_TRUE(undo.Redo(set)) << undo.LastError();
   EXPECT_EQ(StateOf(set), now);
 }
 

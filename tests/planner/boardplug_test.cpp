@@ -30,6 +30,7 @@
 #include "datafile.h"
 #include "engine/schedulingengine.h"
 #include "model/databasedata.h"
+#include "model/undocontrol.h"
 #include "model/updatecontrol.h"
 #include "noteboxhook.h"
 #include "pluginhost.h"
@@ -328,7 +329,9 @@ TEST_F(BoardPlug, AllocateLookSaveSwitchAndUndo) {
   EXPECT_TRUE(hook.Messages().empty()) << "every lot placed: no message";
   EXPECT_TRUE(Button("SpbUndo")->isEnabled());
   TLinkNodeManager shown;
-  ASSERT_TRUE(shown.LoadFromFile(SnapshotFolder() + "1.txt")) << "the snapshot of the allocated plan";
+  std::string error;
+  ASSERT_TRUE(TUndoControl::LoadSnapshot(SnapshotFolder(), 1, shown, error)) << "the snapshot of the allocated plan "
+                                                                             << error;
   EXPECT_EQ(Lines(shown), Lines(expected.LinkNodeManager)) << "the board's jobs are the engine's result";
 
   // A bar of a placed job, at the widest zoom, where GanttRect puts it.

@@ -31,6 +31,7 @@
 #include "datafile.h"
 #include "jobprint.h"
 #include "model/linknodemanager.h"
+#include "model/undocontrol.h"
 #include "noteboxhook.h"
 #include "pluginhost.h"
 #include "smallshop.h"
@@ -120,7 +121,8 @@ class MousePlug : public ::testing::Test {
   // "CNT_ID-MNF_ID-DTL_ID countxminutes RES_ID start~end DN_FG/SC_FG".
   std::vector<std::string> Jobs(const std::string& odrId, const std::string& drwId) {
     TLinkNodeManager jobs;
-    EXPECT_TRUE(jobs.LoadFromFile(SnapshotFolder() + std::to_string(Snapshots() - 1) + ".txt"));
+    std::string error;
+    EXPECT_TRUE(TUndoControl::LoadSnapshot(SnapshotFolder(), Snapshots() - 1, jobs, error)) << error;
     std::vector<std::string> out;
     for (const auto& [key, job] : jobs.Jobs())
       if (job->ODR_ID == odrId && job->DRW_ID == drwId)

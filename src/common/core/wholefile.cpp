@@ -57,7 +57,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& err
   return true;
 }
 
-bool ReplaceWholeFile(const std::string& path, std::string_view bytes, std::string& error) {
+bool ReplaceWholeFile(const std::string& path, std::string_view bytes, std::string& error, TFileSync sync) {
   std::string pattern = ProcessTempPattern(path);
   std::vector<char> temp(pattern.begin(), pattern.end());
   temp.push_back('\0');
@@ -66,7 +66,7 @@ bool ReplaceWholeFile(const std::string& path, std::string_view bytes, std::stri
     error = Format("ファイル %s を書き込めません (%s)。", {path, Reason(errno)});
     return false;
   }
-  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  bool ok = WriteAll(fd, bytes) && (sync == TFileSync::None || ::fsync(fd) == 0);
   int err = errno;
   if (::close(fd) != 0 && ok) {
     ok = false;

@@ -145,9 +145,23 @@ class TLinkNodeManager {
   // set, its jobs and its indexes are left exactly as they were.
   bool LoadFromFile(const std::string& path, std::string* error = nullptr);
 
+  // One job as a line of such a file: its key and the line's bytes, line
+  // end included.
+  struct TJobLine {
+    std::string key;
+    std::string bytes;
+  };
+  // Every job as SaveToFile writes it, in key order: the lines joined are
+  // the file's bytes.
+  void SnapshotLines(std::vector<TJobLine>& lines) const;
+  // LoadFromFile over lines joined into a file's bytes; `name` names them
+  // in an error.
+  bool LoadFromLines(const std::vector<TJobLine>& lines, const std::string& name, std::string* error = nullptr);
+
  private:
   // Empties every index; the jobs stay.
   void ClearIndexes();
+  bool LoadFromBytes(const std::string& bytes, const std::string& name, std::string* error);
 
   TKeyMap jobs_;
   std::vector<std::string> laneResources_;

@@ -311,8 +311,13 @@ bool TLinkNodeManager::LoadFromFile(const std::string& path, std::string* error)
     SetError(error, text);
     return false;
   }
+  return LoadFromBytes(bytes, path, error);
+}
+
+bool TLinkNodeManager::LoadFromBytes(const std::string& bytes, const std::string& name, std::string* error) {
   TKeyMap read;
-  if (!ReadJobLines(path, FromCp932(bytes), read, text)) {
+  std::string text;
+  if (!ReadJobLines(name, FromCp932(bytes), read, text)) {
     SetError(error, text);
     return false;
   }
@@ -320,6 +325,27 @@ bool TLinkNodeManager::LoadFromFile(const std::string& path, std::string* error)
   jobs_ = std::move(read);
   Rebuild();
   return true;
+}
+
+void TLinkNodeManager::SnapshotLines(std::vector<TJobLine>& lines) const {
+  lines.clear();
+  lines.reserve(jobs_.size());
+  TCp932LineWriter writer;
+  for (const auto& [key, job] : jobs_) {
+    TJobLine& line = lines.emplace_back();
+    line.key = key;
+    writer.Append(line.bytes, job->ToLine());
+  }
+}
+
+bool TLinkNodeManager::LoadFromLines(const std::vector<TJobLine>& lines, const std::string& name,
+                                     std::string* error) {
+  size_t size = 0;
+  for (const TJobLine& line : lines) size += line.bytes.size();
+  std::string bytes;
+  bytes.reserve(size);
+  for (const TJobLine& line : lines) bytes += line.bytes;
+  return LoadFromBytes(bytes, name, error);
 }
 
 }  // namespace mirelo
