@@ -20,6 +20,7 @@
 #include "ownerlistbox.h"
 #include "widgets/drawhelpers.h"
 #include "widgets/formreplace.h"
+#include "widgets/japaneseqt.h"
 #include "widgets/paintbox.h"
 
 namespace mirelo::actuals {
@@ -163,7 +164,7 @@ QDateEdit* TFrmMain::Picker(QWidget* parent, const char* name, int x, int y, con
   picker->setObjectName(name);
   // Only its drop-down button shows beside the edit it serves.
   picker->setGeometry(x, y, 18, 20);
-  picker->setCalendarPopup(true);
+  SetCalendarPopup(picker);
   picker->setDisplayFormat("yyyy/MM/dd");
   picker->setFocusPolicy(Qt::ClickFocus);
   picker->setToolTip(Q(hint));

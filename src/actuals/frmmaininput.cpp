@@ -25,6 +25,7 @@
 #include "logic/resourcelist.h"
 #include "logic/saveresult.h"
 #include "logic/workselect.h"
+#include "widgets/japaneseqt.h"
 
 namespace mirelo::actuals {
 
@@ -110,7 +111,7 @@ QDateEdit* TInputPane::Picker(const char* name, int x, int y, const char* hint) 
   picker->setObjectName(name);
   // Only its drop-down button shows beside the edit it serves.
   picker->setGeometry(x, y, 18, 20);
-  picker->setCalendarPopup(true);
+  SetCalendarPopup(picker);
   picker->setDisplayFormat("yyyy/MM/dd");
   picker->setFocusPolicy(Qt::ClickFocus);
   if (hint != nullptr) picker->setToolTip(QString::fromUtf8(hint));

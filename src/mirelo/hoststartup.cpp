@@ -22,6 +22,7 @@
 #include "frmlogin.h"
 #include "frmroot.h"
 #include "widgets/holdon.h"
+#include "widgets/japaneseqt.h"
 #include "hostobjects.h"
 #include "core/noteboxcall.h"
 
@@ -146,6 +147,7 @@ int RunHost(const THostPlaces& places, const TClock& clock) {
   // A write past the file size limit then fails as an error, which the
   // backup reports, instead of killing the program in the middle of it.
   signal(SIGXFSZ, SIG_IGN);
+  UseJapaneseQt();
   TCommon guard;  // holds the instance lock until it goes
   if (!guard.DualBootCheck(kHostMutexName)) {
     QMessageBox box(QMessageBox::Information, QStringLiteral("情報"), QStringLiteral("すでに起動されています。"),

@@ -16,11 +16,12 @@ constexpr const char* kHostMutexName = "{7714533E-D56A-402E-907B-B54253113ECF}";
 constexpr size_t kBackupsKept = 10;
 
 // Runs the whole program over the places and returns its exit code, 0 in
-// every case. Needs a QApplication. A second start while the lock is held
-// shows "すでに起動されています。" and returns at once. The settings file is
-// read once, for the open and the backup. A failed open (a missing, empty or
-// foreign data file among others) shows the start-up stop message and ends
-// without a backup; a backup that fails is shown as a warning.
+// every case. Needs a QApplication. Qt's own dialogs speak Japanese and the
+// locale is Japan's from the start (UseJapaneseQt). A second start while the
+// lock is held shows "すでに起動されています。" and returns at once. The settings
+// file is read once, for the open and the backup. A failed open (a missing,
+// empty or foreign data file among others) shows the start-up stop message
+// and ends without a backup; a backup that fails is shown as a warning.
 int RunHost(const THostPlaces& places, const TClock& clock = SystemClock());
 
 // With the process-wide Database: closes the connection, compacts the data

@@ -19,6 +19,7 @@
 #include "model/databasedata.h"
 #include "widgets/drawhelpers.h"
 #include "widgets/formreplace.h"
+#include "widgets/japaneseqt.h"
 #include "widgets/paintbox.h"
 
 namespace mirelo {
@@ -92,7 +93,7 @@ QDateEdit* Picker(QWidget* parent, const char* name, int x, int y) {
   picker->setObjectName(name);
   // Only its drop-down button shows beside the edit it serves.
   picker->setGeometry(x, y, 18, 20);
-  picker->setCalendarPopup(true);
+  SetCalendarPopup(picker);
   picker->setDisplayFormat(kDay);
   picker->setFocusPolicy(Qt::ClickFocus);
   return picker;

@@ -10,6 +10,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
@@ -21,8 +22,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <cstdlib>
 
+#include "calendarlook.h"
 #include "core/commatext.h"
 #include "core/noteboxcall.h"
 #include "core/valstorecall.h"
@@ -258,6 +261,33 @@ TEST_F(ActualsScreen, TheFilterChecksItsInputWithMessages) {
   Find<QPushButton>("BtnReload")->setFocus();
   QTest::keyClick(Find<QPushButton>("BtnReload"), Qt::Key_Return);
   EXPECT_EQ(hook.Messages().size(), 1u) << "再読込 pressed by Enter";
+}
+
+// Every date picker of the filter and the input pane pops up Qt's calendar
+// in Japanese with the board's weekend colours.
+TEST_F(ActualsScreen, EveryCalendarSpeaksJapaneseWithTheBoardsWeekend) {
+  Open();
+  std::vector<std::string> pickers;
+  for (QDateEdit* picker : Form()->findChildren<QDateEdit*>()) {
+    const std::string name = picker->objectName().toStdString(), look = test::CalendarLook(picker->calendarWidget());
+    pickers.push_back(name);
+    EXPECT_TRUE(picker->calendarPopup()) << name;
+    EXPECT_NE(look.find(" | 日:red 月 火 水 木 金 土:blue | "), std::string::npos) << name << ": " << look;
+  }
+  std::sort(pickers.begin(), pickers.end());
+  EXPECT_EQ(pickers, (std::vector<std::string>{"DtpEDDate", "DtpED_DT", "DtpSTDate", "DtpST_DT"}));
+
+  auto* picker = Find<QDateEdit>("DtpST_DT");
+  host.window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&host.window));
+  QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() - 6, picker->height() / 2));
+  QCalendarWidget* calendar = picker->calendarWidget();
+  ASSERT_TRUE(calendar->isVisible()) << "the click on the picker pops the calendar up";
+  EXPECT_EQ(test::CalendarLook(calendar), "12月 2026 | 日:red 月 火 水 木 金 土:blue | 6:red 7 8 9 10 11 12:blue")
+      << "the month of the filter's first day, 2026-12-14";
+  const std::string dir = test::FreshFolder("actuals_calendar");
+  ASSERT_TRUE(calendar->window()->grab().save(QString::fromStdString(dir + "calendar.png")));
+  calendar->window()->close();
 }
 
 TEST_F(ActualsScreen, AForeignStampReloadsOnceAndNotWhileTheHostLoads) {

@@ -89,7 +89,7 @@ TEST_F(NumberEditTest, APasteIsTakenOnlyWhenItIsANumber) {
   Paste("9");
   EXPECT_EQ(edit->text(), "192") << "inserted where the cursor stands";
 
-  // The context menu's paste takes the same way.
+  // The context menu's paste, "貼り付け" in Qt's Japanese, takes the same way.
   edit->clear();
   QGuiApplication::clipboard()->setText("7 kg 8");
   bool found = false;
@@ -98,7 +98,7 @@ TEST_F(NumberEditTest, APasteIsTakenOnlyWhenItIsANumber) {
       auto* menu = qobject_cast<QMenu*>(w);
       if (!menu || !menu->isVisible()) continue;
       for (QAction* action : menu->actions()) {
-        if (!action->text().startsWith("&Paste")) continue;
+        if (!action->text().startsWith(QStringLiteral("貼り付け(&P)"))) continue;
         found = true;
         action->trigger();
       }

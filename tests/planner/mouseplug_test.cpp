@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDateEdit>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +26,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "calendarlook.h"
 #include "components/gantt.h"
 #include "core/database.h"
 #include "core/noteboxcall.h"
@@ -425,6 +428,35 @@ TEST_F(MousePlug, ThePeriodFixDialogFixesTheSelectedResourcesAndRemembersThePeri
     QTest::mouseClick(d.findChild<QPushButton*>("BtnCancel"), Qt::LeftButton);
   });
   EXPECT_EQ(Snapshots(), 2) << "cancelled";
+}
+
+// Both days' calendars pop up on their own field's month in Japanese, with
+// the board's weekend colours.
+TEST_F(MousePlug, ThePeriodFixDialogsCalendarsSpeakJapanese) {
+  struct Case {
+    const char *picker, *edit, *day, *look, *picture;
+  };
+  const Case cases[] = {
+      {"DtpST_TM", "EdtST_TM", "2026/12/14", "12月 2026 | 日:red 月 火 水 木 金 土:blue | 6:red 7 8 9 10 11 12:blue",
+       "spanfix-first.png"},
+      {"DtpED_TM", "EdtED_TM", "2027/01/05", "1月 2027 | 日:red 月 火 水 木 金 土:blue | 3:red 4 5 6 7 8 9:blue",
+       "spanfix-last.png"},
+  };
+  WithDialog([&] { Click("SpbSpanFix"); }, [&](QDialog& d) {
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    for (const Case& c : cases) {
+      d.findChild<QLineEdit*>(c.edit)->setText(QString::fromUtf8(c.day));
+      auto* picker = d.findChild<QDateEdit*>(c.picker);
+      ASSERT_NE(picker, nullptr) << c.picker;
+      QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() - 6, picker->height() / 2));
+      QCalendarWidget* calendar = picker->calendarWidget();
+      ASSERT_TRUE(calendar->isVisible()) << c.picker;
+      EXPECT_EQ(test::CalendarLook(calendar), c.look) << c.picker;
+      Keep(calendar->window(), c.picture);
+      calendar->window()->close();
+    }
+  });
 }
 
 }  // namespace

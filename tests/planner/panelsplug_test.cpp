@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +25,7 @@
 #include <iostream>
 
 #include "components/gantt.h"
+#include "calendarlook.h"
 #include "components/stringgrid.h"
 #include "core/database.h"
 #include "core/query.h"
@@ -317,6 +320,39 @@ TEST_F(PanelsPlug, AChosenColourIsStoredAlsoWhenItsRowIsMissing) {
   ASSERT_EQ(hook.Messages().size(), 1u);
   EXPECT_EQ(hook.Messages()[0].lines[0].text, "保存に失敗しました。");
   EXPECT_EQ(store.FindValue("MRL_GANTT_COLOR_NORMAL"), "16711680");
+}
+
+
+// Qt's own colour dialog and calendar pop-up speak Japanese, as the host
+// sets Qt up, and the calendar paints the weekend as the board does.
+TEST_F(PanelsPlug, TheColourDialogAndTheStartDaysCalendarSpeakJapanese) {
+  View("SpbView3");
+  TStringGrid& grid = Grid("TFrm3");
+  QStringList texts;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    texts << dialog->windowTitle() << dialog->findChild<QLabel*>()->text();
+    for (const QPushButton* button : dialog->findChildren<QPushButton*>()) texts << button->text();
+    Keep(dialog, "colourdialog.png");
+    dialog->reject();
+  });
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(1, 1).topRight() + QPoint(-30, 12));
+  EXPECT_EQ(texts.join(" / ").toStdString(),
+            "色を選択 / 基本カラー(&B) / スクリーンの色を取得(&P) / カスタムカラーに追加(&A) / OK / キャンセル");
+
+  View("SpbView4");
+  Find("D31");
+  auto* picker = In<QDateEdit>("TFrm4", "DtpST_TM");
+  host.window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&host.window));
+  QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() - 6, picker->height() / 2));
+  QCalendarWidget* calendar = picker->calendarWidget();
+  ASSERT_TRUE(calendar->isVisible()) << "the click on the picker's button pops the calendar up";
+  EXPECT_EQ(test::CalendarLook(calendar), "1月 2027 | 日:red 月 火 水 木 金 土:blue | 3:red 4 5 6 7 8 9:blue")
+      << "the month of the job's start, 2027-01-05";
+  Keep(calendar->window(), "startcalendar.png");
+  calendar->window()->close();
 }
 
 }  // namespace

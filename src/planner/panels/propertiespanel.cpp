@@ -19,6 +19,7 @@
 #include "model/databasedata.h"
 #include "model/datetimecomp.h"
 #include "widgets/drawhelpers.h"
+#include "widgets/japaneseqt.h"
 
 namespace mirelo {
 
@@ -149,7 +150,7 @@ void TFrm4::BuildControls() {
   Field("LblST_TM", "予定開始日", y);
   DtpST_TM = new QDateEdit(this);
   DtpST_TM->setObjectName("DtpST_TM");
-  DtpST_TM->setCalendarPopup(true);
+  SetCalendarPopup(DtpST_TM);
   DtpST_TM->setGeometry(kFieldX, y, 110, 21);
   DtpST_TM->installEventFilter(this);
   EdtST_TM = new TActiveEdit(this);
