@@ -111,8 +111,11 @@ CREATE TABLE T_MNFINFO (
 -- Only the lookups by job number and by resource get an index: the board
 -- rewrites every planned job on each save, and every further index costs
 -- that save about a sixth; period and group queries scan the table instead.
+-- The resource's index covers its jobs' span, status and order line, so
+-- that the actual-results screen finds a resource's order lines of a period
+-- without reading the table (older files get it when they are opened).
 CREATE UNIQUE INDEX T_MNFINFO_SPC_ID ON T_MNFINFO (SPC_ID);
-CREATE INDEX T_MNFINFO_RES_ID ON T_MNFINFO (RES_ID);
+CREATE INDEX T_MNFINFO_RES_SPAN ON T_MNFINFO (RES_ID, ST_TM, ED_TM, STS_FG, ODR_ID, DRW_ID);
 
 -- No relation to orders or jobs: an order or line is deleted before its
 -- results, and the results are deleted by statements of their own.
@@ -142,7 +145,7 @@ CREATE TABLE T_MNFDATA (
 );
 CREATE INDEX T_MNFDATA_ODR_DRW ON T_MNFDATA (ODR_ID, DRW_ID);
 CREATE INDEX T_MNFDATA_ST_TM ON T_MNFDATA (ST_TM);
-CREATE INDEX T_MNFDATA_RES_ID ON T_MNFDATA (RES_ID);
+CREATE INDEX T_MNFDATA_RES_SPAN ON T_MNFDATA (RES_ID, ST_TM, ED_TM, ODR_ID, DRW_ID);
 
 -- Resources, their dated history with its basic frames, resource groups.
 CREATE TABLE M_RESOURCE (

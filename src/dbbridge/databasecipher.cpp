@@ -1,5 +1,7 @@
 #include "databasecipher.h"
 
+#include "schemaupgrade.h"
+
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -79,6 +81,7 @@ bool TDatabaseCipher::Open(const std::string& file, const std::string& user, con
     sqlite3_close(db);
     return false;
   }
+  UpgradeIndexes(db);
   db_ = db;
   open_ = true;
   depth_ = 0;

@@ -1,5 +1,8 @@
 #include "logic/loadsql.h"
 
+#include <cctype>
+#include <string>
+
 #include "core/database.h"
 #include "core/query.h"
 #include "core/readrows.h"
@@ -38,6 +41,27 @@ std::string PeriodCondition(const TJoken& f) {
   return " ";
 }
 
+// A condition or column list with its column names (ST_TM, ED_TM, STS_FG,
+// ODR_ID, DRW_ID) prefixed by a table's alias.
+std::string Qualified(const std::string& alias, const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    bool matched = false;
+    for (const char* name : {"ST_TM", "ED_TM", "STS_FG", "ODR_ID", "DRW_ID"}) {
+      const size_t n = std::char_traits<char>::length(name);
+      if (text.compare(i, n, name) == 0 && (i == 0 || (!std::isalnum(static_cast<unsigned char>(text[i - 1])) &&
+                                                       text[i - 1] != '_' && text[i - 1] != '.'))) {
+        out += alias + name;
+        i += n;
+        matched = true;
+        break;
+      }
+    }
+    if (!matched) out += text[i++];
+  }
+  return out;
+}
+
 std::string StatusCondition(int stsMode) {
   switch (stsMode) {
     case 0:
@@ -49,7 +73,38 @@ std::string StatusCondition(int stsMode) {
   }
 }
 
+// The order lines the filter takes, as (ODR_ID, DRW_ID) pairs, each once:
+// the resource's jobs in the period and the status, and its actuals in the
+// period on lines where it has a job of that status. Driven by the covering
+// indexes of resource and span; the EXISTS reads the job table by its key
+// (the "+" keeps the resource's index out of it). `key` is "ODR_ID,
+// DRW_ID" or "ODR_ID", `match` the EXISTS condition on those columns.
+std::string KeySet(const std::string& r, const std::string& p, const std::string& c, const char* key,
+                   const char* match) {
+  return Format(
+      "SELECT %s FROM T_MNFINFO WHERE (RES_ID = %s)%s%s UNION SELECT %s FROM T_MNFDATA D WHERE (D.RES_ID = %s)%s "
+      "AND EXISTS (SELECT 1 FROM T_MNFINFO J WHERE %s AND (+J.RES_ID = %s)%s)",
+      {key, r, p, c, Qualified("D.", key), r, Qualified("D.", p), match, r, Qualified("J.", c)});
+}
+
 }  // namespace
+
+TLoadSql MakeFastLoadSql(const TJoken& filter) {
+  const std::string r = QuoteSql(filter.RES_ID);
+  const std::string p = PeriodCondition(filter);
+  const std::string c = StatusCondition(filter.StsMode);
+  const std::string lineKeys =
+      KeySet(r, p, c, "ODR_ID, DRW_ID", "J.ODR_ID = D.ODR_ID AND J.DRW_ID = D.DRW_ID");
+  const std::string orderKeys = KeySet(r, p, c, "ODR_ID", "J.ODR_ID = D.ODR_ID");
+  // Rowid order: the order of the whole-table scans these stand for.
+  return {"SELECT O.* FROM (" + orderKeys + ") K CROSS JOIN T_ORDER O WHERE O.ODR_ID = K.ODR_ID ORDER BY O.rowid",
+          "SELECT B.* FROM (" + lineKeys +
+              ") K CROSS JOIN T_ODRDETAIL B WHERE B.ODR_ID = K.ODR_ID AND B.DRW_ID = K.DRW_ID ORDER BY B.rowid",
+          "SELECT A.* FROM (" + lineKeys +
+              ") K CROSS JOIN T_MNFINFO A WHERE A.ODR_ID = K.ODR_ID AND A.DRW_ID = K.DRW_ID ORDER BY A.ODR_ID, "
+              "A.DRW_ID, A.CNT_ID, A.MNF_ID, A.DTL_ID",
+          lineKeys};
+}
 
 TLoadSql MakeLoadSql(const TJoken& filter) {
   const std::string r = QuoteSql(filter.RES_ID);
@@ -75,17 +130,17 @@ int StsModeOf(bool endChecked, bool allChecked) { return endChecked ? 1 : allChe
 
 bool LoadDataModel(TDatabase& database, TDatabaseData& data, const TJoken& filter, TOrderLineSet& lines,
                    std::string& error) {
-  const TLoadSql sql = MakeLoadSql(filter);
+  const TLoadSql sql = MakeFastLoadSql(filter);
   lines.clear();
   TQuery q(&database);
-  TOrderLineSet read;
-  if (!ReadRows(q, sql.Lines, error,
-                [&](const TQuery& row) { read.insert(OrderLineKey(row.Fetch("ODR_ID"), row.Fetch("DRW_ID"))); }))
+  std::vector<TT_ODRDETAIL_DATA> rows;
+  if (!ReadRecords<TT_ODRDETAIL_DATA>(q, sql.Lines, error, [&](TT_ODRDETAIL_DATA&& row) { rows.push_back(std::move(row)); }))
     return false;
-  if (read.empty()) return true;
-  lines = std::move(read);
+  if (rows.empty()) return true;
+  for (const TT_ODRDETAIL_DATA& row : rows) lines.insert(OrderLineKey(row.ODR_ID, row.DRW_ID));
+  // The lines are read once, for the map and for the cache alike.
   if (!data.ReadResource(database) || !data.ReadResGroup(database) ||
-      !data.ReadOrder(database, sql.Orders, sql.Lines)) {
+      !data.ReadOrder(database, sql.Orders, std::move(rows))) {
     error = data.LastError();
     return false;
   }

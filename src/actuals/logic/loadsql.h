@@ -32,6 +32,13 @@ struct TLoadSql {
 // blank.
 TLoadSql MakeLoadSql(const TJoken& filter);
 
+// The same rows in the same order from texts that a shop with years of
+// history answers fast: the filter's order lines are found once through the
+// indexes of resource and span, and the orders, lines and jobs are read by
+// their keys instead of testing every row of the tables. Condition is the
+// key set of the order lines. What the screen loads with.
+TLoadSql MakeFastLoadSql(const TJoken& filter);
+
 // True when the filter can be loaded: ED_DT open or not before ST_DT (by
 // day), StsMode 0, 1 or 2, and a resource.
 bool IsFilterValid(const TJoken& filter);

@@ -117,6 +117,18 @@ int LoadOrders(TDatabase& database, TCacheTables& tables, const std::string& ord
   return read ? 1 : 0;
 }
 
+int LoadOrders(TDatabase& database, TCacheTables& tables, const std::string& orderSql,
+               std::vector<TT_ODRDETAIL_DATA>&& lines, std::string& error) {
+  tables.ClearOrders();
+  TQuery q(&database);
+  if (!ReadRecords<TT_ORDER_DATA>(q, orderSql, error, [&](TT_ORDER_DATA&& rec) { tables.AddOrder(std::move(rec)); })) {
+    tables.ClearOrders();
+    return 0;
+  }
+  for (TT_ODRDETAIL_DATA& line : lines) tables.AddOrderLine(std::move(line));
+  return 1;
+}
+
 int LoadTime(TDatabase& database, TCacheTables& tables, const std::string& first, const std::string& last,
              std::string& error) {
   tables.ClearTime();

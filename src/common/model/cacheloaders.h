@@ -4,6 +4,9 @@
 // the same tables by code, without a data file.
 #pragma once
 #include <string>
+#include <vector>
+
+#include "model/masterrecords.h"
 
 namespace mirelo {
 
@@ -24,6 +27,9 @@ int LoadResGroups(TDatabase& database, TCacheTables& tables, std::string& error)
 // TT_ORDER_DATA and TT_ODRDETAIL_DATA.
 int LoadOrders(TDatabase& database, TCacheTables& tables, const std::string& orderSql, const std::string& lineSql,
                std::string& error);
+// The same with the order lines read already (by the caller's statement).
+int LoadOrders(TDatabase& database, TCacheTables& tables, const std::string& orderSql,
+               std::vector<TT_ODRDETAIL_DATA>&& lines, std::string& error);
 // The statements of the unfinished orders and order lines (STS_FG below 2).
 extern const char kOpenOrderSql[];
 extern const char kOpenOrderLineSql[];

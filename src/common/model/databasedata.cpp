@@ -59,6 +59,14 @@ int TDatabaseData::ReadOrder(TDatabase& database, const std::string& orderSql, c
       [&] { tables_.ClearOrders(); });
 }
 
+int TDatabaseData::ReadOrder(TDatabase& database, const std::string& orderSql,
+                             std::vector<TT_ODRDETAIL_DATA>&& lines) {
+  lastError_.clear();
+  return Guarded(
+      lastError_, [&] { return LoadOrders(database, tables_, orderSql, std::move(lines), lastError_); },
+      [&] { tables_.ClearOrders(); });
+}
+
 int TDatabaseData::Build(TDatabase* database, TDateTimeEx from, TDateTimeEx to) {
   lastError_.clear();
   // What a failure leaves: no chains, and none of the tables read for them.

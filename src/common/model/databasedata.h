@@ -55,6 +55,8 @@ class TDatabaseData {
   // (STS_FG below 2).
   int ReadOrder(TDatabase& database, const std::string& orderSql, const std::string& lineSql);
   int ReadOrder(TDatabase& database);
+  // The orders of `orderSql` with order lines the caller read already.
+  int ReadOrder(TDatabase& database, const std::string& orderSql, std::vector<TT_ODRDETAIL_DATA>&& lines);
 
   // Empties the list and adds the RES_ID of every resource in display
   // order, outside resources included.

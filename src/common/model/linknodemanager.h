@@ -110,6 +110,9 @@ class TLinkNodeManager {
   // The planning board's query: the released jobs (RLT_FG 0) of every order
   // line that is not finished, finished jobs included, in job-key order.
   static const char* const kPlanQuery;
+  // The same rows in the same order from the open order lines on: what
+  // ReadPlan runs.
+  static const char* const kFastPlanQuery;
 
   // Read with the plan query and no status clamp.
   bool ReadPlan(TDatabase& db, std::string* error = nullptr);

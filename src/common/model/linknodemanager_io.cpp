@@ -31,8 +31,14 @@ constexpr std::string_view kPlanHead = "SELECT ";
 constexpr std::string_view kPlanTail =
     " FROM T_MNFINFO A, T_ODRDETAIL B WHERE (B.STS_FG < 2) AND (A.ODR_ID = B.ODR_ID) AND (A.DRW_ID = B.DRW_ID) AND "
     "(A.RLT_FG = 0) ORDER BY A.ODR_ID, A.DRW_ID, CNT_ID, MNF_ID, DTL_ID";
+// The same rows in the same order, driven from the open order lines: the
+// engine would walk every job of the table in key order (years of finished
+// orders included) and look each one's line up.
+constexpr std::string_view kFastPlanTail =
+    " FROM T_ODRDETAIL B CROSS JOIN T_MNFINFO A WHERE (B.STS_FG < 2) AND (A.ODR_ID = B.ODR_ID) AND "
+    "(A.DRW_ID = B.DRW_ID) AND (A.RLT_FG = 0) ORDER BY A.ODR_ID, A.DRW_ID, CNT_ID, MNF_ID, DTL_ID";
 
-template <class Out>
+template <std::string_view const& kTail, class Out>
 constexpr void WritePlanQuery(Out out) {
   out(kPlanHead);
   for (size_t i = 0; i < kJobColumns.size(); ++i) {
@@ -43,27 +49,33 @@ constexpr void WritePlanQuery(Out out) {
     out(" AS ");
     out(name);
   }
-  out(kPlanTail);
+  out(kTail);
 }
 
+template <std::string_view const& kTail>
 constexpr size_t PlanQueryLength() {
   size_t n = 0;
-  WritePlanQuery([&n](std::string_view part) { n += part.size(); });
+  WritePlanQuery<kTail>([&n](std::string_view part) { n += part.size(); });
   return n;
 }
 
-constexpr auto kPlanQueryText = [] {
-  std::array<char, PlanQueryLength() + 1> text{};
+template <std::string_view const& kTail>
+constexpr auto PlanQueryText() {
+  std::array<char, PlanQueryLength<kTail>() + 1> text{};
   size_t n = 0;
-  WritePlanQuery([&](std::string_view part) {
+  WritePlanQuery<kTail>([&](std::string_view part) {
     for (char c : part) text[n++] = c;
   });
   return text;
-}();
+}
+
+constexpr auto kPlanQueryText = PlanQueryText<kPlanTail>();
+constexpr auto kFastPlanQueryText = PlanQueryText<kFastPlanTail>();
 
 }  // namespace
 
 const char* const TLinkNodeManager::kPlanQuery = kPlanQueryText.data();
+const char* const TLinkNodeManager::kFastPlanQuery = kFastPlanQueryText.data();
 
 namespace {
 
@@ -229,7 +241,7 @@ bool ReadJobLines(const std::string& path, std::string_view text, TLinkNodeManag
 
 }  // namespace
 
-bool TLinkNodeManager::ReadPlan(TDatabase& db, std::string* error) { return Read(db, kPlanQuery, false, error); }
+bool TLinkNodeManager::ReadPlan(TDatabase& db, std::string* error) { return Read(db, kFastPlanQuery, false, error); }
 
 bool TLinkNodeManager::Read(TDatabase& db, const std::string& sql, bool clamp, std::string* error) {
   DeleteAll();
