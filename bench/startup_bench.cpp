@@ -5,7 +5,11 @@
 // the seed data file or one holding 20,000 jobs, and with or without the wait
 // program beside the host (without it the wait indicator only changes the
 // cursor), so that the two show what the wait program adds to the way in.
-// Needs Xvfb; a run ends the program with SIGTERM once its main window shows.
+// The first board: with the planning board as the only screen, on a shopgen
+// shop of 20,000 open jobs with and without its years of history, from the
+// keys that log in to the board's first paint with the shop's resources.
+// Needs Xvfb; a run ends the program with SIGTERM once it has what it waits
+// for.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -27,6 +31,7 @@
 #include <vector>
 
 #include "datafile.h"
+#include "shopgen/shopgen.h"
 #include "testsupport.h"
 
 namespace fs = std::filesystem;
@@ -131,6 +136,28 @@ class TDisplay {
 
   void Drain() {
     while (xcb_generic_event_t* e = xcb_poll_for_event(conn_)) free(e);
+  }
+
+  // Waits until the window's rectangle holds at least `count` dark pixels
+  // (text drawn there); false at the deadline.
+  bool WaitForDarkPixels(xcb_window_t window, int x, int y, int w, int h, int count, Clock::time_point deadline) {
+    while (Clock::now() < deadline) {
+      auto* reply = xcb_get_image_reply(
+          conn_,
+          xcb_get_image(conn_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<int16_t>(x), static_cast<int16_t>(y),
+                        static_cast<uint16_t>(w), static_cast<uint16_t>(h), ~0u),
+          nullptr);
+      int dark = 0;
+      if (reply) {
+        const uint8_t* data = xcb_get_image_data(reply);
+        const int n = xcb_get_image_data_length(reply) / 4;
+        for (int i = 0; i < n; ++i) dark += data[4 * i] + data[4 * i + 1] + data[4 * i + 2] < 3 * 110;
+        free(reply);
+      }
+      if (dark >= count) return true;
+      usleep(2000);
+    }
+    return false;
   }
 
   // The next window mapped whose title holds `text`, or nothing when none
@@ -255,6 +282,29 @@ std::string ProgramFolder(bool jobs, bool waitProgram) {
   return folder;
 }
 
+// A copy of the deliverables with the planning board as the only screen, on
+// a shopgen shop of 20,000 open jobs (today 2026-12-14), with or without its
+// years of history.
+std::string BoardFolder(bool history) {
+  const std::string name = std::string("bench-startup-board") + (history ? "" : "-nohistory");
+  const std::string folder = mirelo::test::TestBinDir() + "t/" + name + "/";
+  if (fs::exists(folder + "MIRELO.DAT")) return folder;
+  mirelo::shopgen::TShopParams params;
+  params.history = history;
+  std::string error;
+  const std::string data = mirelo::test::MakeDataFile(name + "-data", {mirelo::shopgen::GenerateShop(params)}, &error);
+  if (data.empty()) Fail(error);
+  mirelo::test::FreshFolder(name);
+  for (const auto& e : fs::directory_iterator(mirelo::test::BinDir())) {
+    const std::string file = e.path().filename().string();
+    if (!e.is_regular_file() || file == "MIRELO.DAT" || file == "mirelo.ini") continue;
+    if (e.path().extension() == ".qmx" && file != "40planner.qmx") continue;
+    fs::copy_file(e.path(), folder + file, fs::copy_options::overwrite_existing);
+  }
+  fs::copy_file(mirelo::test::TestBinDir() + data, folder + "MIRELO.DAT");
+  return folder;
+}
+
 std::vector<std::string> ProgramEnvironment() {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
@@ -298,6 +348,52 @@ std::optional<TRun> RunOnce(const std::string& folder) {
   EndProcess(pid);
   return run;
 }
+
+// From the keys that log in to the board painted with its resources: the
+// row headers (left of the chart, under the date header) hold the names.
+std::optional<double> RunToBoard(const std::string& folder) {
+  TDisplay& display = Display();
+  display.Drain();
+  static const std::vector<std::string> env = ProgramEnvironment();
+  const auto deadline = Clock::now() + std::chrono::seconds(60);
+  pid_t pid = Spawn({folder + "mirelo"}, env, folder);
+  if (pid == 0) return std::nullopt;
+  std::optional<double> seconds;
+  if (auto login = display.WaitForWindow("ログイン", deadline)) {
+    display.LogIn(*login);
+    const auto keys = Clock::now();
+    if (auto main = display.WaitForWindow("Mirelo (", deadline))
+      if (display.WaitForDarkPixels(*main, 300, 200, 80, 200, 60, deadline))
+        seconds = std::chrono::duration<double>(Clock::now() - keys).count();
+  }
+  EndProcess(pid);
+  return seconds;
+}
+
+void BM_LoginToFirstBoard(benchmark::State& state) {
+  const std::string folder = BoardFolder(state.range(0) != 0);
+  if (!RunToBoard(folder)) {  // the first start pays for the caches of the system
+    state.SkipWithError("the board did not show its resources");
+    return;
+  }
+  for (auto _ : state) {
+    std::optional<double> run = RunToBoard(folder);
+    if (!run) {
+      state.SkipWithError("the board did not show its resources");
+      return;
+    }
+    state.SetIterationTime(*run);
+  }
+}
+BENCHMARK(BM_LoginToFirstBoard)
+    ->ArgName("history")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 void Measure(benchmark::State& state, double TRun::*figure) {
   const std::string folder = ProgramFolder(state.range(0) != 0, state.range(1) != 0);
