@@ -25,6 +25,7 @@
 #include "core/sqlhelpers.h"
 #include "frmmain.h"
 #include "logic/loadsql.h"
+#include "doubling.h"
 #include "qtmain.h"
 
 namespace {
@@ -93,12 +94,22 @@ void BM_LoadGrid(benchmark::State& state) {
   Count(state);
 }
 
-// What 再読込 does once the filter is read.
+// What 再読込 does once the filter is read, on shops of 5,000 to 80,000
+// open jobs (each with its history; the 20,000 one is the fixture's).
 void BM_ReloadGrid(benchmark::State& state) {
   Fixture& f = F();
+  const int jobs = static_cast<int>(state.range(0));
+  const std::string name = jobs == 20000 ? "bench-actuals-grid" : "bench-actuals-grid-" + std::to_string(jobs);
+  const bench::TBusiest busiest = bench::OpenShop(f.db, name, jobs);
+  f.form->Filter() = {kFrom, kTo, 2, busiest.resource, ""};
   for (auto _ : state) f.form->LoadJobs();
   if (f.form->JobRowCount() == 0) Fail("the reload showed no row");
-  Count(state);
+  state.counters["jobs_of_res"] = std::stod(busiest.jobs);
+  state.counters["rows"] = static_cast<double>(f.form->JobRowCount());
+  state.SetLabel(busiest.resource);
+  // The other benchmarks find the fixture's shop and filter as they were.
+  bench::OpenShop(f.db, "bench-actuals-grid");
+  f.form->Filter() = {kFrom, kTo, 2, f.resource, ""};
 }
 
 // The grid alone: emptied and filled from the built work list.
@@ -137,6 +148,15 @@ void BM_PaintGrid(benchmark::State& state) {
 BENCHMARK(BM_LoadGrid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillGrid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintGrid)->Arg(0)->Arg(1)->ArgName("scrolled")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReloadGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReloadGrid)
+    ->ArgName("jobs")
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Arg(80000)
+    ->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) { return mirelo::bench::RunWithApplication(argc, argv); }
+int main(int argc, char** argv) {
+  return mirelo::bench::RunWithApplication(argc, argv, mirelo::bench::RunWithDoubling);
+}

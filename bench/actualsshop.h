@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "core/database.h"
@@ -14,6 +15,7 @@
 #include "core/sqlhelpers.h"
 #include "datafile.h"
 #include "shopgen/shopgen.h"
+#include "testsupport.h"
 
 namespace mirelo::bench {
 
@@ -40,10 +42,15 @@ struct TBusiest {
   std::string jobs;
 };
 
-// Makes t/<name>/MIRELO.DAT with the shop and opens it in `db`.
-inline TBusiest OpenShop(TDatabase& db, const std::string& name) {
+// Makes t/<name>/MIRELO.DAT with the shop (of `jobs` open jobs) and opens
+// it in `db`; a file made before is opened again.
+inline TBusiest OpenShop(TDatabase& db, const std::string& name, int jobs = 20000) {
   std::string error;
-  const std::string file = test::MakeDataFile(name, {shopgen::GenerateShop({})}, &error);
+  const std::string made = test::TestBinDir() + "t/" + name + "/MIRELO.DAT";
+  shopgen::TShopParams params;
+  params.jobs = jobs;
+  const std::string file = std::ifstream(made).good() ? "t/" + name + "/MIRELO.DAT"
+                                                      : test::MakeDataFile(name, {shopgen::GenerateShop(params)}, &error);
   if (file.empty()) Fail(error);
   error = db.OpenDatabase(file);
   if (!error.empty()) Fail(error);

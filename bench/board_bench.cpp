@@ -1,5 +1,7 @@
 // The planning board at a real shop's size: a shopgen shop of 20,000 open
-// jobs (today 2026-12-14) in a data file of its own. The board's reload
+// jobs (today 2026-12-14) in a data file of its own, and for the reload and
+// the save also shops of 5,000 to 80,000 (the report ends with the growth
+// per doubling). The board's reload
 // (masters, orders, operating time, plan, indexes, lanes and the undo
 // snapshot of the loaded plan) and its save of the whole plan in one
 // transaction, each also on the same shop without its years of finished
@@ -11,11 +13,14 @@
 #include <QApplication>
 #include <QImage>
 #include <cstdlib>
+#include <map>
+#include <utility>
 #include <memory>
 #include <string>
 
 #include "board/planboard.h"
 #include "boardwindow.h"
+#include "doubling.h"
 #include "components/gantt.h"
 #include "core/database.h"
 #include "datafile.h"
@@ -37,24 +42,24 @@ const TFixedClock& Clock() {
   return clock;
 }
 
-// The shop's data file, made once per kind and opened as the host opens
-// it: with the shop's years of finished orders (as shopgen makes it) or
-// without them. The connection is the process's: the last one opened is
-// the one in use.
-TDatabase& Shop(bool history = true) {
+// The shop's data file of `jobs` open jobs, made once per size and kind and
+// opened as the host opens it: with the shop's years of finished orders (as
+// shopgen makes it) or without them. The connection is the process's: the
+// last one opened is the one in use.
+TDatabase& Shop(bool history = true, int jobs = kJobs) {
   static TDatabase db;
-  static int opened = -1;
-  static std::string files[2];
-  if (opened == static_cast<int>(history)) return db;
-  std::string& file = files[history ? 1 : 0];
+  static std::pair<int, bool> opened{0, false};
+  static std::map<std::pair<int, bool>, std::string> files;
+  if (opened == std::pair{jobs, history}) return db;
+  std::string& file = files[{jobs, history}];
   std::string error;
   if (file.empty()) {
     shopgen::TShopParams params;
-    params.jobs = kJobs;
+    params.jobs = jobs;
     params.today = "20261214";
     params.history = history;
-    file = test::MakeDataFile(history ? "bench-board" : "bench-board-nohistory", {shopgen::GenerateShop(params)},
-                              &error);
+    file = test::MakeDataFile("bench-board-" + std::to_string(jobs) + (history ? "" : "-nohistory"),
+                              {shopgen::GenerateShop(params)}, &error);
   }
   db.ForceCloseDatabase();
   if (file.empty() || !db.OpenDatabase(file).empty()) {
@@ -63,7 +68,7 @@ TDatabase& Shop(bool history = true) {
   }
   const std::string cache = test::TestBinDir() + "t/bench-board/cache";
   setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-  opened = static_cast<int>(history);
+  opened = {jobs, history};
   return db;
 }
 
@@ -75,8 +80,15 @@ std::unique_ptr<TPlanBoard> MakeBoard() {
   return board;
 }
 
+// Arguments: the open jobs, then 1 with the shop's history or 0 without.
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"jobs", "history"});
+  for (int history : {1, 0})
+    for (int jobs : {5000, 10000, 20000, 40000, 80000}) b->Args({jobs, history});
+}
+
 void BM_Reload(benchmark::State& state) {
-  TDatabase& db = Shop(state.range(0) != 0);
+  TDatabase& db = Shop(state.range(1) != 0, static_cast<int>(state.range(0)));
   auto board = MakeBoard();
   for (auto _ : state) {
     const TReloadOutcome outcome = board->Reload(db);
@@ -84,10 +96,10 @@ void BM_Reload(benchmark::State& state) {
   }
   state.counters["jobs"] = static_cast<double>(board->Data().LinkNodeManager.Count());
 }
-BENCHMARK(BM_Reload)->ArgName("history")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Reload)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
 void BM_Save(benchmark::State& state) {
-  TDatabase& db = Shop(state.range(0) != 0);
+  TDatabase& db = Shop(state.range(1) != 0, static_cast<int>(state.range(0)));
   auto board = MakeBoard();
   board->Reload(db);
   std::string error;
@@ -97,7 +109,7 @@ void BM_Save(benchmark::State& state) {
   }
   state.counters["jobs"] = static_cast<double>(board->Data().LinkNodeManager.Count());
 }
-BENCHMARK(BM_Save)->ArgName("history")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
 // The real form in a window whose chart has a 1600 x 900 main area.
 struct TBoardWindow {
@@ -183,4 +195,6 @@ BENCHMARK(BM_CellLooks)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return mirelo::bench::RunWithApplication(argc, argv); }
+int main(int argc, char** argv) {
+  return mirelo::bench::RunWithApplication(argc, argv, mirelo::bench::RunWithDoubling);
+}

@@ -32,10 +32,14 @@ class TDoublingReporter : public benchmark::ConsoleReporter {
       const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
       if (!median && !single) continue;
       anyMedian_ = anyMedian_ || median;
-      // "5000" or "16/1": the size is the first argument.
+      // "5000", "16/1" or "jobs:5000/history:1": the size is the first
+      // argument; a run without a number there has no size.
       const std::string& args = run.run_name.args;
       const size_t slash = args.find('/');
-      const int64_t size = std::stoll(args.substr(0, slash));
+      std::string first = args.substr(0, slash);
+      if (const size_t colon = first.find(':'); colon != std::string::npos) first = first.substr(colon + 1);
+      if (first.empty() || first.find_first_not_of("0123456789") != std::string::npos) continue;
+      const int64_t size = std::stoll(first);
       const std::string rest = slash == std::string::npos ? "" : args.substr(slash);
       times_[{run.run_name.function_name, rest}][size] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
     }

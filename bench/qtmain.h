@@ -7,13 +7,21 @@
 
 namespace mirelo::bench {
 
-inline int RunWithApplication(int argc, char** argv) {
+// The QApplication around a runner of the benchmarks (RunWithDoubling, say).
+template <class Run>
+inline int RunWithApplication(int argc, char** argv, Run run) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return run(argc, argv);
+}
+
+inline int RunWithApplication(int argc, char** argv) {
+  return RunWithApplication(argc, argv, [](int c, char** v) {
+    benchmark::Initialize(&c, v);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+  });
 }
 
 }  // namespace mirelo::bench
