@@ -37,6 +37,7 @@ constexpr TCodeText kTexts[] = {
     {SQLITE_ERROR, "SQL 文に誤りがあります。"},
     {SQLITE_IOERR, "データファイルの読み書きに失敗しました。"},
     {SQLITE_CORRUPT, "データファイルが壊れています。"},
+    {SQLITE_INTERRUPT, "処理が中断されました。"},
 };
 
 const char* SentenceOf(int code, int systemErrno) {
@@ -76,6 +77,10 @@ std::string FunctionFailureText(sqlite3* db) {
   if (db == nullptr) return EngineMessage(db);
   const char* message = sqlite3_errmsg(db);
   return EngineErrorText(CodeOfMessage(sqlite3_extended_errcode(db), message), sqlite3_system_errno(db), message);
+}
+
+std::string TransactionEndedText(const std::string& cause) {
+  return "トランザクションは中断され、その変更はすべて取り消されました。" + cause;
 }
 
 }  // namespace mirelo::bridge

@@ -24,4 +24,9 @@ std::string EngineMessage(sqlite3* db);
 // failure carries ("database or disk is full") chooses the sentence.
 std::string FunctionFailureText(sqlite3* db);
 
+// What every statement of a transaction that the engine has rolled back by
+// itself fails with: a sentence saying so, then `cause` (the EngineMessage
+// of the failure that ended it).
+std::string TransactionEndedText(const std::string& cause);
+
 }  // namespace mirelo::bridge
