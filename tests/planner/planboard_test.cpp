@@ -163,7 +163,9 @@ TEST(PlanBoardOnAFullDisk, ASaveLeavesTheFileAsItWasAndSaysWhy) {
     ASSERT_TRUE(WIFEXITED(status)) << output;
     EXPECT_EQ(WEXITSTATUS(status), 0) << output;
     EXPECT_EQ(output.rfind("error " + diskFull + "(", 0), 0u) << output;
-    if (c.journalFull) EXPECT_TRUE(test::ReadFileBytes(path) == before) << "a byte of the data file changed";
+    if (c.journalFull) {
+      EXPECT_TRUE(test::ReadFileBytes(path) == before) << "a byte of the data file changed";
+    }
     ASSERT_EQ(db.OpenDatabase(file), "");
     EXPECT_EQ(test::Rows(db, rows, columns), plan);
     db.ForceCloseDatabase();
