@@ -25,10 +25,24 @@ class TDatabase {
   // The error text is MakeSqlErrorText of the engine's message and the SQL.
   virtual bool Execute(const std::string& sql, int32_t& count, std::string& error) = 0;
   // A begin inside a transaction opens a savepoint, which the matching
-  // commit releases and the matching rollback undoes.
-  virtual bool BeginTrans() = 0;
-  virtual bool CommitTrans() = 0;
-  virtual bool RollbackTrans() = 0;
+  // commit releases and the matching rollback undoes. False with the reason
+  // in `error`; a commit or rollback with nothing open is false with no
+  // reason. A commit that fails at the outer level leaves nothing behind:
+  // the whole transaction is undone and closed.
+  //
+  // A transaction the engine ended: after a full disk, an I/O error, a
+  // trigger's RAISE(ROLLBACK) or an interrupt the engine rolls the whole
+  // transaction back by itself. Every later statement would then stand on
+  // its own and a writer that goes on would commit half its work, so from
+  // that failed statement on every statement, begin and commit fails with
+  // TransactionEndedText of its cause, until the caller lets go: each
+  // rollback succeeds and the outermost one clears the state; a commit of
+  // an inner level fails and leaves it; a commit of the outer level fails
+  // and ends the transaction too, as any failed outer commit does, so a
+  // caller that gives up after its commit is not held in it.
+  virtual bool BeginTrans(std::string& error) = 0;
+  virtual bool CommitTrans(std::string& error) = 0;
+  virtual bool RollbackTrans(std::string& error) = 0;
   // Runs a query and reads all its rows into `records`.
   virtual bool OpenRecordSet(const std::string& sql, std::unique_ptr<TRecordSet>& records,
                              std::string& error) = 0;

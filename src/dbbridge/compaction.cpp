@@ -93,8 +93,12 @@ bool ExportTo(const std::string& source, const std::string& target, const std::s
                 SQLITE_OK &&
             sqlite3_step(attach) == SQLITE_DONE;
   sqlite3_finalize(attach);
-  ok = ok && sqlite3_exec(db, "SELECT sqlcipher_export('mrl_compact')", nullptr, nullptr, nullptr) == SQLITE_OK;
-  if (!ok) error = EngineMessage(db);
+  if (!ok) {
+    error = EngineMessage(db);
+  } else if (sqlite3_exec(db, "SELECT sqlcipher_export('mrl_compact')", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    error = FunctionFailureText(db);
+    ok = false;
+  }
   sqlite3_exec(db, "DETACH DATABASE mrl_compact", nullptr, nullptr, nullptr);
   sqlite3_close(db);
   return ok;

@@ -84,7 +84,7 @@ bool TDatabaseCipher::Open(const std::string& file, const std::string& user, con
   UpgradeIndexes(db);
   db_ = db;
   open_ = true;
-  depth_ = 0;
+  EndTransaction();
   return true;
 }
 
@@ -92,7 +92,7 @@ void TDatabaseCipher::Close() {
   if (db_ != nullptr) sqlite3_close(db_);
   db_ = nullptr;
   open_ = false;
-  depth_ = 0;
+  EndTransaction();
 }
 
 bool TDatabaseCipher::Prepare(const std::string& sql, sqlite3_stmt*& stmt, std::string& error) {
@@ -120,37 +120,49 @@ bool TDatabaseCipher::Prepare(const std::string& sql, sqlite3_stmt*& stmt, std::
   return true;
 }
 
+bool TDatabaseCipher::MayRun(const std::string& sql, std::string& error) const {
+  error.clear();
+  if (!open_)
+    error = MakeSqlErrorText(kNotOpen, sql);
+  else if (!ended_.empty())
+    error = MakeSqlErrorText(ended_, sql);
+  return error.empty();
+}
+
+bool TDatabaseCipher::Finish(const std::string& cause, const std::string& sql, std::string& error) {
+  if (cause.empty()) {
+    SyncDepth();
+    return true;
+  }
+  error = MakeSqlErrorText(cause, sql);
+  NoteFailure(cause);
+  return false;
+}
+
 bool TDatabaseCipher::Execute(const std::string& sql, int32_t& count, std::string& error) {
   count = 0;
-  if (!open_) {
-    error = MakeSqlErrorText(kNotOpen, sql);
-    return false;
-  }
+  if (!MayRun(sql, error)) return false;
   sqlite3_stmt* stmt = nullptr;
   if (!Prepare(sql, stmt, error)) return false;
   int before = sqlite3_total_changes(db_);
   int rc;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
   }
-  bool ok = rc == SQLITE_DONE;
-  if (!ok) error = MakeSqlErrorText(EngineMessage(db_), sql);
+  std::string cause;
+  if (rc != SQLITE_DONE) cause = EngineMessage(db_);
   // Statements that change nothing leave the engine's count of the last change as it was.
   else if (sqlite3_total_changes(db_) != before) count = sqlite3_changes(db_);
   sqlite3_finalize(stmt);
-  SyncDepth();
-  return ok;
+  return Finish(cause, sql, error);
 }
 
 bool TDatabaseCipher::OpenRecordSet(const std::string& sql, std::unique_ptr<TRecordSet>& records,
                                     std::string& error) {
   records.reset();
-  if (!open_) {
-    error = MakeSqlErrorText(kNotOpen, sql);
-    return false;
-  }
+  if (!MayRun(sql, error)) return false;
   sqlite3_stmt* stmt = nullptr;
   if (!Prepare(sql, stmt, error)) return false;
-  int rc = SQLITE_OK;
+  std::string cause;
   try {
     auto rs = std::make_unique<TRecordSet>();
     int columns = sqlite3_column_count(stmt);
@@ -160,6 +172,7 @@ bool TDatabaseCipher::OpenRecordSet(const std::string& sql, std::unique_ptr<TRec
     }
     std::vector<std::string_view> values(static_cast<size_t>(columns));
     std::vector<std::string> floats(static_cast<size_t>(columns));
+    int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
       for (int c = 0; c < columns; ++c) {
         std::string_view& value = values[static_cast<size_t>(c)];
@@ -188,66 +201,86 @@ bool TDatabaseCipher::OpenRecordSet(const std::string& sql, std::unique_ptr<TRec
       rs->Finish();
       records = std::move(rs);
     } else {
-      error = MakeSqlErrorText(EngineMessage(db_), sql);
+      cause = EngineMessage(db_);
     }
   } catch (const std::bad_alloc&) {
-    error = MakeSqlErrorText(kNoMemory, sql);
-    rc = SQLITE_NOMEM;
+    cause = kNoMemory;
   } catch (const std::length_error&) {
-    error = MakeSqlErrorText(kRowTooLong, sql);
-    rc = SQLITE_TOOBIG;
+    cause = kRowTooLong;
   }
   sqlite3_finalize(stmt);
-  SyncDepth();
-  return rc == SQLITE_DONE;
+  return Finish(cause, sql, error);
 }
 
-bool TDatabaseCipher::Run(const std::string& sql) {
-  return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+bool TDatabaseCipher::Run(const std::string& sql, std::string& error) {
+  if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  error = EngineMessage(db_);
+  NoteFailure(error);
+  return false;
+}
+
+void TDatabaseCipher::NoteFailure(const std::string& cause) {
+  if (depth_ == 0 || !ended_.empty() || !sqlite3_get_autocommit(db_)) return;
+  ended_ = TransactionEndedText(cause);
 }
 
 void TDatabaseCipher::SyncDepth() {
-  if (depth_ > 0 && sqlite3_get_autocommit(db_)) depth_ = 0;
+  if (depth_ > 0 && ended_.empty() && sqlite3_get_autocommit(db_)) depth_ = 0;
 }
 
-bool TDatabaseCipher::BeginTrans() {
-  if (!open_) return false;
+void TDatabaseCipher::EndTransaction() {
+  depth_ = 0;
+  ended_.clear();
+}
+
+bool TDatabaseCipher::BeginTrans(std::string& error) {
+  if (!MayRun("", error)) return false;
   SyncDepth();
-  if (!Run(depth_ == 0 ? std::string("BEGIN IMMEDIATE") : "SAVEPOINT mrl_sp" + std::to_string(depth_))) return false;
+  if (!Run(depth_ == 0 ? std::string("BEGIN IMMEDIATE") : "SAVEPOINT mrl_sp" + std::to_string(depth_), error))
+    return false;
   ++depth_;
   return true;
 }
 
-bool TDatabaseCipher::CommitTrans() {
-  if (!open_) return false;
+bool TDatabaseCipher::CommitTrans(std::string& error) {
+  error.clear();
+  if (!open_) return MayRun("", error);
   SyncDepth();
   if (depth_ == 0) return false;
-  if (depth_ == 1) {
-    depth_ = 0;
-    if (Run("COMMIT")) return true;
-    // A commit that fails leaves nothing half-done behind: all is undone.
-    Run("ROLLBACK");
+  if (!ended_.empty()) {
+    error = ended_;
+    if (depth_ == 1) EndTransaction();
     return false;
   }
-  if (!Run("RELEASE mrl_sp" + std::to_string(depth_ - 1))) return false;
+  if (depth_ == 1) {
+    depth_ = 0;
+    if (Run("COMMIT", error)) return true;
+    // A commit that fails leaves nothing half-done behind: all is undone.
+    std::string ignored;
+    if (!sqlite3_get_autocommit(db_)) Run("ROLLBACK", ignored);
+    return false;
+  }
+  if (!Run("RELEASE mrl_sp" + std::to_string(depth_ - 1), error)) return false;
   --depth_;
   return true;
 }
 
-bool TDatabaseCipher::RollbackTrans() {
-  if (!open_) return false;
-  if (depth_ > 0 && sqlite3_get_autocommit(db_)) {  // the engine has undone it already
-    depth_ = 0;
+bool TDatabaseCipher::RollbackTrans(std::string& error) {
+  error.clear();
+  if (!open_) return MayRun("", error);
+  SyncDepth();
+  if (depth_ == 0) return false;
+  if (!ended_.empty()) {  // the engine has undone it already
+    if (--depth_ == 0) ended_.clear();
     return true;
   }
-  if (depth_ == 0) return false;
   if (depth_ == 1) {
-    if (!Run("ROLLBACK")) return false;
+    if (!Run("ROLLBACK", error)) return false;
     depth_ = 0;
     return true;
   }
   std::string name = "mrl_sp" + std::to_string(depth_ - 1);
-  if (!Run("ROLLBACK TO " + name) || !Run("RELEASE " + name)) return false;
+  if (!Run("ROLLBACK TO " + name, error) || !Run("RELEASE " + name, error)) return false;
   --depth_;
   return true;
 }

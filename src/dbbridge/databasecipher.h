@@ -20,9 +20,9 @@ class TDatabaseCipher : public TDatabase {
             std::string& error) override;
   void Close() override;
   bool Execute(const std::string& sql, int32_t& count, std::string& error) override;
-  bool BeginTrans() override;
-  bool CommitTrans() override;
-  bool RollbackTrans() override;
+  bool BeginTrans(std::string& error) override;
+  bool CommitTrans(std::string& error) override;
+  bool RollbackTrans(std::string& error) override;
   bool OpenRecordSet(const std::string& sql, std::unique_ptr<TRecordSet>& records, std::string& error) override;
   const char* ClassName() const override { return "TDatabaseCipher"; }
 
@@ -30,11 +30,22 @@ class TDatabaseCipher : public TDatabase {
   // The one statement of `sql`, translated; false with the error text for a
   // syntax error, an empty text or a second statement after the first.
   bool Prepare(const std::string& sql, sqlite3_stmt*& stmt, std::string& error);
-  bool Run(const std::string& sql);
-  // After an error the engine may have undone the whole transaction itself.
+  // False, with the text to fail with, while no statement may run.
+  bool MayRun(const std::string& sql, std::string& error) const;
+  bool Run(const std::string& sql, std::string& error);
+  // The end of a statement: true when `cause` is empty, else false with the
+  // error text of `cause` and `sql`.
+  bool Finish(const std::string& cause, const std::string& sql, std::string& error);
+  // After a failure: the engine may have rolled back the caller's
+  // transaction by itself.
+  void NoteFailure(const std::string& cause);
+  // After a success: the caller's own SQL may have ended its transaction.
   void SyncDepth();
+  void EndTransaction();
 
   sqlite3* db_ = nullptr;
+  // Why the engine ended the caller's transaction; empty while none is ended.
+  std::string ended_;
 };
 
 // Opens an existing data file read-write (never creating it), keys it,

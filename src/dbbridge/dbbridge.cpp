@@ -73,6 +73,18 @@ int32_t NewHandle(const char* sql, Work work) {
   }
 }
 
+int32_t TransactionStep(bool (TDatabase::*step)(std::string&)) {
+  try {
+    LibraryState& s = State();
+    std::string error = s.connection ? std::string() : kNotOpen;
+    if (s.connection && (s.connection.get()->*step)(error)) return 1;
+    if (!error.empty()) s.databaseError = error;
+    return 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
 template <class Move>
 int32_t MoveRecords(int32_t handle, Move move) {
   TDynaset* d = Record(handle);
@@ -120,20 +132,15 @@ DLINK_EXPORT int32_t dlinkCompactDatabase(const char* source, const char* destin
   }
 }
 
-DLINK_EXPORT int32_t dlinkBeginTrans() {
-  TDatabase* db = State().connection.get();
-  return db && db->BeginTrans() ? 1 : 0;
-}
+// A transaction step that fails leaves its reason (the engine's message,
+// a transaction the engine ended) in the database error text; one with
+// nothing to commit or roll back leaves the text as it was, so that the
+// rollback a caller runs after a failed commit keeps the commit's reason.
+DLINK_EXPORT int32_t dlinkBeginTrans() { return TransactionStep(&TDatabase::BeginTrans); }
 
-DLINK_EXPORT int32_t dlinkCommitTrans() {
-  TDatabase* db = State().connection.get();
-  return db && db->CommitTrans() ? 1 : 0;
-}
+DLINK_EXPORT int32_t dlinkCommitTrans() { return TransactionStep(&TDatabase::CommitTrans); }
 
-DLINK_EXPORT int32_t dlinkRollbackTrans() {
-  TDatabase* db = State().connection.get();
-  return db && db->RollbackTrans() ? 1 : 0;
-}
+DLINK_EXPORT int32_t dlinkRollbackTrans() { return TransactionStep(&TDatabase::RollbackTrans); }
 
 // --- record sets and statements ----------------------------------------------
 

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace mirelo::bridge {
 
@@ -36,6 +37,7 @@ constexpr TCodeText kTexts[] = {
     {SQLITE_ERROR, "SQL 文に誤りがあります。"},
     {SQLITE_IOERR, "データファイルの読み書きに失敗しました。"},
     {SQLITE_CORRUPT, "データファイルが壊れています。"},
+    {SQLITE_INTERRUPT, "処理が中断されました。"},
 };
 
 const char* SentenceOf(int code, int systemErrno) {
@@ -49,6 +51,17 @@ const char* SentenceOf(int code, int systemErrno) {
   return "データベースでエラーが発生しました。";
 }
 
+// A function of the engine (the export of the compaction) hands a failure on
+// as a general error with the message of the real one: the code is found
+// again by that message, so that a full disk still reads as one.
+int CodeOfMessage(int code, const char* message) {
+  if ((code & 0xff) != SQLITE_ERROR || message == nullptr) return code;
+  for (const TCodeText& t : kTexts)
+    if (t.code != SQLITE_ERROR && t.code == (t.code & 0xff) && std::strcmp(message, sqlite3_errstr(t.code)) == 0)
+      return t.code;
+  return code;
+}
+
 }  // namespace
 
 std::string EngineErrorText(int code, int systemErrno, const std::string& message) {
@@ -58,6 +71,16 @@ std::string EngineErrorText(int code, int systemErrno, const std::string& messag
 std::string EngineMessage(sqlite3* db) {
   if (db == nullptr) return EngineErrorText(SQLITE_NOMEM, 0, sqlite3_errstr(SQLITE_NOMEM));
   return EngineErrorText(sqlite3_extended_errcode(db), sqlite3_system_errno(db), sqlite3_errmsg(db));
+}
+
+std::string FunctionFailureText(sqlite3* db) {
+  if (db == nullptr) return EngineMessage(db);
+  const char* message = sqlite3_errmsg(db);
+  return EngineErrorText(CodeOfMessage(sqlite3_extended_errcode(db), message), sqlite3_system_errno(db), message);
+}
+
+std::string TransactionEndedText(const std::string& cause) {
+  return "トランザクションは中断され、その変更はすべて取り消されました。" + cause;
 }
 
 }  // namespace mirelo::bridge

@@ -19,4 +19,14 @@ std::string EngineErrorText(int code, int systemErrno, const std::string& messag
 // there was no memory to make one.
 std::string EngineMessage(sqlite3* db);
 
+// EngineMessage of a failure reported through an SQL function, which the
+// engine gives the general error code: the code whose own message the
+// failure carries ("database or disk is full") chooses the sentence.
+std::string FunctionFailureText(sqlite3* db);
+
+// What every statement of a transaction that the engine has rolled back by
+// itself fails with: a sentence saying so, then `cause` (the EngineMessage
+// of the failure that ended it).
+std::string TransactionEndedText(const std::string& cause);
+
 }  // namespace mirelo::bridge

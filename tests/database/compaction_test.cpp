@@ -81,19 +81,33 @@ TEST_F(Compaction, FailingOnAFullDiskLeavesTheDataFile) {
   const std::string before = CloseAndRead();
   const std::string backup = folder + "backup.dat";
   // A child process whose files may not grow past 64 KB: the compacted copy
-  // cannot be written. Works for root as well.
+  // cannot be written. Works for root as well. It hands back the reason.
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
   pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
+    close(fds[0]);
     rlimit limit{64 * 1024, 64 * 1024};
     setrlimit(RLIMIT_FSIZE, &limit);
     signal(SIGXFSZ, SIG_IGN);
-    _exit(db.CompactDatabase(source, backup, settings.password) ? 0 : 1);
+    if (db.CompactDatabase(source, backup, settings.password)) _exit(0);
+    const std::string reason = db.GetLastError();
+    _exit(write(fds[1], reason.data(), reason.size()) == static_cast<ssize_t>(reason.size()) ? 1 : 2);
   }
+  close(fds[1]);
+  std::string reason;
+  char buf[512];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) reason.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
+  // The engine hands the full disk on from inside the export as an error of
+  // SQL; it reads as a full disk all the same.
+  EXPECT_EQ(reason.rfind("ディスクの空きが足りないため、データファイルに書き込めません。空き容量を確かめてください。(", 0), 0u)
+      << reason;
   EXPECT_EQ(ReadFileBytes(source), before);
   ExpectFiles({"MIRELO.DAT", "extra1.sql"});
   ExpectReadable("3000");

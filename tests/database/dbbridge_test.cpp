@@ -13,6 +13,7 @@
 
 #include "dbtest.h"
 #include "core/qmxres.h"
+#include "processes.h"
 #include "core/scopedtransaction.h"
 #include "testsupport.h"
 
@@ -269,13 +270,197 @@ TEST_F(DbTest, ACommitThatFailsLeavesNothingHalfDone) {
   ASSERT_EQ(Exec(db, "INSERT INTO M_CALENDAR (REC_DT, HOL_FG) VALUES ('20060101', 1)"), "");
   ASSERT_EQ(Exec(db, "INSERT INTO C (K) VALUES ('no parent')"), "");
   EXPECT_FALSE(db.CommitTrans());
+  EXPECT_EQ(db.GetLastError(),
+            "関連するデータがないか、関連するデータが残っているため、変更できませんでした。(FOREIGN KEY constraint failed)");
   // The whole transaction is undone and the connection is out of it.
   EXPECT_EQ(Value(db, "SELECT COUNT(*) AS V FROM M_CALENDAR"), "0");
   EXPECT_FALSE(db.RollbackTrans());
+  EXPECT_EQ(db.GetLastError(), "") << "nothing to roll back is no failure to explain";
   ASSERT_TRUE(db.BeginTrans());
   ASSERT_EQ(Exec(db, "INSERT INTO M_CALENDAR (REC_DT, HOL_FG) VALUES ('20060102', 1)"), "");
   EXPECT_TRUE(db.CommitTrans());
   EXPECT_EQ(Value(db, "SELECT COUNT(*) AS V FROM M_CALENDAR"), "1");
+}
+
+namespace {
+
+// A trigger that rolls the whole transaction back, as the engine does by
+// itself on a full disk or an I/O error.
+const char kRefusingTrigger[] =
+    "CREATE TRIGGER REFUSE_DAY BEFORE INSERT ON M_CALENDAR WHEN NEW.REMARK = 'refused' "
+    "BEGIN SELECT RAISE(ROLLBACK, 'day refused'); END;";
+const std::string kEnded = "トランザクションは中断され、その変更はすべて取り消されました。";
+const std::string kRefused = "データの制約に合わないため、変更できませんでした。(day refused)";
+
+std::string Day(int day, const std::string& remark = "") {
+  return "INSERT INTO M_CALENDAR (REC_DT, HOL_FG, REMARK) VALUES ('" + std::to_string(20060100 + day) + "', 1, '" +
+         remark + "')";
+}
+
+}  // namespace
+
+// The engine ends the transaction at its second statement. Neither that nor
+// any later statement reaches the file (its bytes stay), each later one
+// fails naming the cause, until the caller lets go of the transaction; then
+// the connection works as before. One row per way of letting go.
+TEST_F(DbTest, ATransactionTheEngineEndedStaysEnded) {
+  OpenOwnFile({kRefusingTrigger});
+  const std::string path = mirelo::test::TestBinDir() + file;
+  const std::string ended = kEnded + kRefused;
+  struct Step {
+    const char* what;  // "commit", "rollback" or "statement"
+    bool ok;
+    bool saysEnded;  // else no text
+  };
+  struct Way {
+    const char* name;
+    int levels;
+    std::vector<Step> steps;
+  };
+  const Way ways[] = {
+      {"a rollback", 1, {{"rollback", true, false}}},
+      // As any failed commit of the outer level, it closes the transaction:
+      // the rollback after it has nothing left to do.
+      {"a commit", 1, {{"commit", false, true}, {"rollback", false, false}}},
+      {"nested, the inner commit keeps it ended",
+       2,
+       {{"commit", false, true}, {"statement", false, true}, {"rollback", true, false}, {"statement", false, true},
+        {"rollback", true, false}}},
+      {"nested, the outer commit after the inner rollback", 2, {{"rollback", true, false}, {"commit", false, true}}},
+  };
+  int day = 0;
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    const std::string before = mirelo::test::ReadFileBytes(path);
+    for (int i = 0; i < way.levels; ++i) ASSERT_TRUE(db.BeginTrans());
+    EXPECT_EQ(Exec(db, Day(++day)), "");
+    const std::string refused = Day(++day, "refused");
+    EXPECT_EQ(Exec(db, refused), SqlError(kRefused, refused));
+    for (const std::string& sql : {Day(++day), std::string("UPDATE M_USER SET USR_TP = 9")})
+      EXPECT_EQ(Exec(db, sql), SqlError(ended, sql));
+    const std::string count = "SELECT COUNT(*) AS V FROM M_CALENDAR";
+    EXPECT_EQ(Value(db, count), "ERROR: " + SqlError(ended, count));
+    EXPECT_FALSE(db.BeginTrans());
+    EXPECT_EQ(db.GetLastError(), ended);
+    for (const Step& step : way.steps) {
+      SCOPED_TRACE(step.what);
+      const std::string what = step.what;
+      if (what == "statement") {
+        const std::string sql = Day(++day);
+        EXPECT_EQ(Exec(db, sql), step.saysEnded ? SqlError(ended, sql) : "");
+      } else {
+        EXPECT_EQ(what == "commit" ? db.CommitTrans() : db.RollbackTrans(), step.ok);
+        EXPECT_EQ(db.GetLastError(), step.saysEnded ? ended : "");
+      }
+    }
+    EXPECT_TRUE(mirelo::test::ReadFileBytes(path) == before) << "a byte of the data file changed";
+
+    ASSERT_TRUE(db.BeginTrans());
+    ASSERT_EQ(Exec(db, Day(++day)), "");
+    EXPECT_TRUE(db.CommitTrans());
+    EXPECT_EQ(Rows(db, "SELECT REC_DT FROM M_CALENDAR WHERE REC_DT = '" + std::to_string(20060100 + day) + "'",
+                   {"REC_DT"}),
+              Strings{std::to_string(20060100 + day)});
+  }
+  EXPECT_EQ(Value(db, "SELECT COUNT(*) AS V FROM M_CALENDAR"), "4");
+}
+
+// The guard reports a transaction the engine ended as any failed step: its
+// commit fails with the cause, a nested guard's failure reaches the outer
+// one, and every way out leaves the connection working.
+TEST_F(DbTest, AScopedTransactionReportsATransactionTheEngineEnded) {
+  OpenOwnFile({kRefusingTrigger});
+  const std::string path = mirelo::test::TestBinDir() + file;
+  const std::string before = mirelo::test::ReadFileBytes(path);
+  const std::string ended = kEnded + kRefused;
+  {
+    mirelo::TScopedTransaction trans(db);
+    ASSERT_TRUE(trans.Begun());
+    ASSERT_EQ(Exec(db, Day(1)), "");
+    ASSERT_NE(Exec(db, Day(2, "refused")), "");
+    EXPECT_EQ(Exec(db, Day(3)), SqlError(ended, Day(3)));
+    EXPECT_FALSE(trans.Commit());
+    EXPECT_EQ(db.GetLastError(), ended);
+  }
+  {
+    mirelo::TScopedTransaction outer(db);
+    ASSERT_TRUE(outer.Begun());
+    ASSERT_EQ(Exec(db, Day(4)), "");
+    {
+      mirelo::TScopedTransaction inner(db);
+      ASSERT_TRUE(inner.Begun());
+      ASSERT_NE(Exec(db, Day(5, "refused")), "");
+      EXPECT_FALSE(inner.Commit());
+      EXPECT_EQ(db.GetLastError(), ended);
+    }
+    EXPECT_EQ(Exec(db, Day(6)), SqlError(ended, Day(6)));
+    EXPECT_FALSE(outer.Commit());
+    EXPECT_EQ(db.GetLastError(), ended);
+  }
+  {  // an early way out
+    mirelo::TScopedTransaction trans(db);
+    ASSERT_NE(Exec(db, Day(7, "refused")), "");
+  }
+  EXPECT_TRUE(mirelo::test::ReadFileBytes(path) == before) << "a byte of the data file changed";
+  {
+    mirelo::TScopedTransaction trans(db);
+    ASSERT_TRUE(trans.Begun());
+    ASSERT_EQ(Exec(db, Day(8)), "");
+    EXPECT_TRUE(trans.Commit());
+  }
+  EXPECT_EQ(Rows(db, "SELECT REC_DT FROM M_CALENDAR", {"REC_DT"}), Strings{"20060108"});
+}
+
+namespace {
+
+// The lines a child wrote, with the engine's words for a full disk, which
+// depend on how far a write got before the limit, as "(...)".
+Strings FullDiskLines(const std::string& output) {
+  Strings lines;
+  for (size_t at = 0, end; at < output.size(); at = end + 1) {
+    end = output.find('\n', at);
+    if (end == std::string::npos) end = output.size();
+    std::string line = output.substr(at, end - at);
+    for (const std::string words : {"(disk I/O error)", "(database or disk is full)"})
+      for (size_t w; (w = line.find(words)) != std::string::npos;) line.replace(w, words.size(), "(...)");
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+}  // namespace
+
+// A full disk in the middle of a transaction, in a child whose files may not
+// be written past 256 KB: the journal of a statement that changes every day
+// of a calendar of 900 KB cannot grow, and the engine rolls the whole
+// transaction back by itself. Neither its statements nor any after it reach
+// the file (those on the first pages would fit), and each names the full
+// disk.
+TEST_F(DbTest, AFullDiskEndsTheTransactionForGood) {
+  OpenOwnFile({"INSERT INTO M_CALENDAR (REC_DT, HOL_FG, REMARK) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT "
+               "i + 1 FROM n WHERE i < 3000) SELECT printf('%08d', i), 1, hex(randomblob(100)) FROM n;"});
+  db.ForceCloseDatabase();
+  const std::string path = mirelo::test::TestBinDir() + file;
+  const std::string before = mirelo::test::ReadFileBytes(path);
+  const std::string every = "UPDATE M_CALENDAR SET HOL_FG = 0";
+  const std::string user = "UPDATE M_USER SET USR_TP = 9";
+  const std::string detail = "DELETE FROM M_USRDETAIL";
+  const std::string count = "SELECT COUNT(*) AS V FROM M_CALENDAR";
+  const Strings args = {file, "begin", Day(1), every, user, detail, count, "begin", "commit"};
+  std::string output;
+  int status = mirelo::test::RunWithFileLimit("dbsteps", args, 256 * 1024, &output);
+  ASSERT_TRUE(WIFEXITED(status)) << output;
+  ASSERT_EQ(WEXITSTATUS(status), 0) << output;
+  const std::string cause = kDiskFull + "(...)";
+  const std::string ended = kEnded + cause;
+  // The child writes line breaks as "\r" and "\n".
+  auto failed = [](const std::string& text, const std::string& sql) { return "error " + text + R"(\r\n\r\n)" + sql; };
+  EXPECT_EQ(FullDiskLines(output),
+            (Strings{"ok", "ok", failed(cause, every), failed(ended, user), failed(ended, detail), failed(ended, count),
+                     "error " + ended, "error " + ended}));
+  EXPECT_TRUE(mirelo::test::ReadFileBytes(path) == before) << "a byte of the data file changed";
+  EXPECT_EQ(mirelo::test::ListFolder(mirelo::test::TestBinDir() + "t/" + FolderName()),
+            (Strings{"MIRELO.DAT", "extra1.sql"}));
 }
 
 TEST_F(DbTest, DuplicateKeyIsWordedAsTheSystemExpects) {

@@ -549,6 +549,10 @@ TEST_F(HostStart, AFullDiskIsSaidAndTheDataFileStays) {
                                  << output;
   EXPECT_EQ(WEXITSTATUS(status), 0) << output;
   EXPECT_NE(output.find("message 3\n0000ff バックアップを作成できませんでした。\n"), std::string::npos) << output;
+  // The reason reads as every other full disk does, not as an error of SQL.
+  EXPECT_NE(output.find("\n000000 ディスクの空きが足りないため、データファイルに書き込めません。空き容量を確かめてください。("),
+            std::string::npos)
+      << output;
   EXPECT_EQ(test::ReadFileBytes(data), before);
   EXPECT_TRUE(test::ListFolder(places.backupFolder).empty());
   EXPECT_EQ(test::ListFolder(TestBinDir() + "t/host-full"), (std::vector<std::string>{"MIRELO.DAT", "backup"}));

@@ -3,12 +3,15 @@
 // plan only after a change, undo keeps the selected job by its SPC_ID.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <filesystem>
 
 #include "board/planboard.h"
 #include "dbtest.h"
 #include "jobprint.h"
 #include "model/databasedata.h"
+#include "processes.h"
 #include "smallshop.h"
 #include "testsupport.h"
 
@@ -113,6 +116,68 @@ TEST_F(PlanBoard, ASaveWritesThePlanOnlyAfterAChange) {
   EXPECT_EQ(Value(db, "SELECT COUNT(*) AS V FROM T_MNFINFO"), "11");
   EXPECT_EQ(Value(db, "SELECT UD_DT AS V FROM T_MNFINFO WHERE SPC_ID = '26-A01'"), "2026/12/14 10:00:00")
       << "audit times from the board's clock";
+}
+
+// The save in a child under a file size limit, as on a full disk: the open
+// and the reads work, the save (every job with a remark of 1,000
+// characters) cannot be written. Nothing of it reaches the data file, the
+// save names the full disk, and the same child without the limit saves.
+TEST(PlanBoardOnAFullDisk, ASaveLeavesTheFileAsItWasAndSaysWhy) {
+  const std::string diskFull = "ディスクの空きが足りないため、データファイルに書き込めません。空き容量を確かめてください。";
+  struct Case {
+    const char* name;
+    std::string jobs;  // SQL after the small shop
+    bool journalFull;  // else the data file cannot grow
+  };
+  const Case cases[] = {
+      // The journal must hold every page of the 2,000 jobs the save
+      // rewrites before the data file is written at all.
+      {"the journal cannot grow",
+       "INSERT INTO T_MNFINFO (ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID, SPC_ID, LNK_ID, MNF_CT, MNF_TM, RESGRP_ID, "
+       "REMARK) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) SELECT 'O2', 'D1', "
+       "10 + i, 10, 0, printf('26-B%04d', i), printf('26-B%04d', i), 1, 30, 'G1', hex(randomblob(100)) FROM n;",
+       true},
+      // The commit fails on the pages past the end of the file. The engine's
+      // rollback puts back the pages it had written before, encrypted anew:
+      // their rows are compared, not their bytes.
+      {"the data file cannot grow", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = std::string("PlanBoardOnAFullDisk-") + (c.journalFull ? "journal" : "growth");
+    std::string error;
+    const std::string file = test::MakeDataFile(name, {test::kSmallShop, c.jobs}, &error);
+    ASSERT_FALSE(file.empty()) << error;
+    const std::string path = test::TestBinDir() + file;
+    const std::string before = test::ReadFileBytes(path);
+    const std::string rows = "SELECT SPC_ID, REMARK, UD_DT FROM T_MNFINFO ORDER BY SPC_ID";
+    const std::vector<std::string> columns = {"SPC_ID", "REMARK", "UD_DT"};
+    TDatabase db;
+    ASSERT_EQ(db.OpenDatabase(file), "");
+    const std::vector<std::string> plan = test::Rows(db, rows, columns);
+    db.ForceCloseDatabase();
+
+    std::string output;
+    const long limit = c.journalFull ? 64 * 1024 : static_cast<long>(before.size()) + 8 * 1024;
+    int status = test::RunWithFileLimit("boardsaver", {file}, limit, &output);
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    EXPECT_EQ(output.rfind("error " + diskFull + "(", 0), 0u) << output;
+    if (c.journalFull) {
+      EXPECT_TRUE(test::ReadFileBytes(path) == before) << "a byte of the data file changed";
+    }
+    ASSERT_EQ(db.OpenDatabase(file), "");
+    EXPECT_EQ(test::Rows(db, rows, columns), plan);
+    db.ForceCloseDatabase();
+
+    status = test::RunWithFileLimit("boardsaver", {file}, 1L << 40, &output);
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_EQ(output, "saved\n");
+    ASSERT_EQ(db.OpenDatabase(file), "");
+    EXPECT_EQ(Value(db, "SELECT COUNT(*) AS V FROM T_MNFINFO WHERE LENGTH(REMARK) = 1000"),
+              std::to_string(plan.size()));
+    db.ForceCloseDatabase();
+  }
 }
 
 TEST_F(PlanBoard, UndoAndRedoKeepTheSelectedJobWhileItExists) {

@@ -42,6 +42,12 @@ class TDatabase {
   std::string GetLastError();
 
   // True when the entry point returns 1; false otherwise or when unbound.
+  // After a false GetLastError tells why (no text when there was nothing to
+  // commit or roll back). A transaction the engine rolled back by itself (a
+  // full disk, an I/O error, a trigger's RAISE(ROLLBACK)) stays ended: every
+  // statement, begin and commit fails with that cause until the caller's
+  // rollback of its outermost level; a failed commit of that level ends it
+  // as well.
   bool BeginTrans();
   bool CommitTrans();
   bool RollbackTrans();

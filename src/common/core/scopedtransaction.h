@@ -21,7 +21,9 @@ class TScopedTransaction {
 
   bool Begun() const { return open_; }
   // True when committed. A failed commit leaves nothing behind: the library
-  // undoes the whole transaction then. Either way the guard is closed.
+  // undoes the whole transaction then, and the database's GetLastError
+  // tells why (for a transaction the engine ended, its cause). Either way
+  // the guard is closed.
   bool Commit();
   // Rolls back now; false when nothing was open or the library failed.
   bool Rollback();

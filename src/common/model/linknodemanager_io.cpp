@@ -297,8 +297,9 @@ bool TLinkNodeManager::Save(TDatabase& db, std::string* error, const TClock& clo
   }
   // A commit that fails is undone by the library; the save is then not made.
   if (!db.CommitTrans()) {
+    std::string text = db.GetLastError();
     db.RollbackTrans();
-    SetError(error, "保存内容を確定できません。");
+    SetError(error, text.empty() ? std::string("保存内容を確定できません。") : text);
     return false;
   }
   return true;
