@@ -89,6 +89,7 @@ bool TDatabaseCipher::Open(const std::string& file, const std::string& user, con
 }
 
 void TDatabaseCipher::Close() {
+  statements_.Clear();
   if (db_ != nullptr) sqlite3_close(db_);
   db_ = nullptr;
   open_ = false;
@@ -142,8 +143,13 @@ bool TDatabaseCipher::Finish(const std::string& cause, const std::string& sql, s
 bool TDatabaseCipher::Execute(const std::string& sql, int32_t& count, std::string& error) {
   count = 0;
   if (!MayRun(sql, error)) return false;
-  sqlite3_stmt* stmt = nullptr;
-  if (!Prepare(sql, stmt, error)) return false;
+  // A change statement runs as the prepared statement of its shape with
+  // its values bound; any other, or a shape that does not prepare, as its
+  // text.
+  TStatementShape shape;
+  sqlite3_stmt* cached = MakeShape(sql, shape) ? statements_.Take(db_, shape) : nullptr;
+  sqlite3_stmt* stmt = cached;
+  if (stmt == nullptr && !Prepare(sql, stmt, error)) return false;
   int before = sqlite3_total_changes(db_);
   int rc;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -152,7 +158,10 @@ bool TDatabaseCipher::Execute(const std::string& sql, int32_t& count, std::strin
   if (rc != SQLITE_DONE) cause = EngineMessage(db_);
   // Statements that change nothing leave the engine's count of the last change as it was.
   else if (sqlite3_total_changes(db_) != before) count = sqlite3_changes(db_);
-  sqlite3_finalize(stmt);
+  if (cached != nullptr)
+    TStatementCache::GiveBack(cached);
+  else
+    sqlite3_finalize(stmt);
   return Finish(cause, sql, error);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bridgedatabase.h"
+#include "statementcache.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -44,6 +45,7 @@ class TDatabaseCipher : public TDatabase {
   void EndTransaction();
 
   sqlite3* db_ = nullptr;
+  TStatementCache statements_;
   // Why the engine ended the caller's transaction; empty while none is ended.
   std::string ended_;
 };

@@ -166,4 +166,80 @@ std::string TranslateSql(std::string_view sql) {
   return out;
 }
 
+namespace {
+
+bool IsChange(const Token* t) {
+  if (t == nullptr || t->kind != TokenKind::Word) return false;
+  for (const char* verb : {"INSERT", "UPDATE", "DELETE", "REPLACE"})
+    if (EqualsIgnoringCase(t->text, verb)) return true;
+  return false;
+}
+
+// Words after which a literal is no value: a number names a column or
+// counts rows there.
+bool RefusesParameters(const Token& t) {
+  if (t.kind != TokenKind::Word) return false;
+  for (const char* word : {"ORDER", "GROUP", "LIMIT", "OFFSET"})
+    if (EqualsIgnoringCase(t.text, word)) return true;
+  return false;
+}
+
+bool PlainWholeNumber(std::string_view text, int64_t& value) {
+  if (text.empty() || text.size() > 18) return false;
+  value = 0;
+  for (char c : text) {
+    if (!IsDigit(c)) return false;
+    value = value * 10 + (c - '0');
+  }
+  return true;
+}
+
+// The text between the quotes, doubled quotes made single; false when the
+// literal has no closing quote.
+bool LiteralText(std::string_view literal, std::string& text) {
+  if (literal.size() < 2 || literal.back() != '\'') return false;
+  text.clear();
+  for (size_t i = 1; i + 1 < literal.size(); ++i) {
+    text += literal[i];
+    if (literal[i] == '\'') ++i;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool MakeShape(std::string_view sql, TStatementShape& shape) {
+  const std::vector<Token> tokens = Tokenize(sql);
+  shape.text.clear();
+  shape.values.clear();
+  shape.text.reserve(sql.size() + 16);
+  size_t first = 0;
+  while (first < tokens.size() && IsBlank(tokens[first])) ++first;
+  if (first == tokens.size() || !IsChange(&tokens[first])) return false;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const Token& t = tokens[i];
+    if (RefusesParameters(t)) return false;
+    if (const char* to = Replacement(tokens, i)) {
+      shape.text += to;
+      continue;
+    }
+    TBoundValue value;
+    if (t.kind == TokenKind::String) {
+      // X'..' is a blob, whose literal stays.
+      const bool blob = i > 0 && tokens[i - 1].kind == TokenKind::Word && tokens[i - 1].text.size() == 1 &&
+                        (tokens[i - 1].text[0] == 'x' || tokens[i - 1].text[0] == 'X');
+      if (blob || !LiteralText(t.text, value.text)) return false;
+      shape.text += '?';
+      shape.values.push_back(std::move(value));
+    } else if (t.kind == TokenKind::Number && PlainWholeNumber(t.text, value.number)) {
+      value.isText = false;
+      shape.text += '?';
+      shape.values.push_back(std::move(value));
+    } else {
+      shape.text += t.text;
+    }
+  }
+  return true;
+}
+
 }  // namespace mirelo::bridge
