@@ -10,7 +10,11 @@
 #include <QPicture>
 #include <QPixmap>
 #include <QRect>
+#include <map>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "widgets/drawhelpers.h"
 
@@ -50,9 +54,17 @@ enum class TBrushStyle { Solid, Clear };
 // Texts take the painter's font (SetFont, SetFontSize) and go through the
 // helpers of drawhelpers.h with the caller's inset: the painter stays usable
 // for them directly (Painter()).
+//
+// Qt fades a stroke thinner than a device pixel (the preview shrinks a page
+// to about two thirds), where the original's lines stay one black pixel. So
+// every solid 1-unit border and line also goes into a set of hairlines (one
+// device pixel at any scale), joined where they meet and drawn in one go
+// before anything could cover them (a fill, an image, another page) and when
+// the page ends; at larger scales the stroke covers its hairline wholly.
 class TPageCanvas {
  public:
   explicit TPageCanvas(QPainter& painter);
+  ~TPageCanvas();
   TPageCanvas(const TPageCanvas&) = delete;
   TPageCanvas& operator=(const TPageCanvas&) = delete;
 
@@ -97,10 +109,14 @@ class TPageCanvas {
   // draws the finished page onto a new one and adds the number.
   void DrawPage(const QPicture& page);
 
+  // Draws the pending hairlines (the recorder does at the page's end).
+  void FlushHairlines();
+
  private:
   QPen Pen() const;
-  template <class Draw>
-  void Stroke(Draw draw);
+  void SetFont(const QFont& font);
+  // A run of units [from, to] on one row (horizontal) or column.
+  void AddHairline(bool horizontal, int at, int from, int to);
 
   QPainter& painter_;
   TColor penColor_ = clBlack;
@@ -109,6 +125,9 @@ class TPageCanvas {
   TColor brushColor_ = clWhite;
   TBrushStyle brushStyle_ = TBrushStyle::Solid;
   QPoint penPos_;
+  // Keyed by colour, direction and row or column: the runs on it.
+  std::map<std::tuple<TColor, bool, int>, std::vector<std::pair<int, int>>> hairlines_;
+  std::vector<std::pair<QLineF, TColor>> slantHairlines_;
 };
 
 }  // namespace mirelo::report

@@ -11,11 +11,12 @@ TPageRecorder::TPageRecorder(QSize size) : size_(size) {
 }
 
 TPageRecorder::~TPageRecorder() {
-  canvas_.reset();
+  canvas_.reset();  // draws what it still holds
   if (painter_) painter_->end();
 }
 
 TReportPage TPageRecorder::Finish(std::string key) {
+  canvas_->FlushHairlines();
   canvas_.reset();
   painter_->end();
   painter_.reset();

@@ -123,7 +123,7 @@ TEST(DrawHelpers, CellLinesRunAlongTheLastRowAndColumn) {
 }
 
 TEST(DrawHelpers, TextsSitWhereTheirNamesSayInsideTheCell) {
-  using Draw = void (*)(QPainter&, const QRect&, TColor, const std::string&);
+  using Draw = void (*)(QPainter&, const QRect&, TColor, const std::string&, TInset);
   struct Row {
     const char* name;
     Draw draw;
@@ -142,7 +142,7 @@ TEST(DrawHelpers, TextsSitWhereTheirNamesSayInsideTheCell) {
     QPainter p(&image);
     p.setFont(Gothic());
     p.setPen(Qt::green);
-    row.draw(p, cell, clRed, "工程Ａ");
+    row.draw(p, cell, clRed, "工程Ａ", kScreenInset);
     EXPECT_EQ(p.pen().color(), QColor(Qt::green)) << row.name << ": the pen as it was";
     p.end();
     QRect ink = Ink(image);

@@ -3,9 +3,13 @@
 // and its money and status texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include "amountsample.h"
 #include "core/valstorecall.h"
 #include "pluginhost.h"
+#include "qtprint.h"
 #include "recordingdevice.h"
 #include "reportframe/amountlayout.h"
 #include "reportframe/reportpages.h"
@@ -52,13 +56,15 @@ void ExpectPlaced(const TRecordingDevice& model, const TPageRect& cell, const st
   }
 }
 
-// The outlines drawn with a pen of some width (each 1-unit border also has
-// a hairline under it, of width 0).
-std::vector<test::TRecordedShape> Borders(const TRecordingDevice& model) {
-  std::vector<test::TRecordedShape> borders;
-  for (const test::TRecordedShape& s : model.ShapesOf(test::TRecordedShape::Outline))
-    if (s.penWidth > 0) borders.push_back(s);
-  return borders;
+// The hairlines (lines of width 0) that keep the 1-unit borders black when
+// the page is shrunk: where they run.
+std::vector<QRectF> Hairlines(const TRecordingDevice& model) {
+  std::vector<QRectF> lines;
+  for (const test::TRecordedShape& s : model.ShapesOf(test::TRecordedShape::Line))
+    if (s.penWidth == 0) lines.push_back(s.bounds);
+  auto key = [](const QRectF& r) { return std::tuple(r.x(), r.y(), r.width(), r.height()); };
+  std::sort(lines.begin(), lines.end(), [&](const QRectF& a, const QRectF& b) { return key(a) < key(b); });
+  return lines;
 }
 
 }  // namespace
@@ -132,13 +138,13 @@ TEST(AmountLayout, HeaderCellsPlaceTheirItemsByCount) {
     auto model = Model(recorder.Finish("0001"));
     ExpectPlaced(*model, cell, c.placed, c.comma);
     const auto outlines = model->ShapesOf(test::TRecordedShape::Outline);
-    ASSERT_EQ(outlines.size(), 2u) << c.comma << ": the cell itself, on its hairline";
-    EXPECT_EQ(outlines[0].penWidth, 0) << c.comma;
-    EXPECT_EQ(outlines[1].penWidth, 1) << c.comma;
-    for (const auto& outline : outlines) {
-      EXPECT_EQ(outline.bounds, QRectF(362.5, 130.5, 180, 34)) << c.comma << ": through the border units' centres";
-      EXPECT_EQ(outline.color, QColor(Qt::black)) << c.comma;
-    }
+    ASSERT_EQ(outlines.size(), 1u) << c.comma << ": the cell itself";
+    EXPECT_EQ(outlines[0].bounds, QRectF(362.5, 130.5, 180, 34)) << c.comma << ": through the border units' centres";
+    EXPECT_EQ(outlines[0].penWidth, 1) << c.comma;
+    EXPECT_EQ(outlines[0].color, QColor(Qt::black)) << c.comma;
+    EXPECT_EQ(Hairlines(*model), (std::vector<QRectF>{QRectF(362.5, 130.5, 0, 34), QRectF(362.5, 130.5, 180, 0),
+                                                       QRectF(362.5, 164.5, 180, 0), QRectF(542.5, 130.5, 0, 34)}))
+        << c.comma << ": and its hairlines";
   }
 }
 
@@ -164,7 +170,12 @@ TEST(AmountLayout, ColumnHeadersOfTheOrderList) {
                 {"実績　　　　　", THorizontal::Center, TVertical::Bottom},
                 {"　　（入力値）", THorizontal::Center, TVertical::Middle}},
                "column 2");
-  EXPECT_EQ(Borders(*model).size(), 5u);
+  EXPECT_EQ(model->ShapesOf(test::TRecordedShape::Outline).size(), 5u);
+  // Shared borders make one hairline each: two across the row, six down it.
+  std::vector<QRectF> hairlines = Hairlines(*model);
+  std::vector<QRectF> expected{QRectF(60.5, 130.5, 0, 34), QRectF(60.5, 130.5, 1022, 0), QRectF(60.5, 164.5, 1022, 0)};
+  for (int x : {362, 542, 722, 902, 1082}) expected.push_back(QRectF(x + 0.5, 130.5, 0, 34));
+  EXPECT_EQ(hairlines, expected);
 }
 
 TEST(AmountLayout, MoneyTexts) {

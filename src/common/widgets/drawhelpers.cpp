@@ -43,8 +43,12 @@ Qt::Alignment QtAlignment(unsigned align) {
 // One line of text in `box`, cut with an ellipsis to its width; the caller
 // has set colour and clipping.
 void DrawLine(QPainter& painter, const QRect& box, Qt::Alignment align, const QString& line) {
-  QString shown = painter.fontMetrics().elidedText(line, Qt::ElideRight, box.width());
-  painter.drawText(box, int(align) | Qt::TextSingleLine, shown);
+  const QFontMetrics metrics = painter.fontMetrics();
+  // No character is wider than the font's widest one: a text that fits even
+  // so needs no measuring (report pages draw hundreds of texts a page).
+  const bool fits = qint64(line.size()) * metrics.maxWidth() <= box.width();
+  painter.drawText(box, int(align) | Qt::TextSingleLine,
+                   fits ? line : metrics.elidedText(line, Qt::ElideRight, box.width()));
 }
 
 }  // namespace
