@@ -1,5 +1,5 @@
 // A sample page of the amount table replayed: into images at actual size and
-// at the preview's 738 pixels, onto a 600-dpi image (the dpi scaling of the
+// at the preview's 738 pixels (kept in t/reportreplay/), onto a 600-dpi image (the dpi scaling of the
 // picture undone), into any rectangle without keeping the proportions; the
 // preview of the page state, and the page-number pass.
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "qtprint.h"
 #include "recordingdevice.h"
 #include "reportframe/reportpages.h"
+#include "testsupport.h"
 
 using namespace mirelo;
 using namespace mirelo::report;
@@ -61,8 +62,11 @@ TEST(ReportReplay, SamplePageAtActualSizeAndInThePreview) {
   TAmountLayout layout;
   const std::vector<TReportPage> pages = test::DrawSamplePages(layout, Lines(5), "印刷日 2026(令和8)年12月14日9時30分");
   ASSERT_EQ(pages.size(), 1u);
+  const std::string dir = test::FreshFolder("reportreplay");
   for (const QSize size : {QSize(1123, 1587), QSize(738, 1042)}) {
     const QImage image = Replay(pages[0], size);
+    // Kept to look at: the page as the preview shows it.
+    image.save(QString::fromStdString(dir + "page-" + std::to_string(size.width()) + ".png"));
     const double sx = size.width() / 1123.0, sy = size.height() / 1587.0;
     // The first order line (shaded) spans 199..235; its amount cell's left
     // part holds no text.
