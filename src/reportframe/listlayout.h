@@ -17,7 +17,7 @@ class TValStoreCall;
 
 namespace mirelo::report {
 
-// A report's page geometry, as its Part gives it.
+// A report's page geometry: size, first row, row height and insets.
 struct TLayoutGeometry {
   int originX = 0;
   int originY = 0;

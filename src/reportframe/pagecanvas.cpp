@@ -122,7 +122,7 @@ void TPageCanvas::LineTo(int x, int y) {
   penPos_ = QPoint(x, y);
   if (penStyle_ == TPenStyle::Clear || from == penPos_) return;
   // The last unit drawn is one step short of the end point along the longer
-  // axis, as the original's line drawing leaves the end point out.
+  // axis: a line leaves its end point to the line that starts there.
   const int dx = x - from.x(), dy = y - from.y();
   const double steps = std::max(std::abs(dx), std::abs(dy));
   const QPointF last(x - dx / steps, y - dy / steps);

@@ -56,7 +56,7 @@ enum class TBrushStyle { Solid, Clear };
 // for them directly (Painter()).
 //
 // Qt fades a stroke thinner than a device pixel (the preview shrinks a page
-// to about two thirds), where the original's lines stay one black pixel. So
+// to about two thirds), where a page's lines must stay one black pixel. So
 // every solid 1-unit border and line also goes into a set of hairlines (one
 // device pixel at any scale), joined where they meet and drawn in one go
 // before anything could cover them (a fill, an image, another page) and when
@@ -73,7 +73,7 @@ class TPageCanvas {
   TColor PenColor() const { return penColor_; }
   void SetPenColor(TColor color) { penColor_ = color; }
   int PenWidth() const { return penWidth_; }
-  // A width below 1 draws as 1, as the original's pens do.
+  // A width below 1 draws as 1.
   void SetPenWidth(int width) { penWidth_ = width < 1 ? 1 : width; }
   TPenStyle PenStyle() const { return penStyle_; }
   void SetPenStyle(TPenStyle style) { penStyle_ = style; }
