@@ -123,7 +123,7 @@ TEST(DrawHelpers, CellLinesRunAlongTheLastRowAndColumn) {
 }
 
 TEST(DrawHelpers, TextsSitWhereTheirNamesSayInsideTheCell) {
-  using Draw = void (*)(QPainter&, const QRect&, TColor, const std::string&);
+  using Draw = void (*)(QPainter&, const QRect&, TColor, const std::string&, TInset);
   struct Row {
     const char* name;
     Draw draw;
@@ -142,7 +142,7 @@ TEST(DrawHelpers, TextsSitWhereTheirNamesSayInsideTheCell) {
     QPainter p(&image);
     p.setFont(Gothic());
     p.setPen(Qt::green);
-    row.draw(p, cell, clRed, "工程Ａ");
+    row.draw(p, cell, clRed, "工程Ａ", kScreenInset);
     EXPECT_EQ(p.pen().color(), QColor(Qt::green)) << row.name << ": the pen as it was";
     p.end();
     QRect ink = Ink(image);
@@ -184,6 +184,89 @@ TEST(DrawHelpers, LongTextsEndInAnEllipsisAndStayInTheirCell) {
   q.end();
   EXPECT_EQ(image.copy(0, 0, 240, 30), expected.copy(0, 0, 240, 30)) << "the ellipsis at the end";
   EXPECT_EQ(image.copy(0, 30, 240, 30), expected.copy(0, 30, 240, 30)) << "'&' and the line break as they are";
+}
+
+// The report pages' insets: the same on every side (3 in the amount tables)
+// or one for left and right and another for top and bottom (5 and 3 in the
+// load table); texts and multi-line texts stay inside them.
+TEST(DrawHelpers, InsetsOtherThanTheScreens) {
+  const QRect cell(10, 10, 140, 50);
+  struct Row {
+    TInset inset;
+    QRect inner;
+  };
+  for (const Row& row : {Row{TInset(3), cell.adjusted(3, 3, -3, -3)}, Row{TInset(5, 3), cell.adjusted(5, 3, -5, -3)},
+                         Row{TInset(1), cell.adjusted(1, 1, -1, -1)}}) {
+    QImage image = Paper();
+    QPainter p(&image);
+    p.setFont(Gothic());
+    DrawTextTopLeft(p, cell, clBlack, "工程", row.inset);
+    DrawTextBottomRight(p, cell, clBlack, "検査", row.inset);
+    p.end();
+    const QRect ink = Ink(image);
+    EXPECT_TRUE(row.inner.contains(ink)) << row.inset.x << "," << row.inset.y;
+    EXPECT_LE(ink.left() - row.inner.left(), 2) << row.inset.x;
+    EXPECT_LE(row.inner.right() - ink.right(), 2) << row.inset.x;
+    EXPECT_LE(ink.top() - row.inner.top(), 3) << row.inset.y;
+    EXPECT_LE(row.inner.bottom() - ink.bottom(), 4) << row.inset.y;
+
+    QImage lines = Paper();
+    QPainter q(&lines);
+    q.setFont(Gothic());
+    DrawTextMultiLine(q, cell, clBlack, "一行目\r\n二行目の説明はとても長くて切れます", row.inset);
+    q.end();
+    EXPECT_TRUE(row.inner.contains(Ink(lines))) << "multi-line " << row.inset.x;
+  }
+}
+
+// A caption is cut at its box, not shortened: a centred caption wider than
+// the box reaches both of its edges; the same text as a plain cell text ends
+// in an ellipsis inside them.
+TEST(DrawHelpers, CaptionsAreCutAtTheirBox) {
+  const QRect cell(10, 10, 100, 24);
+  const QRect inner = cell.adjusted(3, 3, -3, -3);
+  const std::string wide = "予定外作業の金額（チャージ）合計";
+  QImage caption = Paper(), text = Paper();
+  {
+    QPainter p(&caption);
+    p.setFont(Gothic());
+    DrawCaptionMiddleCenter(p, cell, clBlack, wide, 3);
+  }
+  {
+    QPainter p(&text);
+    p.setFont(Gothic());
+    DrawTextMiddleCenter(p, cell, clBlack, wide, 3);
+  }
+  const QRect cut = Ink(caption);
+  EXPECT_TRUE(inner.contains(cut));
+  EXPECT_EQ(cut.left(), inner.left()) << "cut on the left";
+  EXPECT_EQ(cut.right(), inner.right()) << "and on the right";
+  EXPECT_NE(caption, text);
+  EXPECT_TRUE(inner.contains(Ink(text)));
+
+  // A caption that fits sits where its name says, as the texts do.
+  struct Row {
+    const char* name;
+    void (*draw)(QPainter&, const QRect&, TColor, const std::string&, TInset);
+    int v;  // -1 top, 0 middle, 1 bottom
+  };
+  for (const Row& row : {Row{"Top", DrawCaptionTopCenter, -1}, Row{"Middle", DrawCaptionMiddleCenter, 0},
+                         Row{"Bottom", DrawCaptionBottomCenter, 1}}) {
+    QImage image = Paper();
+    QPainter p(&image);
+    p.setFont(Gothic());
+    const QRect tall(10, 10, 100, 60);
+    row.draw(p, tall, clBlack, "予算", 3);
+    p.end();
+    const QRect box = tall.adjusted(3, 3, -3, -3);
+    const QRect ink = Ink(image);
+    EXPECT_TRUE(box.contains(ink)) << row.name;
+    EXPECT_LE(std::abs(ink.center().x() - box.center().x()), 2) << row.name;
+    const int dy = row.v < 0 ? ink.top() - box.top()
+                   : row.v > 0 ? box.bottom() - ink.bottom()
+                               : std::abs(ink.center().y() - box.center().y());
+    EXPECT_LE(dy, 4) << row.name;
+  }
 }
 
 TEST(DrawHelpers, MultiLineTextKeepsItsLinesAndIsCutBelow) {

@@ -43,8 +43,12 @@ Qt::Alignment QtAlignment(unsigned align) {
 // One line of text in `box`, cut with an ellipsis to its width; the caller
 // has set colour and clipping.
 void DrawLine(QPainter& painter, const QRect& box, Qt::Alignment align, const QString& line) {
-  QString shown = painter.fontMetrics().elidedText(line, Qt::ElideRight, box.width());
-  painter.drawText(box, int(align) | Qt::TextSingleLine, shown);
+  const QFontMetrics metrics = painter.fontMetrics();
+  // No character is wider than the font's widest one: a text that fits even
+  // so needs no measuring (report pages draw hundreds of texts a page).
+  const bool fits = qint64(line.size()) * metrics.maxWidth() <= box.width();
+  painter.drawText(box, int(align) | Qt::TextSingleLine,
+                   fits ? line : metrics.elidedText(line, Qt::ElideRight, box.width()));
 }
 
 }  // namespace
@@ -92,45 +96,76 @@ void DrawCellLines(QPainter& painter, const QRect& rect, Qt::PenStyle bottom, Qt
   painter.restore();
 }
 
-void DrawTextInRect(QPainter& painter, const QRect& rect, unsigned align, TColor color, const std::string& text) {
-  QRect box = rect.adjusted(2, 2, -2, -2);
+namespace {
+
+// The text in the inset box with the caller's colour, transparent and
+// clipped to the box; `elide` cuts a text too wide with an ellipsis.
+void DrawInBox(QPainter& painter, const QRect& box, unsigned align, TColor color, const std::string& text,
+               bool elide) {
   if (box.isEmpty() || text.empty()) return;
   painter.save();
   painter.setPen(ColorOf(color));
   painter.setBackgroundMode(Qt::TransparentMode);
   painter.setClipRect(box, Qt::IntersectClip);
-  DrawLine(painter, box, QtAlignment(align), QString::fromStdString(text));
+  const QString line = QString::fromStdString(text);
+  if (elide)
+    DrawLine(painter, box, QtAlignment(align), line);
+  else
+    painter.drawText(box, int(QtAlignment(align)) | Qt::TextSingleLine, line);
   painter.restore();
 }
 
-void DrawTextTopLeft(QPainter& p, const QRect& r, TColor c, const std::string& t) { DrawTextInRect(p, r, 0, c, t); }
-void DrawTextTopCenter(QPainter& p, const QRect& r, TColor c, const std::string& t) {
-  DrawTextInRect(p, r, kAlignCenter, c, t);
-}
-void DrawTextTopRight(QPainter& p, const QRect& r, TColor c, const std::string& t) {
-  DrawTextInRect(p, r, kAlignRight, c, t);
-}
-void DrawTextMiddleLeft(QPainter& p, const QRect& r, TColor c, const std::string& t) {
-  DrawTextInRect(p, r, kAlignVCenter, c, t);
-}
-void DrawTextMiddleCenter(QPainter& p, const QRect& r, TColor c, const std::string& t) {
-  DrawTextInRect(p, r, kAlignVCenter | kAlignCenter, c, t);
-}
-void DrawTextMiddleRight(QPainter& p, const QRect& r, TColor c, const std::string& t) {
-  DrawTextInRect(p, r, kAlignVCenter | kAlignRight, c, t);
-}
-void DrawTextBottomLeft(QPainter& p, const QRect& r, TColor c, const std::string& t) {
-  DrawTextInRect(p, r, kAlignBottom, c, t);
-}
-void DrawTextBottomCenter(QPainter& p, const QRect& r, TColor c, const std::string& t) {
-  DrawTextInRect(p, r, kAlignBottom | kAlignCenter, c, t);
-}
-void DrawTextBottomRight(QPainter& p, const QRect& r, TColor c, const std::string& t) {
-  DrawTextInRect(p, r, kAlignBottom | kAlignRight, c, t);
+}  // namespace
+
+void DrawTextInRect(QPainter& painter, const QRect& rect, unsigned align, TColor color, const std::string& text,
+                    TInset inset) {
+  DrawInBox(painter, inset.Inside(rect), align, color, text, true);
 }
 
-void DrawTextMultiLine(QPainter& painter, const QRect& rect, TColor color, const std::string& text) {
-  QRect box = rect.adjusted(2, 2, -2, -2);
+void DrawTextTopLeft(QPainter& p, const QRect& r, TColor c, const std::string& t, TInset i) {
+  DrawTextInRect(p, r, 0, c, t, i);
+}
+void DrawTextTopCenter(QPainter& p, const QRect& r, TColor c, const std::string& t, TInset i) {
+  DrawTextInRect(p, r, kAlignCenter, c, t, i);
+}
+void DrawTextTopRight(QPainter& p, const QRect& r, TColor c, const std::string& t, TInset i) {
+  DrawTextInRect(p, r, kAlignRight, c, t, i);
+}
+void DrawTextMiddleLeft(QPainter& p, const QRect& r, TColor c, const std::string& t, TInset i) {
+  DrawTextInRect(p, r, kAlignVCenter, c, t, i);
+}
+void DrawTextMiddleCenter(QPainter& p, const QRect& r, TColor c, const std::string& t, TInset i) {
+  DrawTextInRect(p, r, kAlignVCenter | kAlignCenter, c, t, i);
+}
+void DrawTextMiddleRight(QPainter& p, const QRect& r, TColor c, const std::string& t, TInset i) {
+  DrawTextInRect(p, r, kAlignVCenter | kAlignRight, c, t, i);
+}
+void DrawTextBottomLeft(QPainter& p, const QRect& r, TColor c, const std::string& t, TInset i) {
+  DrawTextInRect(p, r, kAlignBottom, c, t, i);
+}
+void DrawTextBottomCenter(QPainter& p, const QRect& r, TColor c, const std::string& t, TInset i) {
+  DrawTextInRect(p, r, kAlignBottom | kAlignCenter, c, t, i);
+}
+void DrawTextBottomRight(QPainter& p, const QRect& r, TColor c, const std::string& t, TInset i) {
+  DrawTextInRect(p, r, kAlignBottom | kAlignRight, c, t, i);
+}
+
+void DrawCaptionInRect(QPainter& painter, const QRect& rect, unsigned align, TColor color, const std::string& text,
+                       TInset inset) {
+  DrawInBox(painter, inset.Inside(rect), align, color, text, false);
+}
+void DrawCaptionTopCenter(QPainter& p, const QRect& r, TColor c, const std::string& t, TInset i) {
+  DrawCaptionInRect(p, r, kAlignCenter, c, t, i);
+}
+void DrawCaptionMiddleCenter(QPainter& p, const QRect& r, TColor c, const std::string& t, TInset i) {
+  DrawCaptionInRect(p, r, kAlignVCenter | kAlignCenter, c, t, i);
+}
+void DrawCaptionBottomCenter(QPainter& p, const QRect& r, TColor c, const std::string& t, TInset i) {
+  DrawCaptionInRect(p, r, kAlignBottom | kAlignCenter, c, t, i);
+}
+
+void DrawTextMultiLine(QPainter& painter, const QRect& rect, TColor color, const std::string& text, TInset inset) {
+  QRect box = inset.Inside(rect);
   if (box.isEmpty() || text.empty()) return;
   static const QRegularExpression kLineEnd(QStringLiteral("\r\n|\n|\r"));
   const QStringList lines = QString::fromStdString(text).split(kLineEnd);
@@ -171,8 +206,8 @@ const std::vector<QStaticText>& TTextCache::Lines(const QPainter& painter, int w
 }
 
 void DrawTextMultiLine(QPainter& painter, const QRect& rect, TColor color, const std::string& text,
-                       TTextCache& cache) {
-  QRect box = rect.adjusted(2, 2, -2, -2);
+                       TTextCache& cache, TInset inset) {
+  QRect box = inset.Inside(rect);
   if (box.isEmpty() || text.empty()) return;
   const std::vector<QStaticText>& lines = cache.Lines(painter, box.width(), text);
   painter.save();

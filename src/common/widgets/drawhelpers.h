@@ -91,26 +91,62 @@ void FillRectWithImage(QPainter& painter, const QRect& rect, const QPixmap& imag
 // transparent. Qt::NoPen draws nothing for that line.
 void DrawCellLines(QPainter& painter, const QRect& rect, Qt::PenStyle bottom, Qt::PenStyle right);
 
-// The text on one line inside the rectangle shrunk by 2 pixels on every
+// How far a text keeps off each side of its rectangle: x from the left and
+// right edges, y from the top and bottom. The screens keep 2 pixels; the
+// report pages keep what their layouts give (3 in the amount tables, 5 and 3
+// in the load table, ...).
+struct TInset {
+  int x = 2;
+  int y = 2;
+  constexpr TInset(int both = 2) : x(both), y(both) {}  // NOLINT: an inset is often just a number
+  constexpr TInset(int horizontal, int vertical) : x(horizontal), y(vertical) {}
+  QRect Inside(const QRect& rect) const { return rect.adjusted(x, y, -x, -y); }
+};
+inline constexpr TInset kScreenInset{2};
+
+// The text on one line inside the rectangle shrunk by the inset on every
 // side, in the colour, with a transparent background and the painter's font;
 // a text too wide ends in an ellipsis, and nothing leaves the rectangle.
 // Ampersands are shown as they are; line breaks show as blanks.
-void DrawTextInRect(QPainter& painter, const QRect& rect, unsigned align, TColor color, const std::string& text);
+void DrawTextInRect(QPainter& painter, const QRect& rect, unsigned align, TColor color, const std::string& text,
+                    TInset inset = kScreenInset);
 
-void DrawTextTopLeft(QPainter& painter, const QRect& rect, TColor color, const std::string& text);
-void DrawTextTopCenter(QPainter& painter, const QRect& rect, TColor color, const std::string& text);
-void DrawTextTopRight(QPainter& painter, const QRect& rect, TColor color, const std::string& text);
-void DrawTextMiddleLeft(QPainter& painter, const QRect& rect, TColor color, const std::string& text);
-void DrawTextMiddleCenter(QPainter& painter, const QRect& rect, TColor color, const std::string& text);
-void DrawTextMiddleRight(QPainter& painter, const QRect& rect, TColor color, const std::string& text);
-void DrawTextBottomLeft(QPainter& painter, const QRect& rect, TColor color, const std::string& text);
-void DrawTextBottomCenter(QPainter& painter, const QRect& rect, TColor color, const std::string& text);
-void DrawTextBottomRight(QPainter& painter, const QRect& rect, TColor color, const std::string& text);
+void DrawTextTopLeft(QPainter& painter, const QRect& rect, TColor color, const std::string& text,
+                     TInset inset = kScreenInset);
+void DrawTextTopCenter(QPainter& painter, const QRect& rect, TColor color, const std::string& text,
+                       TInset inset = kScreenInset);
+void DrawTextTopRight(QPainter& painter, const QRect& rect, TColor color, const std::string& text,
+                      TInset inset = kScreenInset);
+void DrawTextMiddleLeft(QPainter& painter, const QRect& rect, TColor color, const std::string& text,
+                        TInset inset = kScreenInset);
+void DrawTextMiddleCenter(QPainter& painter, const QRect& rect, TColor color, const std::string& text,
+                          TInset inset = kScreenInset);
+void DrawTextMiddleRight(QPainter& painter, const QRect& rect, TColor color, const std::string& text,
+                         TInset inset = kScreenInset);
+void DrawTextBottomLeft(QPainter& painter, const QRect& rect, TColor color, const std::string& text,
+                        TInset inset = kScreenInset);
+void DrawTextBottomCenter(QPainter& painter, const QRect& rect, TColor color, const std::string& text,
+                          TInset inset = kScreenInset);
+void DrawTextBottomRight(QPainter& painter, const QRect& rect, TColor color, const std::string& text,
+                         TInset inset = kScreenInset);
+
+// A caption (the column headers of the report pages): as DrawTextInRect, but
+// without the ellipsis: a caption wider than the inset rectangle is cut off
+// at its edges, where the alignment put it.
+void DrawCaptionInRect(QPainter& painter, const QRect& rect, unsigned align, TColor color, const std::string& text,
+                       TInset inset = kScreenInset);
+void DrawCaptionTopCenter(QPainter& painter, const QRect& rect, TColor color, const std::string& text,
+                          TInset inset = kScreenInset);
+void DrawCaptionMiddleCenter(QPainter& painter, const QRect& rect, TColor color, const std::string& text,
+                             TInset inset = kScreenInset);
+void DrawCaptionBottomCenter(QPainter& painter, const QRect& rect, TColor color, const std::string& text,
+                             TInset inset = kScreenInset);
 
 // As DrawTextInRect, but one line per line of the text (CR LF, LF or CR end
 // a line; long lines are not wrapped), from the top left; each line too wide
 // ends in an ellipsis, lines below the rectangle are cut off.
-void DrawTextMultiLine(QPainter& painter, const QRect& rect, TColor color, const std::string& text);
+void DrawTextMultiLine(QPainter& painter, const QRect& rect, TColor color, const std::string& text,
+                       TInset inset = kScreenInset);
 
 // Texts laid out once and drawn again as they are: a screen that paints the
 // same texts at every paint (the planning board's bar labels, thousands on
@@ -132,7 +168,7 @@ class TTextCache {
   const std::vector<QStaticText>& Lines(const QPainter& painter, int width, const std::string& text);
 
  private:
-  friend void DrawTextMultiLine(QPainter&, const QRect&, TColor, const std::string&, TTextCache&);
+  friend void DrawTextMultiLine(QPainter&, const QRect&, TColor, const std::string&, TTextCache&, TInset);
 
   // Keyed by the text and the width; looked up by a view of the text, so
   // that a lookup copies nothing.
@@ -168,7 +204,7 @@ class TTextCache {
 // DrawTextMultiLine with the lines laid out through the cache: the same
 // pixels.
 void DrawTextMultiLine(QPainter& painter, const QRect& rect, TColor color, const std::string& text,
-                       TTextCache& cache);
+                       TTextCache& cache, TInset inset = kScreenInset);
 
 // The picture at the index of the list, centred in the rectangle: x = left
 // + (width - picture width) / 2, y likewise, halves rounded down; nothing

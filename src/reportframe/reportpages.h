@@ -1,0 +1,96 @@
+// The pages of a report: each page recorded once as a picture in layout
+// units and kept; the preview and the printer only replay it, stretched over
+// their own rectangle. TReportPages is the page state of a report screen
+// (the page list, the page count and the page shown).
+#pragma once
+#include <QPainter>
+#include <QPicture>
+#include <QSize>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "reportframe/pagecanvas.h"
+
+namespace mirelo::report {
+
+// The page sizes of the reports, in layout units.
+inline constexpr QSize kPortraitPage(1123, 1587);
+inline constexpr QSize kLandscapePage(1587, 1123);
+
+// One recorded page: the picture and the size in units it was drawn for.
+// The key is the page builder's (never looked up).
+struct TReportPage {
+  std::string key;
+  QPicture picture;
+  QSize size;
+};
+
+// Records one page: a canvas on a new picture of `size` units, finished by
+// Finish (the canvas is gone then). No Qt object outlives the recorder but
+// the page it hands out.
+class TPageRecorder {
+ public:
+  explicit TPageRecorder(QSize size);
+  ~TPageRecorder();
+  TPageRecorder(const TPageRecorder&) = delete;
+  TPageRecorder& operator=(const TPageRecorder&) = delete;
+
+  TPageCanvas& Canvas() { return *canvas_; }
+  TReportPage Finish(std::string key);
+
+ private:
+  QSize size_;
+  QPicture picture_;
+  std::optional<QPainter> painter_;
+  std::optional<TPageCanvas> canvas_;
+};
+
+// The page again with more drawn over it (the page numbers, once the count
+// is known): the old page is drawn onto a new one, then `add` draws on top.
+TReportPage RecordOver(const TReportPage& page, const std::function<void(TPageCanvas&)>& add);
+
+// Replays the page stretched over `target` (device coordinates of the
+// painter), not keeping its proportions. QPicture scales by itself by the
+// device's resolution over its own (a printer of 600 dpi would get the page
+// 6.25 times too large); that is undone here, so that one unit is
+// target width / page width device pixels on every device.
+void PlayPage(QPainter& painter, const TReportPage& page, const QRectF& target);
+
+// The page state of a report screen.
+class TReportPages {
+ public:
+  // clearResetsCount: whether ClearPages also sets PageCount to 0 (a
+  // report's choice; the amount tables do).
+  explicit TReportPages(bool clearResetsCount = true) : clearResetsCount_(clearResetsCount) {}
+
+  const std::vector<TReportPage>& PageList() const { return pages_; }
+  int PageCount = 0;
+  // The page shown, 0-based; -1 when there is none.
+  int PageIndex = -1;
+
+  // Appends a page (the page builder sets PageCount when it is done).
+  void AddPage(TReportPage page) { pages_.push_back(std::move(page)); }
+  // Replaces the page at index (the page-number pass); nothing outside the
+  // list.
+  void ReplacePage(size_t index, TReportPage page);
+  void ClearPages();
+  // After a build: page 1, or -1 without pages.
+  void ShowFirstPage() { PageIndex = pages_.empty() ? -1 : 0; }
+
+  // The page shown; null without one, also while PageIndex points past a
+  // list that is being rebuilt.
+  const TReportPage* Current() const;
+
+  // The preview (PbMainPaint): the page shown stretched over the client
+  // rectangle, or the button face without one.
+  void PaintPreview(QPainter& painter, const QRect& client) const;
+
+ private:
+  bool clearResetsCount_;
+  std::vector<TReportPage> pages_;
+};
+
+}  // namespace mirelo::report
