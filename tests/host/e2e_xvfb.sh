@@ -10,26 +10,23 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
-if [ "${1:-}" != "--inner" ]; then
-  bin=$(cd "$1" && pwd)
-  testbin=$(cd "$2" && pwd)
-  out=$testbin/t/e2e
-  rm -rf "$out"
-  mkdir -p "$out/prog"
-  source "$here/e2e_prog.sh"
-  copy_program "$bin" "$out/prog"
-  cp -p "$testbin/hp10first.qmx" "$testbin/hp30second.qmx" "$out/prog/"
-  old_password_sql >"$out/password.sql"
-  (cd "$out/prog" && ./mkdata MIRELO.DAT "$out/password.sql")
-  exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$here/$(basename "$0")" --inner "$out"
-fi
+bin=$(cd "$1" && pwd)
+testbin=$(cd "$2" && pwd)
+out=$testbin/t/e2e
+rm -rf "$out"
+mkdir -p "$out/prog"
+source "$here/e2e_prog.sh"
+copy_program "$bin" "$out/prog"
+cp -p "$testbin/hp10first.qmx" "$testbin/hp30second.qmx" "$out/prog/"
+old_password_sql >"$out/password.sql"
+(cd "$out/prog" && ./mkdata MIRELO.DAT "$out/password.sql")
 
-out=$2
 cd "$out/prog"
 export QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8
 # In the sanitizer build: leave out the system libraries' own leaks.
 export LSAN_OPTIONS="suppressions=$here/lsan_xcb.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 source "$here/e2e_lib.sh"
+start_display
 
 ./mirelo &
 first=$!
