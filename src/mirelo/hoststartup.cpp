@@ -19,6 +19,7 @@
 #include "core/dbsettings.h"
 #include "core/modulepath.h"
 #include "core/processtemp.h"
+#include "datafilelock.h"
 #include "frmlogin.h"
 #include "frmroot.h"
 #include "widgets/holdon.h"
@@ -96,6 +97,35 @@ void ShowStartError(const std::string& error) {
   note.StopMessage(nullptr, note.GetText());
 }
 
+void ShowAlreadyRunning() {
+  QMessageBox box(QMessageBox::Information, QStringLiteral("情報"), QStringLiteral("すでに起動されています。"),
+                  QMessageBox::Ok);
+  box.exec();
+}
+
+// One program per folder, and one per data file by whatever path it is
+// reached. False when this start must end at once, having said why; it has
+// then touched nothing, not even the leftovers of a dead run.
+bool TakeGuards(TCommon& guard, TDataFileLock& dataLock, const THostPlaces& places) {
+  if (!guard.DualBootCheck(kHostMutexName)) {
+    ShowAlreadyRunning();
+    return false;
+  }
+  std::string error;
+  switch (dataLock.Take(places.folder + places.dataFile, error)) {
+    case TDataFileLock::TState::Taken:
+    case TDataFileLock::TState::Absent:
+      return true;
+    case TDataFileLock::TState::Held:
+      ShowAlreadyRunning();
+      return false;
+    case TDataFileLock::TState::Failed:
+      break;
+  }
+  ShowStartError(error);
+  return false;
+}
+
 // The login, then the main window until it closes. The window goes before
 // the caller's backup, so every plug-in is closed before the data file is.
 void RunSession(const THostPlaces& places, const TClock& clock) {
@@ -148,13 +178,9 @@ int RunHost(const THostPlaces& places, const TClock& clock) {
   // backup reports, instead of killing the program in the middle of it.
   signal(SIGXFSZ, SIG_IGN);
   UseJapaneseQt();
-  TCommon guard;  // holds the instance lock until it goes
-  if (!guard.DualBootCheck(kHostMutexName)) {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("情報"), QStringLiteral("すでに起動されています。"),
-                    QMessageBox::Ok);
-    box.exec();
-    return 0;
-  }
+  TCommon guard;           // holds the instance lock until it goes
+  TDataFileLock dataLock;  // goes first, after the backup and the database
+  if (!TakeGuards(guard, dataLock, places)) return 0;
   RemoveStaleTempFiles(places);
   auto holdon = std::make_unique<THoldon>();
   std::unique_ptr<TDatabase> database;

@@ -1,7 +1,8 @@
-// The host's start and end: one instance per program folder, the data file
-// opened with the settings file's user and password, the login, the main
-// window, and at every exit after a successful open a compacted and checked
-// backup of the data file, of which the newest ten are kept.
+// The host's start and end: one instance per program folder and one per data
+// file (by whatever path it is reached), the data file opened with the
+// settings file's user and password, the login, the main window, and at
+// every exit after a successful open a compacted and checked backup of the
+// data file, of which the newest ten are kept.
 #pragma once
 #include <string>
 #include <vector>
@@ -17,11 +18,14 @@ constexpr size_t kBackupsKept = 10;
 
 // Runs the whole program over the places and returns its exit code, 0 in
 // every case. Needs a QApplication. Qt's own dialogs speak Japanese and the
-// locale is Japan's from the start (UseJapaneseQt). A second start while the
-// lock is held shows "すでに起動されています。" and returns at once. The settings
-// file is read once, for the open and the backup. A failed open (a missing,
-// empty or foreign data file among others) shows the start-up stop message
-// and ends without a backup; a backup that fails is shown as a warning.
+// locale is Japan's from the start (UseJapaneseQt). A second start in the
+// same program folder, or on the same data file from another, shows
+// "すでに起動されています。" and returns at once, touching nothing; a data file
+// whose lock file cannot be made is refused with the start-up stop message.
+// The settings file is read once, for the open and the backup. A failed open
+// (a missing, empty or foreign data file among others) shows the start-up
+// stop message and ends without a backup; a backup that fails is shown as a
+// warning.
 int RunHost(const THostPlaces& places, const TClock& clock = SystemClock());
 
 // With the process-wide Database: closes the connection, compacts the data

@@ -12,31 +12,28 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
-if [ "${1:-}" != "--inner" ]; then
-  bin=$(cd "$1" && pwd)
-  testbin=$(cd "$2" && pwd)
-  out=$testbin/t/e2e_actuals
-  rm -rf "$out"
-  mkdir -p "$out/prog" "$testbin/t/e2e"
-  source "$here/../host/e2e_prog.sh"
-  copy_program "$bin" "$out/prog" 60actuals.qmx
-  {
-    cat "$3"
-    echo "INSERT INTO M_RESOURCE (RES_ID, OUT_FG, DISP_ID, DISP_CL, REMARK) VALUES ('R9', 1, 3, 33023, '外注塗装');"
-    old_password_sql
-  } >"$out/data.sql"
-  (cd "$out/prog" && ./mkdata MIRELO.DAT "$out/data.sql")
-  exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$here/$(basename "$0")" --inner "$out" "$testbin/t/e2e"
-fi
+bin=$(cd "$1" && pwd)
+testbin=$(cd "$2" && pwd)
+out=$testbin/t/e2e_actuals
+keep=$testbin/t/e2e
+rm -rf "$out"
+mkdir -p "$out/prog" "$keep"
+source "$here/../host/e2e_prog.sh"
+copy_program "$bin" "$out/prog" 60actuals.qmx
+{
+  cat "$3"
+  echo "INSERT INTO M_RESOURCE (RES_ID, OUT_FG, DISP_ID, DISP_CL, REMARK) VALUES ('R9', 1, 3, 33023, '外注塗装');"
+  old_password_sql
+} >"$out/data.sql"
+(cd "$out/prog" && ./mkdata MIRELO.DAT "$out/data.sql")
 
-out=$2
-keep=$3
 cd "$out/prog"
 export QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8
 export FAKETIME="2026-12-14 09:00:00" DONT_FAKE_MONOTONIC=1
 # In the sanitizer build: leave out the system libraries' own leaks.
 export LSAN_OPTIONS="suppressions=$here/../host/lsan_xcb.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 source "$here/../host/e2e_lib.sh"
+start_display
 
 LD_PRELOAD=$FAKETIME_LIB ./mirelo &
 first=$!

@@ -1,17 +1,42 @@
 # What the scripts that drive the real program under a virtual X display
-# share: ending what they started, failing with a picture of the display,
-# waiting for windows and processes without fixed sleeps, settled
-# screenshots and keys. Sourced by the scripts, after `out` (the folder of
-# their pictures) is set; they add every process they start to `started`.
+# share: a display of their own, ending what they started, failing with a
+# picture of the display, waiting for windows and processes without fixed
+# sleeps, settled screenshots and keys. Sourced by the scripts, after `out`
+# (the folder of their pictures) is set; they add every process they start
+# to `started`.
 
 started=()
+display_pid=
 cleanup() {
   for pid in "${started[@]}"; do
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
+  if [ -n "$display_pid" ]; then  # last: the programs above may still draw
+    kill "$display_pid" 2>/dev/null || true
+    wait "$display_pid" 2>/dev/null || true
+  fi
 }
 trap cleanup EXIT
+
+# start_display [WxH]: a virtual X display of this script's own (24 bits,
+# 1280x800 unless given), exported as DISPLAY, ended by the cleanup. Xvfb
+# chooses a free number itself and writes it to a pipe once it accepts
+# clients: two scripts starting at the same moment never pick the same one,
+# which xvfb-run -a does. No cookie: it listens on no network port and shows
+# nothing but the test's own windows.
+start_display() {
+  local size=${1:-1280x800} dir number=
+  dir=$(mktemp -d)
+  mkfifo "$dir/displayfd"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$dir/displayfd" 2>"$out/xvfb.log" &
+  display_pid=$!
+  read -r -t 60 number <"$dir/displayfd" || true
+  rm -rf "$dir"
+  [[ $number =~ ^[0-9]+$ ]] || fail "Xvfb gave no display: $(tail -3 "$out/xvfb.log")"
+  export DISPLAY=:$number
+  unset XAUTHORITY
+}
 
 fail() {
   echo "FAILED: $*" >&2

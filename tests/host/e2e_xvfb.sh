@@ -1,35 +1,38 @@
 #!/usr/bin/env bash
 # The real program under a virtual X display, driven with xdotool: the login
-# window; a second start refused with "すでに起動されています。"; the main window
-# after typing the password and pressing Enter twice; the exit question and
-# the backup at exit.
+# window; a second start refused with "すでに起動されています。", and so a
+# program of another folder whose MIRELO.DAT is a link to the first one's
+# data file, which stays as it was; the main window after typing the
+# password and pressing Enter twice; the exit question and the backup at
+# exit.
 # It runs a copy of the program folder (the deliverables plus two test
 # plug-ins) in t/e2e/prog of the test program folder, with a data file of its
-# own whose password is "mirelo"; the screenshots stay in t/e2e/.
+# own whose password is "mirelo", and a second copy in t/e2e/other; the
+# screenshots stay in t/e2e/.
 # Usage: e2e_xvfb.sh BIN_FOLDER TESTBIN_FOLDER
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
-if [ "${1:-}" != "--inner" ]; then
-  bin=$(cd "$1" && pwd)
-  testbin=$(cd "$2" && pwd)
-  out=$testbin/t/e2e
-  rm -rf "$out"
-  mkdir -p "$out/prog"
-  source "$here/e2e_prog.sh"
-  copy_program "$bin" "$out/prog"
-  cp -p "$testbin/hp10first.qmx" "$testbin/hp30second.qmx" "$out/prog/"
-  old_password_sql >"$out/password.sql"
-  (cd "$out/prog" && ./mkdata MIRELO.DAT "$out/password.sql")
-  exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$here/$(basename "$0")" --inner "$out"
-fi
+bin=$(cd "$1" && pwd)
+testbin=$(cd "$2" && pwd)
+out=$testbin/t/e2e
+rm -rf "$out"
+mkdir -p "$out/prog"
+source "$here/e2e_prog.sh"
+copy_program "$bin" "$out/prog"
+cp -p "$testbin/hp10first.qmx" "$testbin/hp30second.qmx" "$out/prog/"
+old_password_sql >"$out/password.sql"
+(cd "$out/prog" && ./mkdata MIRELO.DAT "$out/password.sql")
+mkdir -p "$out/other"
+copy_program "$bin" "$out/other"
+ln -s ../prog/MIRELO.DAT "$out/other/MIRELO.DAT"
 
-out=$2
 cd "$out/prog"
 export QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8
 # In the sanitizer build: leave out the system libraries' own leaks.
 export LSAN_OPTIONS="suppressions=$here/lsan_xcb.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 source "$here/e2e_lib.sh"
+start_display
 
 ./mirelo &
 first=$!
@@ -47,6 +50,17 @@ wait_exit "$second" 30 || fail "the second start did not end"
 [ "$code" = 0 ] || fail "the second start ended with $code"
 [[ "$(ps -o stat= -p "$first")" != Z* ]] || fail "the second start ended the first"
 
+before=$(md5sum <MIRELO.DAT)
+(cd ../other && exec ./mirelo) &
+other=$!
+started+=("$other")
+info=$(wait_window "$other" "情報") || fail "a program on the same data file showed no message"
+press "$info" Return
+wait_exit "$other" 30 || fail "the program on the same data file did not end"
+[ "$code" = 0 ] || fail "the program on the same data file ended with $code"
+[ "$(md5sum <MIRELO.DAT)" = "$before" ] || fail "the program on the same data file changed it"
+[ ! -e ../other/backup ] && [ ! -e ../other/mirelo.ini ] || fail "the program on the same data file left files"
+
 timeout 10 xdotool windowfocus --sync "$login"
 xdotool type --delay 20 "mirelo"
 settled_shot "$out/typed.png"
@@ -62,4 +76,4 @@ wait_exit "$first" 120 || fail "the program did not end"
 [ "$code" = 0 ] || fail "the program ended with $code"
 ls backup/*.dat >/dev/null 2>&1 || fail "no backup after the exit"
 [ -f mirelo.ini ] || fail "no ini file after the first normal close"
-echo "login, second start, main window and exit: screenshots in $out"
+echo "login, second starts, main window and exit: screenshots in $out"

@@ -555,7 +555,8 @@ TEST_F(HostStart, AFullDiskIsSaidAndTheDataFileStays) {
       << output;
   EXPECT_EQ(test::ReadFileBytes(data), before);
   EXPECT_TRUE(test::ListFolder(places.backupFolder).empty());
-  EXPECT_EQ(test::ListFolder(TestBinDir() + "t/host-full"), (std::vector<std::string>{"MIRELO.DAT", "backup"}));
+  EXPECT_EQ(test::ListFolder(TestBinDir() + "t/host-full"),
+            (std::vector<std::string>{"MIRELO.DAT", "MIRELO.DAT.lock", "backup"}));
 }
 
 TEST_F(HostStart, TheDataFileItsBackupsAndTheIniFileArePrivate) {
@@ -598,6 +599,73 @@ TEST_F(HostStart, TheNextStartRemovesWhatAKilledRunLeftButNotALiveOnes) {
   script.Run(places, clock_, hook_);
   for (const std::string& file : leftovers(std::to_string(live.Pid()))) EXPECT_TRUE(fs::exists(file)) << file;
   EXPECT_EQ(DatFiles(places.backupFolder), std::vector<std::string>{kBackupName});
+}
+
+// ---- One program per data file: a second program folder on the first
+// one's data file, by three paths, while the first runs.
+
+// A program folder of links to every file of the test program folder: the
+// instance guard of the folder lets a program there start.
+void MakeSecondProgramFolder(const std::string& second) {
+  fs::create_directories(second);
+  for (const std::string& name : test::ListFolder(TestBinDir())) {
+    const std::string from = TestBinDir() + name;
+    if (!fs::is_regular_file(from)) continue;
+    std::error_code ec;
+    fs::create_hard_link(from, second + name, ec);
+    if (ec) fs::copy_file(from, second + name);
+  }
+}
+
+struct SecondPath {
+  const char* name;
+  const char* dataFile;  // as the second program's places name it
+};
+const SecondPath kSecondPaths[] = {
+    {"a link to the first data file", "MIRELO.DAT"},
+    {"a path with ..", "../MIRELO.DAT"},
+    {"a linked folder", "first/MIRELO.DAT"},
+};
+
+TEST_F(HostStart, ASecondProgramOnTheSameDataFileEndsAtOnceTouchingNothing) {
+  THostPlaces places = Places("host-shared");
+  const std::string folder = TestBinDir() + "t/host-shared/";
+  const std::string data = TestBinDir() + places.dataFile;
+  const std::string second = folder + "second/";
+  MakeSecondProgramFolder(second);
+  fs::create_symlink(data, second + "MIRELO.DAT");
+  fs::create_directory_symlink(folder, second + "first");
+  Script script;
+  script.Then("FrmLogin", [&](QWidget* login) {
+    // Left by a dead run after the first started: the second may not clear it.
+    test::WriteFileBytes(folder + "MIRELO.DAT.compact-" + std::to_string(test::DeadPid()), "left");
+    const std::string bytes = test::ReadFileBytes(data);
+    const std::vector<std::string> firstFiles = test::ListFolder(folder);
+    const std::vector<std::string> secondFiles = test::ListFolder(second);
+    for (const SecondPath& c : kSecondPaths) {
+      SCOPED_TRACE(c.name);
+      std::string output;
+      int status = test::RunProgramFile(second + "hostchild", {c.dataFile, ""}, &output);
+      ASSERT_TRUE(WIFEXITED(status)) << output;
+      EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+      EXPECT_NE(output.find("box 情報: すでに起動されています。\n"), std::string::npos) << output;
+      EXPECT_EQ(output.find("message "), std::string::npos) << output;
+      EXPECT_TRUE(test::ReadFileBytes(data) == bytes) << "the data file changed";
+      EXPECT_EQ(test::ListFolder(folder), firstFiles) << "nothing made or removed beside the data file";
+      EXPECT_EQ(test::ListFolder(second), secondFiles);
+    }
+    Click(login, "BtnCancel");
+  });
+  script.Run(places, clock_, hook_);
+
+  // Alone, the same program runs on the linked file: the refusals came from
+  // the lock, which the first gave up at its end.
+  std::string output;
+  int status = test::RunProgramFile(second + "hostchild", {"MIRELO.DAT", ""}, &output);
+  ASSERT_TRUE(WIFEXITED(status)) << output;
+  EXPECT_EQ(output.find("すでに起動されています。"), std::string::npos) << output;
+  EXPECT_EQ(DatFiles(second + "backup/"), std::vector<std::string>{kBackupName});
+  EXPECT_TRUE(fs::is_symlink(second + "MIRELO.DAT"));
 }
 
 TEST_F(HostStart, AJournalWithAZeroHeaderDoesNotStopTheBackup) {

@@ -11,21 +11,17 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
-if [ "${1:-}" != "--inner" ]; then
-  bin=$(cd "$1" && pwd)
-  testbin=$(cd "$2" && pwd)
-  out=$testbin/t/e2e_board
-  rm -rf "$out"
-  mkdir -p "$out/prog" "$testbin/t/e2e"
-  source "$here/../host/e2e_prog.sh"
-  copy_program "$bin" "$out/prog"
-  old_password_sql >"$out/password.sql"
-  make_shop_data "$out/prog" "$testbin/shopgen" 2000 20261214 "$out/password.sql"
-  exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$here/$(basename "$0")" --inner "$out" "$testbin/t/e2e"
-fi
+bin=$(cd "$1" && pwd)
+testbin=$(cd "$2" && pwd)
+out=$testbin/t/e2e_board
+keep=$testbin/t/e2e
+rm -rf "$out"
+mkdir -p "$out/prog" "$keep"
+source "$here/../host/e2e_prog.sh"
+copy_program "$bin" "$out/prog"
+old_password_sql >"$out/password.sql"
+make_shop_data "$out/prog" "$testbin/shopgen" 2000 20261214 "$out/password.sql"
 
-out=$2
-keep=$3
 cd "$out/prog"
 export QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8
 export FAKETIME="2026-12-14 10:00:00" DONT_FAKE_MONOTONIC=1
@@ -33,6 +29,7 @@ export XDG_CACHE_HOME=$out/cache
 export LSAN_OPTIONS="suppressions=$here/../host/lsan_xcb.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 key=$(sed -n 's/^DatabasePassword=//p' mirelo.conf)
 source "$here/../host/e2e_lib.sh"
+start_display
 
 sql() { printf "PRAGMA key='%s';\n%s\n" "$key" "$1" | sqlcipher MIRELO.DAT; }
 

@@ -50,11 +50,11 @@ LiveChild::~LiveChild() {
   waitpid(pid_, &status, 0);
 }
 
-int RunWithFileLimit(const std::string& program, const std::vector<std::string>& args, long fileLimit,
-                     std::string* output) {
-  std::string path = TestBinDir() + program;
+int RunProgramFile(const std::string& path, const std::vector<std::string>& args, std::string* output,
+                   long fileLimit) {
+  std::string file = path;
   std::vector<std::string> copies = args;
-  std::vector<char*> argv = {path.data()};
+  std::vector<char*> argv = {file.data()};
   for (std::string& a : copies) argv.push_back(a.data());
   argv.push_back(nullptr);
   // A pipe, not a file: the limit would cut a file of output too.
@@ -66,9 +66,11 @@ int RunWithFileLimit(const std::string& program, const std::vector<std::string>&
     dup2(pipeFds[1], 2);
     close(pipeFds[0]);
     close(pipeFds[1]);
-    rlimit limit{static_cast<rlim_t>(fileLimit), static_cast<rlim_t>(fileLimit)};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    execv(path.c_str(), argv.data());
+    if (fileLimit >= 0) {
+      rlimit limit{static_cast<rlim_t>(fileLimit), static_cast<rlim_t>(fileLimit)};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    execv(file.c_str(), argv.data());
     _exit(127);
   }
   close(pipeFds[1]);
@@ -83,6 +85,11 @@ int RunWithFileLimit(const std::string& program, const std::vector<std::string>&
   if (pid < 0 || waitpid(pid, &status, 0) != pid) status = -1;
   if (output) *output = text;
   return status;
+}
+
+int RunWithFileLimit(const std::string& program, const std::vector<std::string>& args, long fileLimit,
+                     std::string* output) {
+  return RunProgramFile(TestBinDir() + program, args, output, fileLimit);
 }
 
 PermissionsBind::PermissionsBind() {

@@ -1,6 +1,6 @@
 // Processes for the tests of what a crash or a hostile machine does: a
-// process id that is gone, a live process of our own, a child with a file
-// size limit, and file permissions that bind root too.
+// process id that is gone, a live process of our own, a child (with a file
+// size limit), and file permissions that bind root too.
 #pragma once
 #include <sys/types.h>
 
@@ -25,9 +25,13 @@ class LiveChild {
   pid_t pid_ = -1;
 };
 
-// Runs a program of the test program folder with the arguments, its files
-// limited to `fileLimit` bytes (RLIMIT_FSIZE), and waits for it. Its wait
-// status; its standard output and error in *output.
+// Runs the program at `path` with the arguments and waits for it; with a
+// `fileLimit` of 0 or more its files may not grow past that many bytes
+// (RLIMIT_FSIZE). Its wait status; its standard output and error in *output.
+int RunProgramFile(const std::string& path, const std::vector<std::string>& args, std::string* output,
+                   long fileLimit = -1);
+
+// RunProgramFile on a program of the test program folder, its files limited.
 int RunWithFileLimit(const std::string& program, const std::vector<std::string>& args, long fileLimit,
                      std::string* output);
 
