@@ -63,9 +63,8 @@ QLabel* MakeLabel(QWidget* parent, const TChartItem& item) {
   palette.setColor(QPalette::WindowText, ColorOf(item.color));
   label->setPalette(palette);
   label->setAlignment(AlignmentOf(item.align));
+  // Width 0: as wide as its text (FitToText).
   label->setGeometry(item.x, item.y, item.width, item.height);
-  // Width 0: as wide as its text.
-  if (item.width == 0) label->adjustSize();
   return label;
 }
 
@@ -76,6 +75,18 @@ QLabel* MakePicture(QWidget* parent, const TChartItem& item, const qmxres::Block
   picture->setGeometry(item.x, item.y, item.width, item.height);
   picture->setAttribute(Qt::WA_TransparentForMouseEvents);
   return picture;
+}
+
+// A replaced text may be longer than its place: the label grows away from
+// its alignment edge, so that nothing is cut.
+void FitToText(QLabel* label, TLabelAlign align) {
+  int missing = label->sizeHint().width() - label->width();
+  if (missing <= 0) return;
+  QRect r = label->geometry();
+  if (align == TLabelAlign::Left) r.setRight(r.right() + missing);
+  if (align == TLabelAlign::Right) r.setLeft(r.left() - missing);
+  if (align == TLabelAlign::Center) r.adjust(-(missing + 1) / 2, 0, missing / 2 + 1, 0);
+  label->setGeometry(r);
 }
 
 }  // namespace
@@ -90,9 +101,8 @@ TFrmMain::TFrmMain(QWidget* parent) : TPluginForm(parent, {}) {
   bitmaps_.Get(imgTopBack_, "TOP_BACK");
   BuildChart();
   ApplyToForm(TReplaceStrings(&Store()), this);
-  // A replaced text may be longer: labels sized to their text follow it.
   for (const TPlaced& p : placed_)
-    if (p.item->kind == TItemKind::Label && p.item->width == 0) p.widget->adjustSize();
+    if (p.item->kind == TItemKind::Label) FitToText(static_cast<QLabel*>(p.widget), p.item->align);
   killers_.SetKill(this);
 }
 

@@ -108,7 +108,7 @@ int AddLeftGroup(TChartBuilder& b, const TLeftGroup& group, int top, std::vector
   int line2 = boxes > 1 ? top + 6 + kLine : boxesBottom + 4;
   int bottom = std::max(boxesBottom, line2 + kLine) + kFramePad;
   b.Shape(TItemKind::Frame, 24, top, 316, bottom - top, group.color, false);
-  int line2Left = boxes > 1 ? kTitleLeft : kBoxX;
+  int line2Left = boxes > 1 ? kTitleLeft : 28;
   b.Label(kTitleLeft, top + 6, kTitleRight - kTitleLeft, group.title1, group.color, TLabelAlign::Right, true);
   b.Label(line2Left, line2, kTitleRight - line2Left, group.title2, group.color, TLabelAlign::Right);
   for (int i = 0; i < boxes; ++i) {
