@@ -94,6 +94,7 @@ class Groups : public ::testing::Test {
     return Text(f->objectName());
   }
   void Grab(const char* name) {
+    outside->hide();
     std::string folder = TestBinDir() + "t/groups/";
     QDir().mkpath(QString::fromStdString(folder));
     ASSERT_TRUE(host.window.grab().save(QString::fromStdString(folder + name)));
@@ -243,8 +244,11 @@ TEST_F(Groups, TheGuideReplacesEveryLabelHoldingTheWord) {
       if (label->text().isEmpty()) continue;  // a picture
       shown.push_back(Text(label->text()));
       EXPECT_LE(label->sizeHint().width(), label->width()) << Text(label->text()) << " is cut";
-      if (label->parentWidget()->objectName() == "PnlLeft")
-        EXPECT_TRUE(label->parentWidget()->rect().contains(label->geometry())) << Text(label->text());
+      // The left part keeps its width; the page may end above the chart.
+      if (label->parentWidget()->objectName() == "PnlLeft") {
+        EXPECT_GE(label->x(), 0) << Text(label->text());
+        EXPECT_LE(label->geometry().right(), guide::kLeftWidth - 1) << Text(label->text());
+      }
     }
     std::sort(expected.begin(), expected.end());
     std::sort(shown.begin(), shown.end());

@@ -55,7 +55,9 @@ TEST(VersionLines, PadInCodePage932Bytes) {
   for (const Row& r : rows) {
     EXPECT_EQ(VersionLine(r.kind, r.file, r.version), r.line) << r.what;
     size_t open = r.line.find("( ");
-    if (Cp932Length(r.file) <= 16) EXPECT_EQ(Cp932Length(r.line.substr(0, open)), 16u) << r.what;
+    if (Cp932Length(r.file) <= 16) {
+      EXPECT_EQ(Cp932Length(r.line.substr(0, open)), 16u) << r.what;
+    }
   }
 }
 
