@@ -13,6 +13,7 @@
 #include "core/asciicase.h"
 #include "core/commatext.h"
 #include "core/database.h"
+#include "core/findfiles.h"
 #include "widgets/enterkeyrule.h"
 #include "widgets/formreplace.h"
 #include "frmroot.h"
@@ -201,7 +202,7 @@ void TFrmLogin::LoadSystemSettings() {
 
 std::vector<std::string> TFrmLogin::GetPluginNames() const {
   std::vector<std::string> files;
-  TFrmRoot::FindFiles(places_.folder, "*.qmx", files);
+  FindFiles(places_.folder, "*.qmx", files);
   std::vector<std::string> names;
   for (const std::string& file : files) {
     names.push_back(AsciiUpper(FileNameOf(file)));

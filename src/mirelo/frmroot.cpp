@@ -1,18 +1,15 @@
 #include "frmroot.h"
 
-#include <fnmatch.h>
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QWindowStateChangeEvent>
-#include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
 #include "core/datetimeformat.h"
+#include "core/findfiles.h"
 #include "widgets/formcontrol.h"
 #include "widgets/formreplace.h"
 #include "widgets/holdon.h"
@@ -23,8 +20,6 @@
 #include "core/textformat.h"
 #include "core/versioninfo.h"
 #include "core/wholefile.h"
-
-namespace fs = std::filesystem;
 
 namespace mirelo {
 
@@ -196,15 +191,6 @@ void TFrmRoot::SaveIniFile() {
   ini_.reset();
 }
 
-void TFrmRoot::FindFiles(const std::string& folder, const std::string& mask, std::vector<std::string>& list) {
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->is_directory(ec)) continue;
-    std::string name = it->path().filename().string();
-    if (fnmatch(mask.c_str(), name.c_str(), 0) == 0) list.push_back(folder + name);
-  }
-}
-
 void TFrmRoot::LoadPlugins() {
   THoldon holdon;
   holdon.Start();
@@ -214,18 +200,10 @@ void TFrmRoot::LoadPlugins() {
   loader.SetButtonParent(pnlTop_);
   loader.SetPanelParent(pnlBack_);
   loader.SetOnBeforeSwitch([this](QAbstractButton* button) { BeforePluginSwitch(button); });
-  std::vector<std::string> files;
-  FindFiles(places_.folder, "*.qmx", files);
-  std::sort(files.begin(), files.end());
-  FilterPlugins(files, store);
-  for (const std::string& file : files) loader.AddPlugin(file);
-  for (int i = 0; i < loader.Count(); ++i) loader.PanelResize(loader.GetPanel(i));
+  loader.AddPlugins(UserPluginFiles(places_.folder, store));
   holdon.Stop();
   if (store) store->SetValue("PLUGIN_READING", "");
-  if (loader.Count() > 0) {
-    loader.GetButton(0)->setChecked(true);
-    loader.ActivatePlugin(loader.GetButton(0));
-  }
+  loader.ActivateFirst();
   stbText_->setText(QString::fromStdString(kApplicationTitle + Format(": %d Plugin(s) loaded.", {loader.Count()})));
 }
 

@@ -41,9 +41,6 @@ class TFrmRoot : public QWidget {
   // Lists, filters (USER_OPERATION), loads and activates the plug-ins, with
   // PLUGIN_READING set and the wait indicator up meanwhile.
   void LoadPlugins();
-  // Appends folder + name of every file (not folder) of `folder` whose name
-  // matches the shell pattern `mask`; folder ends with '/'.
-  static void FindFiles(const std::string& folder, const std::string& mask, std::vector<std::string>& list);
   void UnloadPlugins();
   // When the application comes back to the front or the window is restored:
   // the focus back to the active plug-in.

@@ -51,6 +51,7 @@ const std::map<std::string, Names> kTestPlugins = {
     {"testplug.qmx", {"TestCall"}},    {"hp10first.qmx", {}},   {"hp20refuse.qmx", {}},
     {"hp30second.qmx", {}},           {"hp40noicon.qmx", {}},  {"hp50other.qmx", {}},
     {"hp60minimal.qmx", {}},          {"hp70single.qmx", {}},  {"frameplug.qmx", {}},
+    {"hp51master.qmx", {}},           {"hp52master.qmx", {}},  {"hp71graph.qmx", {}},
 };
 
 // The deliverable plug-ins' file names, as cmake/PluginFiles.cmake gives them.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The planning board in the real program under a virtual X display, driven
-# with xdotool: log in (the board is the first screen and loads the plan),
+# with xdotool: log in, press the board's button (it loads the plan),
 # press 割付, press 保存 and answer yes, exit; start again, log in: the board
 # shows the same plan. A shopgen shop of 2,000 jobs whose today is
 # 2026-12-14; the program runs on that day at 10:00 (its wall clock stopped
@@ -95,9 +95,19 @@ unplaced_before=$(sql "$unplaced")
 before_board=$(ls -1 *.qmx | grep -c -E '^[0-3][0-9]' || true)
 board_button=$((81 + 7 + 65 * before_board + 30))
 
+# Presses the board's button and takes the picture once the board stands
+# where the first screen (the guide) was: the board loads the plan before it
+# shows, which a slow build takes longer for than a screenshot settles.
+show_board() {
+  local before
+  before=$(piece "${undo_button[@]}")
+  xdotool mousemove --window "$main" "$board_button" 28 click 1
+  wait_piece change "${undo_button[@]}" "$before" || fail "the board did not show"
+  settled_shot "$1"
+}
+
 login
-xdotool mousemove --window "$main" "$board_button" 28 click 1
-settled_shot "$out/board-loaded.png"
+show_board "$out/board-loaded.png"
 undo_off=$(piece "${undo_button[@]}")
 
 xdotool mousemove --window "$main" $(button 112) click 1
@@ -124,8 +134,7 @@ quit
 [ -z "$(ls -A "$out/cache/mirelo" 2>/dev/null)" ] || fail "the undo folder stayed after the exit"
 
 login
-xdotool mousemove --window "$main" "$board_button" 28 click 1
-settled_shot "$out/board-restart.png"
+show_board "$out/board-restart.png"
 restart_chart=$(piece "${chart[@]}")
 quit
 sql "$plan" >"$out/plan-restart.txt"

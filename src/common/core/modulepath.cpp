@@ -8,15 +8,13 @@
 
 namespace mirelo {
 
-namespace {
-
-std::string MainProgramFile() {
+std::string ProgramFile() {
   char buf[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
   return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
 }
 
-}  // namespace
+std::string ProgramFolder() { return FolderOf(ProgramFile()); }
 
 std::string OwnModuleFile() {
   Dl_info info{};
@@ -25,8 +23,8 @@ std::string OwnModuleFile() {
   // linked into every module separately and binds locally (hidden visibility).
   void* self = reinterpret_cast<void*>(&OwnModuleFile);
   if (dladdr1(self, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) == 0 || map == nullptr)
-    return MainProgramFile();
-  if (map->l_name == nullptr || map->l_name[0] == '\0') return MainProgramFile();
+    return ProgramFile();
+  if (map->l_name == nullptr || map->l_name[0] == '\0') return ProgramFile();
   return map->l_name;
 }
 

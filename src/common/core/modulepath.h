@@ -13,6 +13,11 @@ std::string OwnModuleFile();
 // Folder of OwnModuleFile(), with a trailing '/'.
 std::string OwnModuleFolder();
 
+// The running program's file (/proc/self/exe) and its folder, with '/':
+// the program folder, whichever module asks.
+std::string ProgramFile();
+std::string ProgramFolder();
+
 // Folder part of a path, with a trailing '/'; "" when the path has none.
 std::string FolderOf(const std::string& path);
 

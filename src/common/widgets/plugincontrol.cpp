@@ -146,6 +146,17 @@ bool TPluginControl::AddPlugin(const std::string& file) {
   }
 }
 
+void TPluginControl::AddPlugins(const std::vector<std::string>& files) {
+  for (const std::string& file : files) AddPlugin(file);
+  for (int i = 0; i < Count(); ++i) PanelResize(GetPanel(i));
+}
+
+void TPluginControl::ActivateFirst() {
+  if (Count() == 0) return;
+  GetButton(0)->setChecked(true);
+  ActivatePlugin(GetButton(0));
+}
+
 bool TPluginControl::Dropped(const std::string& file, std::unique_ptr<DynLib> module, QPointer<QToolButton> button,
                              QPointer<QWidget> panel, const std::string& reason) {
   delete button.data();

@@ -92,6 +92,11 @@ class TPluginControl {
   // does one whose OpenPlugin returns 0, after the panel and button made for
   // it (with whatever it put there) are gone.
   bool AddPlugin(const std::string& file);
+  // Every file offered to AddPlugin in the given order, then each opened
+  // plug-in's ResizePlugin with its panel's size, once.
+  void AddPlugins(const std::vector<std::string>& files);
+  // The first button pressed (down) and activated; nothing without plug-ins.
+  void ActivateFirst();
 
   // The click of every button: Deactivate of the active plug-in, then for
   // the pressed one BeforeActive, its panel shown (the others hidden), its

@@ -5,6 +5,7 @@
 //   HOSTPLUG_REFUSE     OpenPlugin makes its form in the panel, then returns 0
 //   HOSTPLUG_MINIMAL    exports OpenPlugin only; the form is left to the panel
 //   HOSTPLUG_CONTAINER  exports IsParent as well, as a group container does
+//   HOSTPLUG_NO_TAB     exports everything but TabKeyPressed
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
@@ -99,11 +100,13 @@ PLUGIN_EXPORT void AfterActive() { Log("AfterActive"); }
 
 PLUGIN_EXPORT void Deactivate() { Log("Deactivate"); }
 
+#ifndef HOSTPLUG_NO_TAB
 PLUGIN_EXPORT int32_t TabKeyPressed(int32_t shift) {
   Log("TabKeyPressed", std::to_string(shift));
   if (g_form) g_form->Next();
   return 0;
 }
+#endif
 #endif
 
 #ifdef HOSTPLUG_CONTAINER
