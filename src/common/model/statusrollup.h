@@ -58,9 +58,9 @@ struct TInfoKey {
 // none); `error` is left alone otherwise.
 std::optional<int> CheckUpdateData(TDatabase& database, const std::string& sql, std::string& error);
 
-// The debug hook the original called after a failed statement (text, the
-// operation as "Class::Method", style 48). It shows nothing and gives 1: the
-// roll-up reports through ErrorText, which the caller shows.
+// The debug hook of a failed statement (its text, the operation as
+// "Class::Method", style 48). It shows nothing and gives 1: the roll-up
+// reports through ErrorText, which the caller shows.
 int DebugMessage(std::string_view text, std::string_view caption, int style);
 
 class TRltFlgControl {
