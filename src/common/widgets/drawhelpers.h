@@ -180,12 +180,12 @@ enum TDrawTextFormat : unsigned {
   DT_RIGHT = 0x2,
   DT_VCENTER = 0x4,
   DT_BOTTOM = 0x8,
-  DT_WORDBREAK = 0x10,        // wrap lines wider than the rectangle (between words, or characters of CJK text)
-  DT_SINGLELINE = 0x20,       // one line: line breaks show as blanks
-  DT_NOCLIP = 0x100,          // draw beyond the rectangle
-  DT_CALCRECT = 0x400,        // measure only
-  DT_NOPREFIX = 0x800,        // "&" is a character; without it "&&" shows "&" and a single "&" is dropped
-  DT_WORD_ELLIPSIS = 0x40000, // a line too wide ends in "..."
+  DT_WORDBREAK = 0x10,         // wrap lines wider than the rectangle (after a blank, else between characters)
+  DT_SINGLELINE = 0x20,        // one line: line breaks show as blanks
+  DT_NOCLIP = 0x100,           // draw beyond the rectangle
+  DT_CALCRECT = 0x400,         // measure only
+  DT_NOPREFIX = 0x800,         // "&" is a character; without it "&&" shows "&" and a single "&" is dropped
+  DT_WORD_ELLIPSIS = 0x40000,  // a line too wide ends in "..."
 };
 
 // The drawing record that comes with the format: the margins are kept free
