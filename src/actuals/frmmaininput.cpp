@@ -187,7 +187,9 @@ void TInputPane::Build() {
   EdtMNF_CT->SetActiveColor(ColorOf(clInfoBk));
   EdtMNF_CT->setToolTip(QString::fromUtf8("この作業で加工した数量を入力してください"));
   PaneLabel(this, "Label13", 424, 105, "個");
-  EdtREMARK = Edit("EdtREMARK", QRect(80, 128, 170, 20), 30, "覚え書きを入力してください", true);
+  // 30 bytes of code page 932 (a kanji counts two), not 30 characters.
+  EdtREMARK = Edit("EdtREMARK", QRect(80, 128, 170, 20), 32767, "覚え書きを入力してください", true);
+  EdtREMARK->SetMaxBytes(30);
   EdtREMARK->hide();
 
   auto button = [this](const char* name, int x, const char* caption, const char* hint) {

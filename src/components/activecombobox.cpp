@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QFocusEvent>
 
+#include "components/bytelimit.h"
+
 namespace mirelo {
 
 namespace {
@@ -20,6 +22,12 @@ TActiveComboBox::TActiveComboBox(QWidget* parent)
     : QComboBox(parent),
       activeColor_(QApplication::palette().color(QPalette::ToolTipBase)),
       activeFontColor_(Qt::black) {}
+
+void TActiveComboBox::SetMaxBytes(int maxBytes) {
+  const QString text = currentText();
+  setLineEdit(new TByteLimitedLineEdit(this, maxBytes));
+  setEditText(text);
+}
 
 QColor TActiveComboBox::Color() const { return palette().color(QPalette::Active, QPalette::Base); }
 

@@ -23,6 +23,11 @@ class TActiveComboBox : public QComboBox {
   QColor FontColor() const;
   void SetFontColor(const QColor& color);
 
+  // At most this many code page 932 bytes typed, pasted or dropped into the
+  // box's field (bytelimit.h): the box becomes editable with a field of its
+  // own that keeps the limit. Only while the box stays editable.
+  void SetMaxBytes(int maxBytes);
+
  protected:
   // Entering remembers the colours and takes the active ones; leaving gives
   // back what was remembered. Opening the list keeps the box entered.

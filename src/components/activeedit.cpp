@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QEvent>
 
+#include "components/bytelimit.h"
+
 namespace mirelo {
 
 TActiveEdit::TActiveEdit(QWidget* parent)
@@ -30,6 +32,18 @@ QColor TActiveEdit::WindowColor() const { return QApplication::palette(this).col
 
 QColor TActiveEdit::ButtonFaceColor() const {
   return QApplication::palette(this).color(QPalette::Active, QPalette::Button);
+}
+
+void TActiveEdit::SetMaxBytes(int maxBytes) {
+  maxBytes_ = maxBytes > 0 ? maxBytes : 0;
+  const QValidator* old = validator();
+  setValidator(maxBytes_ > 0 ? new TByteLimitValidator(this, maxBytes_, [this] { return userInput_ > 0; }) : nullptr);
+  if (old != nullptr && old->parent() == this) delete old;
+}
+
+bool TActiveEdit::event(QEvent* event) {
+  TUserInputScope scope(userInput_, IsUserInputEvent(event->type()));
+  return QLineEdit::event(event);
 }
 
 void TActiveEdit::SetPasswordChar(QChar c) {

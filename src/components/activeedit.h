@@ -28,11 +28,18 @@ class TActiveEdit : public QLineEdit {
   void SetPasswordChar(QChar c);
   QChar PasswordChar() const { return passwordChar_; }
 
+  // At most this many code page 932 bytes typed, pasted or dropped
+  // (bytelimit.h); 0, the default, for no byte limit. Replaces any validator.
+  void SetMaxBytes(int maxBytes);
+  int MaxBytes() const { return maxBytes_; }
+
   // The system's colours for an enabled and a disabled edit.
   QColor WindowColor() const;
   QColor ButtonFaceColor() const;
 
  protected:
+  // Marks the handling of the user's input for the byte limit.
+  bool event(QEvent* event) override;
   // Entering remembers the colours and takes the active ones; leaving gives
   // back what was remembered. A second entering without leaving (a form that
   // focuses the edit on show, then the window's activation) keeps what the
@@ -50,6 +57,8 @@ class TActiveEdit : public QLineEdit {
   QColor savedFontColor_;
   QChar passwordChar_;
   bool entered_ = false;
+  int maxBytes_ = 0;
+  int userInput_ = 0;
 };
 
 }  // namespace mirelo

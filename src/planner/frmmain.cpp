@@ -561,10 +561,10 @@ void TFrmMain::SpbAutoClick() {
   }
   RepaintBoard();
   RepaintPanels();
-  const std::vector<TMessageLine> failures = AllocFailureMessage(outcome.report);
+  const TMessage failures = AllocFailureMessage(outcome.report);
   if (failures.empty()) return;
   std::vector<TLine> lines;
-  for (const TMessageLine& line : failures) lines.push_back({line.text, line.color});
+  for (const TMessageLine& line : failures) lines.push_back({line.Text, line.Color});
   ShowMessage(TBox::Info, lines);
 }
 

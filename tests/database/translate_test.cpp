@@ -239,6 +239,106 @@ std::vector<Case> Cases() {
   };
 }
 
+// The registration screens' own rows beside kFixture: order lines whose
+// names hold wildcards and a backslash, frames of 旋盤1 for two of its history
+// rows, the steps of two lots, and per-date frames of two days.
+const char kRegistrationFixture[] = R"(
+INSERT INTO T_ORDER (ODR_ID, PR_NM, STS_FG, RLT_FG) VALUES
+  ('C001', 'A10%B', 0, 0), ('C002', 'A100B', 0, 0), ('C003', 'xa\b%y', 0, 0), ('C004', 'xab%y', 0, 0);
+INSERT INTO T_ODRDETAIL (ODR_ID, DRW_ID, PT_NM, QTY_CT, STS_FG, IND_FG, RLT_FG) VALUES
+  ('C001', 'E-1', 'e', 3, 0, 1, 0), ('C002', 'E-1', 'e', 2, 0, 0, 0), ('C003', 'E-1', 'e', 5, 0, 0, 0),
+  ('C003', 'E-2', 'f', 1, 0, 1, 0), ('C004', 'E-1', 'e', 4, 0, 0, 0);
+INSERT INTO T_MNFINFO (ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID, SPC_ID, MNF_CT, MNF_TM, RESGRP_ID, STS_FG) VALUES
+  ('C001', 'E-1', 0, 10, 0, '06-CA00', 3, 30, 'G2', 0), ('C001', 'E-1', 0, 20, 0, '06-CA01', 3, 15, 'G1', 2),
+  ('C001', 'E-1', 1, 10, 0, '06-CA10', 4, 20, 'G2', 0), ('C001', 'E-1', 1, 10, 1, '06-CA11', 4, 25, 'G1', 0),
+  ('C001', 'E-1', 1, 20, 0, '06-CA12', 4, 15, 'G3', 0);
+INSERT INTO M_RESFRAME (RES_ID, APP_DT, ST_TM, DN_FG, OPE_LN) VALUES
+  ('旋盤1', '20060101', '0800', 0, 240), ('旋盤1', '20060101', '1300', 0, 240), ('旋盤1', '20060101', '2200', 1, 300),
+  ('旋盤1', '20060301', '0830', 0, 480);
+INSERT INTO M_RESCALENDAR (HOL_DT, REMARK) VALUES ('20060310', '棚卸'), ('20060311', NULL), ('20060312', NULL);
+INSERT INTO M_RESCALDETAIL (RES_ID, HOL_DT, ST_TM, DN_FG, OPE_LN) VALUES
+  ('旋盤1', '20060310', '0900', 0, 120), ('外注', '20060310', '0800', 0, 60), ('旋盤1', '20060311', '0800', 0, 60),
+  ('外注', '20060312', '0800', 0, 60);
+)";
+
+// A clause with the quoted pattern of one search word in every place.
+std::string Clause(const char* format, const std::string& quoted) {
+  std::string out = format;
+  for (size_t at = out.find("%s"); at != std::string::npos; at = out.find("%s", at + quoted.size()))
+    out.replace(at, 2, quoted);
+  return out;
+}
+
+std::vector<Case> RegistrationCases() {
+  const std::string orders =
+      "SELECT O.ODR_ID AS ODR_ID, O.PR_NM AS PR_NM, O.PAY_DT AS PAY_DT, O.BUD_CT AS BUD_CT, O.CST_NM AS CST_NM, "
+      "O.INC_DT AS INC_DT, O.QTY_CT AS QTY_CT, O.AMT_CT AS AMT_CT, O.STS_FG AS STS_FG, O.REMARK AS REMARK, O.RLT_FG "
+      "AS RLT_FG, D.IND_FG AS IND_FG FROM T_ORDER O, (SELECT ODR_ID, MIN(IND_FG) AS IND_FG FROM T_ODRDETAIL GROUP BY "
+      "ODR_ID) D WHERE (O.ODR_ID = D.ODR_ID) ";
+  const char* orderWord = " (O.ODR_ID LIKE %s) OR (O.PR_NM LIKE %s) OR (O.CST_NM LIKE %s) OR (O.REMARK LIKE %s) ";
+  const std::string routing =
+      "SELECT O.ODR_ID, O.PR_NM, D.DRW_ID, D.PT_NM, D.QTY_CT, D.STS_FG, D.IND_FG FROM T_ORDER O, T_ODRDETAIL D WHERE "
+      "(O.ODR_ID = D.ODR_ID) AND (D.RLT_FG = 0) ";
+  const char* routingWord =
+      " (O.ODR_ID LIKE %s ESCAPE '\\') OR (O.PR_NM LIKE %s ESCAPE '\\') OR (D.DRW_ID LIKE %s ESCAPE '\\') OR "
+      "(D.PT_NM LIKE %s ESCAPE '\\') ";
+  const std::string steps =
+      "SELECT ODR_ID,DRW_ID,CNT_ID,MNF_ID,MIN(DTL_ID),SUM(MNF_TM) AS MNF_TM,MIN(RESGRP_ID) AS RESGRP_ID FROM "
+      "T_MNFINFO WHERE (ODR_ID='C001') AND (DRW_ID='E-1') AND (CNT_ID=(SELECT MAX(CNT_ID) FROM T_MNFINFO WHERE "
+      "(ODR_ID='C001') AND (DRW_ID='E-1'))) GROUP BY ODR_ID,DRW_ID,CNT_ID,MNF_ID ORDER BY ODR_ID,DRW_ID,CNT_ID,MNF_ID";
+  const std::string r = "'旋盤1'";
+  const std::string frames =
+      "SELECT APP_DT, ST_TM, DN_FG, OPE_LN FROM M_RESFRAME WHERE (RES_ID = " + r +
+      ") AND (APP_DT = (SELECT MAX(APP_DT) FROM M_RESFRAME WHERE (RES_ID = " + r + ") AND (APP_DT <= ";
+  return {
+      // Order entry: a word with "%" bracket-escaped, no ESCAPE clause.
+      {"order entry: the word 10%", orders + "AND (" + Clause(orderWord, "'%10[%]%'") + ") ORDER BY O.ODR_ID",
+       {"ODR_ID", "PR_NM", "IND_FG"}, {"C001|A10%B|1"}},
+      // Routing list: the ESCAPE form; a bracketed backslash stays a backslash.
+      {"routing list: the word a\\b%",
+       routing + "AND (" + Clause(routingWord, "'%a[\\]b[%]%'") + ") ORDER BY D.QTY_CT ,O.ODR_ID ,D.DRW_ID",
+       {"ODR_ID", "DRW_ID", "PR_NM", "QTY_CT"}, {"C003|E-2|xa\\b%y|1", "C003|E-1|xa\\b%y|5"}},
+      {"routing list: O.ODR_ID read as ODR_ID, sorted descending",
+       routing + " ORDER BY O.ODR_ID DESC ,D.DRW_ID", {"ODR_ID", "DRW_ID", "PT_NM"},
+       {"C004|E-1|e", "C003|E-1|e", "C003|E-2|f", "C002|E-1|e", "C001|E-1|e", "A002|G-1|ギア", "A002|G-2|ギア2",
+        "A001|D-1|外輪", "A001|D-2|内輪"}},
+      // Quantity change: the steps of the last lot (an unaliased MIN), their
+      // count over the sub-select with its ORDER BY, and the lots not started.
+      {"quantity change: steps of the last lot", steps, {"CNT_ID", "MNF_ID", "MNF_TM", "RESGRP_ID"},
+       {"1|10|45|G1", "1|20|15|G3"}},
+      {"quantity change: the steps counted", "SELECT COUNT(*) AS RECCOUNT FROM (" + steps + ")", {"RECCOUNT"}, {"2"}},
+      {"quantity change: lots not started",
+       "SELECT ODR_ID,DRW_ID,CNT_ID,MAX(MNF_CT) AS MNF_CT,MAX(STS_FG) FROM T_MNFINFO WHERE (ODR_ID='C001') AND "
+       "(DRW_ID='E-1') GROUP BY ODR_ID,DRW_ID,CNT_ID HAVING (MAX(STS_FG)=0) ORDER BY CNT_ID DESC",
+       {"CNT_ID", "MNF_CT"}, {"1|4"}},
+      // Resource registration: history with its day and night minutes
+      // (nested LEFT JOINs, no ORDER BY), the newest history row.
+      {"resources: history with frame minutes",
+       "SELECT M.APP_DT AS APP_DT, M.RES_CG AS RES_CG, M.TTL_ID AS TTL_ID, D.DOPE_LEN AS DOPE_LN, D.NOPE_LEN AS "
+       "NOPE_LN, M.REMARK AS REMARK FROM M_RESDETAIL M LEFT JOIN (SELECT DD.RES_ID, DD.APP_DT, DD.DOPE_LEN, "
+       "DN.NOPE_LEN FROM (SELECT RES_ID, APP_DT, SUM(OPE_LN) AS DOPE_LEN FROM M_RESFRAME WHERE (DN_FG = 0) AND "
+       "(RES_ID = " + r + ") GROUP BY RES_ID, APP_DT) AS DD LEFT JOIN (SELECT RES_ID, APP_DT, SUM(OPE_LN) AS "
+       "NOPE_LEN FROM M_RESFRAME WHERE (DN_FG = 1) AND (RES_ID = " + r + ") GROUP BY RES_ID, APP_DT) AS DN ON "
+       "(DD.RES_ID = DN.RES_ID) AND (DD.APP_DT = DN.APP_DT)) AS D ON (M.APP_DT = D.APP_DT) AND (M.RES_ID = "
+       "D.RES_ID) WHERE (M.RES_ID = " + r + ")",
+       {"APP_DT", "RES_CG", "TTL_ID", "DOPE_LN", "NOPE_LN"},
+       {"20060101|3000|加工|480|300", "20060301|3500|加工|480|", "20060401|4000|加工||"}, false},
+      {"resources: the newest history row",
+       "SELECT APP_DT, RES_CG, TTL_ID, REMARK FROM M_RESDETAIL WHERE (RES_ID = " + r + ") AND (APP_DT = (SELECT "
+       "MAX(APP_DT) FROM M_RESDETAIL WHERE RES_ID = " + r + "))",
+       {"APP_DT", "RES_CG"}, {"20060401|4000"}},
+      // Operating frames: those in force on a day (MAX ... GROUP BY in the
+      // sub-select), latest start first.
+      {"frames in force on 2006/02/28", frames + "'20060228') GROUP BY RES_ID)) ORDER BY ST_TM DESC",
+       {"APP_DT", "ST_TM", "DN_FG", "OPE_LN"},
+       {"20060101|2200|1|300", "20060101|1300|0|240", "20060101|0800|0|240"}},
+      {"frames in force on 2006/03/15", frames + "'20060315') GROUP BY RES_ID)) ORDER BY ST_TM",
+       {"APP_DT", "ST_TM"}, {"20060301|0830"}},
+      {"frames in force before any history", frames + "'20051231') GROUP BY RES_ID)) ORDER BY ST_TM", {"APP_DT"},
+       {}},
+  };
+}
+
 }  // namespace
 
 TEST_F(DbTest, SystemStatementsRunInTheOriginalDialect) {
@@ -288,4 +388,35 @@ TEST_F(DbTest, DialectErrorsAreReported) {
   // Unchanged NULL handling: no value is no date and no match.
   EXPECT_EQ(Value(db, "SELECT IIF(ISNULL(CDATE(NULL)), 'none', 'some') AS V"), "none");
   EXPECT_EQ(Value(db, "SELECT COUNT(*) AS V FROM T_ORDER WHERE CST_NM LIKE '%'"), "3");
+}
+
+TEST_F(DbTest, RegistrationStatementsRunInTheOriginalDialect) {
+  OpenOwnFile({kFixture, kRegistrationFixture});
+  for (const Case& c : RegistrationCases()) {
+    SCOPED_TRACE(c.what);
+    Strings rows = Rows(db, c.sql, c.columns);
+    Strings expected = c.rows;
+    if (!c.ordered) {
+      std::sort(rows.begin(), rows.end());
+      std::sort(expected.begin(), expected.end());
+    }
+    EXPECT_EQ(rows, expected) << c.sql;
+  }
+}
+
+// The per-date frames deleted by IN lists of dates and resources; deleting
+// the dates themselves takes their frames with them (the cascade).
+TEST_F(DbTest, RegistrationDeletesWithInLists) {
+  OpenOwnFile({kFixture, kRegistrationFixture});
+  const char kDetails[] = "SELECT HOL_DT, RES_ID FROM M_RESCALDETAIL ORDER BY HOL_DT, RES_ID";
+  ASSERT_TRUE(db.BeginTrans());
+  EXPECT_EQ(Exec(db, "DELETE FROM M_RESCALDETAIL WHERE (HOL_DT IN ('20060310', '20060311')) AND (RES_ID IN "
+                     "('旋盤1'))"),
+            "");
+  EXPECT_EQ(Rows(db, kDetails, {"HOL_DT", "RES_ID"}), (Strings{"20060310|外注", "20060312|外注"}));
+  EXPECT_EQ(Exec(db, "DELETE FROM M_RESCALENDAR WHERE (HOL_DT IN ('20060310', '20060312'))"), "");
+  EXPECT_EQ(Rows(db, kDetails, {"HOL_DT", "RES_ID"}), Strings{});
+  EXPECT_EQ(Rows(db, "SELECT HOL_DT FROM M_RESCALENDAR", {"HOL_DT"}), Strings{"20060311"});
+  ASSERT_TRUE(db.RollbackTrans());
+  EXPECT_EQ(Rows(db, kDetails, {"HOL_DT", "RES_ID"}).size(), 4u);
 }

@@ -264,19 +264,19 @@ TEST(AllocFailureMessage, CountsAndTheFirstLines) {
   EXPECT_TRUE(AllocFailureMessage(report).empty());
   report.Failures.push_back({true, "O1", "D1", 2, 20, 1, TAllocFailReason::NoOperatingTime});
   for (int cnt = 1; cnt <= 11; ++cnt) report.Failures.push_back({false, "O2", "D9", cnt, 10, 0, TAllocFailReason::NoMember});
-  const std::vector<TMessageLine> lines = AllocFailureMessage(report, 10);
+  const TMessage lines = AllocFailureMessage(report, 10);
   std::vector<std::string> texts;
-  for (const TMessageLine& line : lines) texts.push_back(line.text);
+  for (const TMessageLine& line : lines) texts.push_back(line.Text);
   ASSERT_EQ(texts.size(), 16u);
   EXPECT_EQ(texts[0], "割付できなかった作業があります。");
-  EXPECT_EQ(lines[0].color, 0x0000FF);
+  EXPECT_EQ(lines[0].Color, 0x0000FF);
   EXPECT_EQ(texts[2], "割付できなかったロット：11 件");
   EXPECT_EQ(texts[3], "時間を保てなかった固定作業：1 件");
   EXPECT_EQ(texts[5], "[O1]D1 ロット2 工程20-1（固定作業）：空いている稼働時間がありません。");
   EXPECT_EQ(texts[6], "[O2]D9 ロット1 工程10-0：割付できるリソースがありません。");
   EXPECT_EQ(texts[14], "[O2]D9 ロット9 工程10-0：割付できるリソースがありません。");
   EXPECT_EQ(texts[15], "ほか 2 件");
-  EXPECT_EQ(lines[15].color, 0xFF0000);
+  EXPECT_EQ(lines[15].Color, 0xFF0000);
 }
 
 TEST_F(PlanBoard, TheHistoryFolderGoesWithTheBoard) {

@@ -1,37 +1,23 @@
 // The messages of the actual-results screen as lines with their colours,
-// built without widgets; the form hands them to the message client.
+// built without widgets; the form hands them to the message client. The
+// lines that every data screen shares come from model/messagelines.h.
 #pragma once
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "core/replacestrings.h"
+#include "model/messagelines.h"
 
 namespace mirelo::actuals {
 
-struct TMessageLine {
-  std::string Text;
-  int32_t Color = 0;  // 0x00BBGGRR
-  bool operator==(const TMessageLine&) const = default;
-};
-using TMessage = std::vector<TMessageLine>;
-
-// An input check that failed: the field's caption in double quotes (red),
-// then what is wrong with it (black), both through the replacement.
-TMessage FieldMessage(const TReplaceStrings& replace, const std::string& field, const std::string& problem);
+using mirelo::FieldMessage;
+using mirelo::QueryErrorMessage;
+using mirelo::RollUpErrorMessage;
+using mirelo::TMessage;
+using mirelo::TMessageLine;
 
 // The period's start lies after its end.
 TMessage PeriodSwappedMessage(const TReplaceStrings& replace);
 // No resource is chosen for the work list.
 TMessage NoResourceMessage(const TReplaceStrings& replace);
-
-// A statement that failed: its error text in red (a duplicate key reworded
-// with the subject, itself through the replacement; any other text as the
-// database gave it), an empty line, "エラーが発生しました。".
-TMessage QueryErrorMessage(const TReplaceStrings& replace, const std::string& error, const std::string& subject);
-
-// A roll-up that failed: its ErrorText in red as it is, an empty line,
-// "エラーが発生しました。".
-TMessage RollUpErrorMessage(const TReplaceStrings& replace, const std::string& error);
 
 }  // namespace mirelo::actuals

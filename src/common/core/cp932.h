@@ -26,6 +26,12 @@ size_t Cp932Length(std::string_view utf8);
 // out whole. The cut is always at a UTF-8 character boundary.
 std::string Cp932Cut(std::string_view utf8, size_t maxBytes);
 
+// Cp932Cut under the name the screens use for a label's text cut to n
+// bytes; n below 1 gives "".
+inline std::string CutTextBytes(std::string_view utf8, int n) {
+  return n > 0 ? Cp932Cut(utf8, static_cast<size_t>(n)) : std::string();
+}
+
 // Byte-wise comparison of the code page 932 forms (bytes as unsigned, a
 // prefix first): <0, 0 or >0. To sort many texts, convert each once with
 // ToCp932 and compare those.

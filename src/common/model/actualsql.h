@@ -50,6 +50,25 @@ inline constexpr char kUpdateOrderStatus[] =
     "UPDATE T_ORDER SET STS_FG = %d, UD_DT = <UD_DT>, UD_MOD = <UD_MOD>, UD_FNC = <UD_FNC>, UD_USR = <UD_USR> "
     "WHERE (ODR_ID = %s)";
 
+// ---- The order's lines of no deficiency (TRltFlgControl::UpdateOdrDetailRTL)
+
+inline constexpr char kOrderFlag[] = "SELECT RLT_FG FROM T_ORDER WHERE (ODR_ID = %s)";
+inline constexpr char kCountLinesFlagged[] =
+    "SELECT COUNT(*) AS DATA_CNT FROM T_ODRDETAIL WHERE(ODR_ID = %s) AND (RLT_FG = %d)";
+inline constexpr char kUpdateLinesFlag[] =
+    "UPDATE T_ODRDETAIL SET RLT_FG = %d, UD_DT = <UD_DT>, UD_MOD = <UD_MOD>, UD_FNC = <UD_FNC>, UD_USR = <UD_USR> "
+    "WHERE (ODR_ID = %s) AND (RLT_FG = %d)";
+
+// ---- One saved line and its order (TStatusUpdate::UpdateOdrDetail of the
+// routing screen)
+
+inline constexpr char kJoinedLineStatus[] =
+    "SELECT MIN(D.STS_FG) AS D_STS_FG, MIN(I.STS_FG) AS IL_STS_FG, MAX(I.STS_FG) AS IH_STS_FG FROM T_ODRDETAIL D, "
+    "T_MNFINFO I WHERE (D.ODR_ID = %s) AND (D.DRW_ID = %s) AND (D.ODR_ID = I.ODR_ID) AND (D.DRW_ID = I.DRW_ID)";
+inline constexpr char kJoinedOrderStatus[] =
+    "SELECT MIN(O.STS_FG) AS O_STS_FG, MIN(D.STS_FG) AS DL_STS_FG, MAX(D.STS_FG) AS DH_STS_FG FROM T_ORDER O, "
+    "T_ODRDETAIL D WHERE (O.ODR_ID = D.ODR_ID) AND (O.ODR_ID = %s)";
+
 // ---- The work list (TSpcData, TDrwData, TWorkManager)
 
 inline constexpr char kWorkStatusUpdate[] =
@@ -100,6 +119,11 @@ inline constexpr TSqlText kActualSqlTexts[] = {
     {"kOrderLines", kOrderLines},
     {"kOrderStatus", kOrderStatus},
     {"kUpdateOrderStatus", kUpdateOrderStatus},
+    {"kOrderFlag", kOrderFlag},
+    {"kCountLinesFlagged", kCountLinesFlagged},
+    {"kUpdateLinesFlag", kUpdateLinesFlag},
+    {"kJoinedLineStatus", kJoinedLineStatus},
+    {"kJoinedOrderStatus", kJoinedOrderStatus},
     {"kWorkStatusUpdate", kWorkStatusUpdate},
     {"kLastActual", kLastActual},
     {"kLineStatus", kLineStatus},

@@ -71,6 +71,8 @@ std::optional<int> CheckUpdateData(TDatabase& database, const std::string& sql, 
   return ColumnInt(q, "DATA_CNT");
 }
 
+int DebugMessage(std::string_view, std::string_view, int) { return 1; }
+
 // ---- TRltFlgControl
 
 TRltFlgControl::TRltFlgControl(TDatabase& database, const TClock& clock) : database_(database), clock_(clock) {}
@@ -115,6 +117,23 @@ bool TRltFlgControl::UpdateOrderIND(std::string_view odrId, std::string_view drw
                          FormatAuditSql(kUpdateInd, audit, {ind, odr, drw, ind}), OdrDetailChanged, ErrorText);
 }
 
+bool TRltFlgControl::UpdateOdrDetailRTL(std::string_view odrId, int orderFlag) {
+  OdrDetailChanged = MnfInfoChanged = false;
+  ErrorText.clear();
+  const std::string odr = QuoteSql(odrId);
+  int flag = orderFlag;
+  if (flag < 0) {
+    TQuery q(&database_);
+    if (!Open(q, Format(kOrderFlag, {odr}), ErrorText)) return false;
+    if (!q.IsEOF()) flag = ColumnInt(q, "RLT_FG");
+  }
+  if (flag < 0 || (flag & RLT_UNPLANNED) != 0) return true;
+  const int held = NoDeficiencyFlag(NoFlag()), none = NoFlag();
+  const TAuditInfo audit = TAuditInfo::Make("TRltFlgControl::UpdateOdrDetailRTL", kSourceUnit, clock_.Now());
+  return CountThenUpdate(database_, Format(kCountLinesFlagged, {odr, held}),
+                         FormatAuditSql(kUpdateLinesFlag, audit, {none, odr, held}), OdrDetailChanged, ErrorText);
+}
+
 // ---- TStatusUpdate
 
 TStatusUpdate::TStatusUpdate(TDatabase& database, const TClock& clock) : database_(database), clock_(clock) {}
@@ -130,6 +149,31 @@ bool TStatusUpdate::UpdateOdrDetail(std::string_view odrId, std::string_view drw
   OdrDetailChanged = true;
   const TAuditInfo audit = TAuditInfo::Make("TStatusUpdate::UpdateOdrDetail", kSourceUnit, clock_.Now());
   return Execute(database_, FormatAuditSql(kUpdateLineStatus, audit, {status, odr, drw}), ErrorText);
+}
+
+bool TStatusUpdate::UpdateOdrDetail(std::string_view odrId, std::string_view drwId) {
+  OrderChanged = OdrDetailChanged = false;
+  ErrorText.clear();
+  const std::string odr = QuoteSql(odrId), drw = QuoteSql(drwId);
+  const TAuditInfo audit = TAuditInfo::Make("TStatusUpdate::UpdateOdrDetail", kSourceUnit, clock_.Now());
+  TQuery q(&database_);
+  // Aggregates always give a row; without jobs every value is NULL, read as
+  // 0 on both sides, so the line is left as it is.
+  if (!Open(q, Format(kJoinedLineStatus, {odr, drw}), ErrorText)) return false;
+  const int line = MergeStatus(ColumnInt(q, "IL_STS_FG"), ColumnInt(q, "IH_STS_FG"));
+  if (line != ColumnInt(q, "D_STS_FG")) {
+    OdrDetailChanged = true;
+    if (!Execute(database_, FormatAuditSql(kUpdateLineStatus, audit, {line, odr, drw}), ErrorText)) return false;
+  }
+  if (!Open(q, Format(kJoinedOrderStatus, {odr}), ErrorText)) return false;
+  if (q.IsEOF()) {
+    ErrorText = kNoReason;
+    return false;
+  }
+  const int order = MergeStatus(ColumnInt(q, "DL_STS_FG"), ColumnInt(q, "DH_STS_FG"));
+  if (order == ColumnInt(q, "O_STS_FG")) return true;
+  OrderChanged = true;
+  return Execute(database_, FormatAuditSql(kUpdateOrderStatus, audit, {order, odr}), ErrorText);
 }
 
 bool TStatusUpdate::UpdateOrder(std::string_view odrId, int stored) {

@@ -33,7 +33,9 @@ class TDatabase;
 
 // RLT_FG of a job (and of the order and order-line rows of unplanned work):
 // 0 released (planned), bit 1 unplanned work, bit 2 routing deficient, bit 4
-// held. A job counts as flagged when its value is exactly 1, 2 or 3.
+// held. A job counts as flagged when its value is exactly 1, 2 or 3. The
+// registration screens call the held value 4 "no deficiency": a routing or
+// order line just written, not yet released by the roll-up.
 constexpr int RLT_RELEASED = 0;
 constexpr int RLT_UNPLANNED = 1;
 constexpr int RLT_DEFICIENT = 2;
@@ -56,6 +58,11 @@ struct TInfoKey {
 // none); `error` is left alone otherwise.
 std::optional<int> CheckUpdateData(TDatabase& database, const std::string& sql, std::string& error);
 
+// The debug hook of a failed statement (its text, the operation as
+// "Class::Method", style 48). It shows nothing and gives 1: the roll-up
+// reports through ErrorText, which the caller shows.
+int DebugMessage(std::string_view text, std::string_view caption, int style);
+
 class TRltFlgControl {
  public:
   // The database and the clock must outlive the object.
@@ -69,6 +76,8 @@ class TRltFlgControl {
   static constexpr int UnplannedFlag(int flag) { return (flag & ~RLT_HELD) | RLT_UNPLANNED; }
   static constexpr int DeficientFlag(int flag) { return (flag & ~RLT_HELD) | RLT_DEFICIENT; }
   static constexpr int NoFlag() { return RLT_RELEASED; }
+  // `flag` with the unplanned and deficient bits cleared and the held bit set.
+  static constexpr int NoDeficiencyFlag(int flag) { return (flag & ~(RLT_UNPLANNED | RLT_DEFICIENT)) | RLT_HELD; }
 
   // Releases (RLT_FG 0) every job of the lot that comes before its first
   // flagged job in (MNF_ID, DTL_ID) order, or every job when none is
@@ -81,6 +90,14 @@ class TRltFlgControl {
   // else 0. Clears the flags and ErrorText first; sets OdrDetailChanged only
   // when the stored value differed.
   [[nodiscard]] bool UpdateOrderIND(std::string_view odrId, std::string_view drwId);
+
+  // After an order or one of its lines was saved: releases (RLT_FG 0) every
+  // line of the order that is held, unless the order carries the unplanned
+  // bit. `orderFlag` is the order's RLT_FG, or negative to read it here; a
+  // missing order counts as unplanned and changes nothing. Lines flagged 1,
+  // 2 or 3 are never touched. Clears the flags and ErrorText first; sets
+  // OdrDetailChanged when lines were updated.
+  [[nodiscard]] bool UpdateOdrDetailRTL(std::string_view odrId, int orderFlag);
 
  private:
   TDatabase& database_;
@@ -105,6 +122,14 @@ class TStatusUpdate {
   // line's status as the caller read it. Leaves the flags and ErrorText as
   // they are except for what it sets (UpdateOrder clears them).
   [[nodiscard]] bool UpdateOdrDetail(std::string_view odrId, std::string_view drwId, int& status, int stored);
+
+  // The routing save's roll-up of one line and its order. Unlike the form
+  // above, the line's status comes from the line joined with its jobs, so a
+  // line without jobs keeps whatever status it has, and the order is merged
+  // from the statuses its lines have stored (after this line's update), not
+  // from their jobs. Clears both flags and ErrorText first; sets
+  // OdrDetailChanged / OrderChanged for the rows it updated.
+  [[nodiscard]] bool UpdateOdrDetail(std::string_view odrId, std::string_view drwId);
 
   // Rolls up every order line of the order (UpdateOdrDetail) and then the
   // order: the roll-up of its lines, 0 without lines. `stored` is the

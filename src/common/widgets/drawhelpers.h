@@ -8,6 +8,7 @@
 #pragma once
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPixmap>
 #include <QStaticText>
@@ -205,6 +206,62 @@ class TTextCache {
 // pixels.
 void DrawTextMultiLine(QPainter& painter, const QRect& rect, TColor color, const std::string& text,
                        TTextCache& cache, TInset inset = kScreenInset);
+
+// Format flags of DrawTextVCentered, the platform's values for the ones the
+// screens use; any other bit is ignored.
+enum TDrawTextFormat : unsigned {
+  DT_LEFT = 0x0,
+  DT_TOP = 0x0,
+  DT_CENTER = 0x1,
+  DT_RIGHT = 0x2,
+  DT_VCENTER = 0x4,
+  DT_BOTTOM = 0x8,
+  DT_WORDBREAK = 0x10,         // wrap lines wider than the rectangle (after a blank, else between characters)
+  DT_SINGLELINE = 0x20,        // one line: line breaks show as blanks
+  DT_NOCLIP = 0x100,           // draw beyond the rectangle
+  DT_CALCRECT = 0x400,         // measure only
+  DT_NOPREFIX = 0x800,         // "&" is a character; without it "&&" shows "&" and a single "&" is dropped
+  DT_WORD_ELLIPSIS = 0x40000,  // a line too wide ends in "..."
+};
+
+// The drawing record that comes with the format: the margins are kept free
+// left and right inside the rectangle; the others are carried for the
+// callers and not used.
+struct TDrawTextParams {
+  int TabLength = 0;
+  int LeftMargin = 0;
+  int RightMargin = 0;
+  unsigned LengthDrawn = 0;
+};
+
+// The height of the text laid out in the rectangle's width (less the
+// margins) with the format: its number of lines times the font's height.
+int DrawTextHeight(const QFontMetrics& metrics, const QRect& rect, const std::string& text,
+                   const TDrawTextParams& params, unsigned format);
+
+// Where DrawTextVCentered draws a text of that height: the rectangle with
+// its top moved by half of (rectangle height - text height), the half
+// rounded toward minus infinity; a text taller than the rectangle moves the
+// top up, above the rectangle. The bottom stays.
+QRect VCenteredRect(const QRect& rect, int textHeight);
+
+// Draws the text, one or more lines, centred vertically in the rectangle:
+// measured with DrawTextHeight, drawn from the top of VCenteredRect in the
+// painter's font and pen colour on a transparent background, each line
+// placed left, centred or right by the format. The drawing is clipped to
+// VCenteredRect unless the format has DT_NOCLIP. DT_VCENTER and DT_BOTTOM
+// are already served by the centring and do not move the text a second
+// time. The painter's pen, brush and background mode are left as found.
+void DrawTextVCentered(QPainter& painter, const QRect& rect, const std::string& text,
+                       const TDrawTextParams& params, unsigned format);
+
+// The text shortened to fit the width in the font: while it is wider, one
+// code page 932 byte is cut off its end (CutTextBytes, so never half a
+// double-byte character); when any cut was needed, three more bytes go and
+// "..." is added (the result is not measured again).
+std::string FitTextToWidth(const std::string& text, const QFontMetrics& metrics, int width);
+// The same in the painter's font.
+std::string FitTextToWidth(const std::string& text, const QPainter& painter, int width);
 
 // The picture at the index of the list, centred in the rectangle: x = left
 // + (width - picture width) / 2, y likewise, halves rounded down; nothing

@@ -140,9 +140,9 @@ bool TPlanBoard::Reselect(const std::string& spcId) {
   return true;
 }
 
-std::vector<TMessageLine> AllocFailureMessage(const TAllocReport& report, size_t listed) {
+TMessage AllocFailureMessage(const TAllocReport& report, size_t listed) {
   constexpr int32_t kRed = 0x0000FF, kBlack = 0x000000, kBlue = 0xFF0000;
-  std::vector<TMessageLine> lines;
+  TMessage lines;
   if (report.Failures.empty()) return lines;
   size_t fixed = 0;
   for (const TAllocFailure& f : report.Failures) fixed += f.FixedJob ? 1 : 0;

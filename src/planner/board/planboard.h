@@ -13,6 +13,7 @@
 #include "core/clock.h"
 #include "engine/allocreport.h"
 #include "engine/schedulingengine.h"
+#include "model/messagelines.h"
 #include "model/undocontrol.h"
 
 namespace mirelo {
@@ -144,10 +145,6 @@ class TPlanBoard {
 // the counts of lots and fixed jobs, then the first `listed` of them, one
 // line each ("[ODR_ID]DRW_ID ロットn 工程m-d：reason"), and how many more
 // there are. Empty when everything was placed.
-struct TMessageLine {
-  std::string text;
-  int32_t color;  // stored colour: titles red, text black, notes blue
-};
-std::vector<TMessageLine> AllocFailureMessage(const TAllocReport& report, size_t listed = 10);
+TMessage AllocFailureMessage(const TAllocReport& report, size_t listed = 10);
 
 }  // namespace mirelo
