@@ -13,31 +13,28 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
-if [ "${1:-}" != "--inner" ]; then
-  bin=$(cd "$1" && pwd)
-  testbin=$(cd "$2" && pwd)
-  out=$testbin/t/e2e_groups
-  rm -rf "$out"
-  mkdir -p "$out/prog" "$testbin/t/e2e"
-  source "$here/../host/e2e_prog.sh"
-  copy_program "$bin" "$out/prog"
-  cp -p "$testbin/hp51master.qmx" "$testbin/hp52master.qmx" "$out/prog/"
-  printf '2026年12月1日\n・実績入力の簡易モードを追加しました。\n' >"$out/prog/20261201.upd"
-  printf '2026年12月14日\r\n・基本情報、各種グラフ、各種帳票のボタンを追加しました。\r\n・バージョン情報に更新内容を表示します。\r\n' |
-    iconv -f UTF-8 -t CP932 >"$out/prog/20261214.upd"
-  old_password_sql >"$out/password.sql"
-  (cd "$out/prog" && ./mkdata MIRELO.DAT "$out/password.sql")
-  exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$here/$(basename "$0")" --inner "$out" "$testbin/t/e2e"
-fi
+bin=$(cd "$1" && pwd)
+testbin=$(cd "$2" && pwd)
+out=$testbin/t/e2e_groups
+keep=$testbin/t/e2e
+rm -rf "$out"
+mkdir -p "$out/prog" "$keep"
+source "$here/../host/e2e_prog.sh"
+copy_program "$bin" "$out/prog"
+cp -p "$testbin/hp51master.qmx" "$testbin/hp52master.qmx" "$out/prog/"
+printf '2026年12月1日\n・実績入力の簡易モードを追加しました。\n' >"$out/prog/20261201.upd"
+printf '2026年12月14日\r\n・基本情報、各種グラフ、各種帳票のボタンを追加しました。\r\n・バージョン情報に更新内容を表示します。\r\n' |
+  iconv -f UTF-8 -t CP932 >"$out/prog/20261214.upd"
+old_password_sql >"$out/password.sql"
+(cd "$out/prog" && ./mkdata MIRELO.DAT "$out/password.sql")
 
-out=$2
-keep=$3
 cd "$out/prog"
 export QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8
 export FAKETIME="2026-12-14 09:00:00" DONT_FAKE_MONOTONIC=1
 # In the sanitizer build: leave out the system libraries' own leaks.
 export LSAN_OPTIONS="suppressions=$here/../host/lsan_xcb.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 source "$here/../host/e2e_lib.sh"
+start_display
 
 # Waits (up to 30 seconds) until the window's pixel no longer has the colour.
 wait_pixel_changes() {
