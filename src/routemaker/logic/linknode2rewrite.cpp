@@ -42,8 +42,8 @@ bool TLinkNode2Manager::BuildUpdateQuery(TDatabase& database, const std::string&
   TQuery q(&database);
   std::string readError;
   const bool read = ReadRows(q, Format(kSelectStatuses, {odr, drw}), readError, [&](const TQuery& row) {
-    const std::string key = Format("%4.4d%4.4d%4.4d", {ColumnInt(row, "CNT_ID"), ColumnInt(row, "MNF_ID"),
-                                                       ColumnInt(row, "DTL_ID")});
+    const std::string key =
+        Format("%4.4d%4.4d%4.4d", {ColumnInt(row, "CNT_ID"), ColumnInt(row, "MNF_ID"), ColumnInt(row, "DTL_ID")});
     const auto found = byKey.find(key);
     if (found != byKey.end()) found->second->STS_FG = ColumnInt(row, "STS_FG");
   });
