@@ -31,7 +31,13 @@ const char kTimeHintTail[] =
 
 TFrameEditor::TFrameEditor(const TFrameEditorControls& controls, TFrameEditorOptions options, const TFrameUnit& unit,
                            const TReplaceStrings& replace, TFrameList& frames, QObject* parent)
-    : QObject(parent), c_(controls), options_(std::move(options)), unit_(unit), replace_(replace), frames_(frames) {
+    : QObject(parent),
+      c_(controls),
+      options_(std::move(options)),
+      unit_(unit),
+      replace_(replace),
+      frames_(frames),
+      grid_(controls.SGTime) {
   if (!options_.ActiveColor.isValid()) options_.ActiveColor = ColorOf(clInfoBk);
   if (!options_.NormalColor.isValid()) options_.NormalColor = ColorOf(clWindow);
 
@@ -89,11 +95,13 @@ TFrameEditor::TFrameEditor(const TFrameEditorControls& controls, TFrameEditorOpt
 }
 
 TFrameEditor::~TFrameEditor() {
-  // The grid may outlive the editor: its handlers must not call back here.
-  c_.SGTime->OnClick = nullptr;
-  c_.SGTime->OnDblClick = nullptr;
-  c_.SGTime->OnDrawCell = nullptr;
-  c_.SGTime->OnEnter = nullptr;
+  // The grid may outlive the editor (its handlers must not call back here),
+  // or go first when both are children of the form.
+  if (!grid_) return;
+  grid_->OnClick = nullptr;
+  grid_->OnDblClick = nullptr;
+  grid_->OnDrawCell = nullptr;
+  grid_->OnEnter = nullptr;
 }
 
 bool TFrameEditor::ModifyMode() const { return !c_.SGTime->isEnabled(); }

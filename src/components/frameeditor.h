@@ -8,8 +8,9 @@
 // differ, the options say how.
 #pragma once
 #include <QObject>
-#include <QPixmap>
 #include <QColor>
+#include <QPixmap>
+#include <QPointer>
 #include <functional>
 #include <string>
 
@@ -137,6 +138,7 @@ class TFrameEditor : public QObject {
   const TFrameUnit& unit_;
   const TReplaceStrings& replace_;
   TFrameList& frames_;
+  QPointer<TStringGrid> grid_;
   int startTag_ = 0;
   int endTag_ = 0;
   int opeMinutes_ = 0;

@@ -175,6 +175,14 @@ TEST_F(FrameListDb, LoadingJoinsRowsOfOneKind) {
   ASSERT_TRUE(dated.LoadDateFrames(db, "C1", "20060120", error)) << error;
   EXPECT_EQ(Ranges(dated), (Strings{"1 20060120 　 23:00 ～ 翌 02:00"}));
 
+  // The same rows from a query the caller opened.
+  TQuery query(&db);
+  ASSERT_TRUE(query.OpenRecordSet("SELECT APP_DT, ST_TM, DN_FG, OPE_LN FROM M_RESFRAME WHERE RES_ID = 'R1' "
+                                  "ORDER BY DN_FG, ST_TM"));
+  TFrameList fromQuery(clock);
+  EXPECT_TRUE(fromQuery.LoadFromQuery(query));
+  EXPECT_EQ(Ranges(fromQuery), Ranges(list));
+
   TFrameList none(clock);
   ASSERT_TRUE(none.LoadFromDb(db, "R1", "20060301", error));
   EXPECT_EQ(none.Count(), 0);
