@@ -58,7 +58,8 @@ struct TFrameEditorOptions {
   // The outsourced box: while it is ticked the kind is "基本" and locked, the
   // night note hidden. Without it frames keep any kind.
   TTransCheck* OutSide = nullptr;
-  // Sets the five buttons; without it UpdateEditorButtons.
+  // Sets the five buttons; without it UpdateEditorButtons. Called already
+  // while the editor is being made.
   std::function<void()> SetButtonStates;
   // After every change of the frames (added, changed, deleted, stopped).
   std::function<void()> FramesChanged;

@@ -31,6 +31,8 @@ using Strings = std::vector<std::string>;
 // The editor's part of a screen: the controls the form owns, laid out.
 class TTestForm : public QWidget {
  public:
+  // The resource screen's editor, or with stopQuestion the operating-hours
+  // screen's: frames on today's date, its own button rule and question.
   explicit TTestForm(bool outsourcing, std::function<TMessage()> stopQuestion = nullptr) {
     setWindowTitle("frames");
     auto* grid = new QGridLayout(this);
@@ -80,7 +82,11 @@ class TTestForm : public QWidget {
 
     TFrameEditorOptions options;
     options.TypingDate = EdtAPP_DT;
-    options.FrameDate = EdtAppDate;
+    options.FrameDate = stopQuestion ? EdtAPP_DT : EdtAppDate;
+    if (stopQuestion) options.SetButtonStates = [this] {
+        ++buttonStates;
+        if (editor) editor->UpdateEditorButtons();
+      };
     options.OutSide = outsourcing ? CBOutSide : nullptr;
     options.FramesChanged = [this] { ++changes; };
     options.StopQuestion = std::move(stopQuestion);
@@ -135,6 +141,7 @@ class TTestForm : public QWidget {
   TActiveEdit* EdtAPP_DT;
   std::unique_ptr<TFrameEditor> editor;
   int changes = 0;
+  int buttonStates = 0;
 };
 
 class FrameEditor : public ::testing::Test {
@@ -343,6 +350,8 @@ TEST_F(FrameEditor, AsTheOperatingHoursScreenUsesIt) {
   form.Enter(1, "22:00", "06:00");
   form.c.BtnTimeAdd->click();
   EXPECT_EQ(form.GridRows(), (Strings{"1 　 22:00 ～ 翌 06:00 480"}));
+  EXPECT_EQ(form.frames.GetFrame(0).BaseDateText(), "20261214");
+  EXPECT_GT(form.buttonStates, 0);
   form.c.BtnTimeStop->click();
   ASSERT_EQ(hook.Messages().size(), 1u);
   EXPECT_EQ(hook.Messages()[0].lines[0].text, "選択日付：2006/01/10");
