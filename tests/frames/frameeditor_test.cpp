@@ -17,8 +17,11 @@
 #include "components/gridhelpers.h"
 #include "components/stringgrid.h"
 #include "components/transcheck.h"
+#include "core/database.h"
 #include "core/glyphmodule.h"
 #include "core/noteboxcall.h"
+#include "core/query.h"
+#include "datafile.h"
 #include "noteboxhook.h"
 #include "testsupport.h"
 #include "widgets/resourcebitmap.h"
@@ -356,6 +359,49 @@ TEST_F(FrameEditor, AsTheOperatingHoursScreenUsesIt) {
   ASSERT_EQ(hook.Messages().size(), 1u);
   EXPECT_EQ(hook.Messages()[0].lines[0].text, "選択日付：2006/01/10");
   EXPECT_EQ(form.GridRows(), (Strings{"0 　 00:00 ～ 　 00:00 0"}));
+}
+
+// A history row's frames in their stored order (basic first), written back
+// with a new one; a save that fails shows the database's text.
+TEST_F(FrameEditor, LoadsAndSavesAHistoryRow) {
+  std::string error;
+  const std::string file = test::MakeDataFile("frames-editor", {R"(
+INSERT INTO M_RESOURCE (RES_ID, OUT_FG, DISP_ID) VALUES ('R1', 0, 1);
+INSERT INTO M_RESDETAIL (RES_ID, APP_DT, RES_CG) VALUES ('R1', '20060101', 1000);
+INSERT INTO M_RESFRAME (RES_ID, APP_DT, ST_TM, DN_FG, OPE_LN) VALUES
+  ('R1', '20060101', '200601012200', 1, 120), ('R1', '20060101', '200601020000', 1, 360),
+  ('R1', '20060101', '200601011300', 0, 240), ('R1', '20060101', '200601010800', 0, 240);
+)"}, &error);
+  ASSERT_FALSE(file.empty()) << error;
+  TDatabase db;
+  ASSERT_EQ(db.OpenDatabase(file), "");
+  TTestForm form(true);
+  Show(form);
+  form.Enter(0, "09:00", "10:00");
+  ASSERT_TRUE(form.editor->LoadFrames(db, "R1", "2006/01/01", error)) << error;
+  EXPECT_EQ(form.GridRows(), (Strings{"0 　 08:00 ～ 　 12:00 240", "0 　 13:00 ～ 　 17:00 240",
+                                      "1 　 22:00 ～ 翌 06:00 480"}));
+  EXPECT_EQ(form.c.EdtST_TM->text(), "");
+
+  form.Enter(1, "20:00", "22:00");
+  form.c.BtnTimeAdd->click();
+  EXPECT_EQ(form.GridRows().back(), "1 　 20:00 ～ 翌 06:00 600");
+  ASSERT_TRUE(form.editor->SaveFrames(db, "R1", "2006/01/01"));
+  TFrameList back;
+  ASSERT_TRUE(back.LoadFromDb(db, "R1", "20060101", error));
+  EXPECT_EQ(back.Count(), 3);
+  EXPECT_EQ(back.GetFrame(2).RangeText(), "　 20:00 ～ 翌 06:00");
+
+  TQuery query(&db);
+  ASSERT_TRUE(query.ExecuteSQL("DROP TABLE M_RESFRAME"));
+  EXPECT_FALSE(form.editor->SaveFrames(db, "R1", "2006/01/01"));
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  EXPECT_EQ(hook.Messages()[0].kind, kNoteboxWarn);
+  EXPECT_NE(hook.Messages()[0].lines[0].text.find("M_RESFRAME"), std::string::npos);
+  EXPECT_FALSE(form.editor->LoadFrames(db, "R1", "2006/01/01", error));
+  EXPECT_TRUE(form.GridRows().empty());
+  EXPECT_EQ(form.frames.Count(), 0);
+  db.ForceCloseDatabase();
 }
 
 TEST_F(FrameEditor, APictureWithBasicAndNightFrames) {
