@@ -65,7 +65,8 @@ TFrameEditor::TFrameEditor(const TFrameEditorControls& controls, TFrameEditorOpt
   grid.SetDefaultRowHeight(22);
   grid.SetOptions(goFixedVertLine | goFixedHorzLine | goRowSelect);
   grid.SetDefaultDrawing(false);
-  grid.setToolTip(Q(replace_.Replace("クリックでコピーできます。修正/削除の場合は該当する行をダブルクリックしてください。")));
+  grid.setToolTip(
+      Q(replace_.Replace("クリックでコピーできます。修正/削除の場合は該当する行をダブルクリックしてください。")));
   const char* titles[] = {"No.", "区分", "稼働時間帯", "時間"};
   for (int col = 0; col < 4; ++col) grid.SetCell(col, 0, replace_.Replace(titles[col]));
   grid.OnClick = [this](TStringGrid&) { SGTimeClick(); };
@@ -223,11 +224,11 @@ void TFrameEditor::BtnTimeDelClick() {
 }
 
 void TFrameEditor::BtnTimeStopClick() {
-  const TMessage question =
-      options_.StopQuestion ? options_.StopQuestion()
-                            : TMessage{{replace_.Replace("稼動時間"), TNoteboxCall::clRed},
-                                       {replace_.Replace("をすべて削除し、停止にします。"), TNoteboxCall::clBlack},
-                                       {replace_.Replace("よろしいですか？"), TNoteboxCall::clBlack}};
+  const TMessage question = options_.StopQuestion
+                                ? options_.StopQuestion()
+                                : TMessage{{replace_.Replace("稼動時間"), TNoteboxCall::clRed},
+                                           {replace_.Replace("をすべて削除し、停止にします。"), TNoteboxCall::clBlack},
+                                           {replace_.Replace("よろしいですか？"), TNoteboxCall::clBlack}};
   if (!Ask(question)) return;
   frames_.Clear();
   frames_.Add(TOpeFrame());
@@ -315,7 +316,8 @@ void TFrameEditor::RefreshTimeGrid(const std::string& key) {
   grid.OnClick = nullptr;
   GridReset(grid);
   if (frames_.Count() >= 2) frames_.Sort();
-  for (const auto& [frameKey, frame] : frames_.Frames) grid.SetRowTexts(AddGridRow(grid), FromCommaText(frame.RowText()));
+  for (const auto& [frameKey, frame] : frames_.Frames)
+    grid.SetRowTexts(AddGridRow(grid), FromCommaText(frame.RowText()));
   int index = -1;
   if (!key.empty() && frames_.Find(key, index)) grid.FocusCell(grid.FixedCols(), index + 1);
   grid.OnClick = std::move(click);

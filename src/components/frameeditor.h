@@ -7,8 +7,8 @@
 // conflicts, and "停止" leaves the single empty frame. Where the two screens
 // differ, the options say how.
 #pragma once
-#include <QObject>
 #include <QColor>
+#include <QObject>
 #include <QPixmap>
 #include <QPointer>
 #include <functional>

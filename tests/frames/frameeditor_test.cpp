@@ -3,6 +3,8 @@
 // frame, the outsourced box, modify and delete; the questions and messages
 // answered through the message hook. A picture of the editor is kept as
 // t/frames/editor.png.
+#include "components/frameeditor.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,7 +15,6 @@
 #include <QTest>
 
 #include "components/activeedit.h"
-#include "components/frameeditor.h"
 #include "components/gridhelpers.h"
 #include "components/stringgrid.h"
 #include "components/transcheck.h"
@@ -62,7 +63,8 @@ class TTestForm : public QWidget {
     c.BtnTimeMod = new QPushButton("修正", this);
     c.BtnTimeDel = new QPushButton("削除", this);
     c.BtnTimeCan = new QPushButton("取消", this);
-    c.LblNight = new QLabel("夜間はパレットチェンジャーなどで夜間専用の加工を行うことがある場合に設定してください。", this);
+    c.LblNight =
+        new QLabel("夜間はパレットチェンジャーなどで夜間専用の加工を行うことがある場合に設定してください。", this);
     c.LblNight->setStyleSheet("color: red");
     c.LblNight->setWordWrap(true);
     for (QLabel* l : {c.LblSTKbn, c.LblEDKbn}) l->setMinimumWidth(36);
@@ -77,7 +79,8 @@ class TTestForm : public QWidget {
     grid->addWidget(c.LblEDKbn, 1, 5);
     grid->addWidget(c.LblOpeHour, 1, 6);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {c.BtnTimeStop, c.BtnTimeAdd, c.BtnTimeMod, c.BtnTimeDel, c.BtnTimeCan}) buttons->addWidget(b);
+    for (QPushButton* b : {c.BtnTimeStop, c.BtnTimeAdd, c.BtnTimeMod, c.BtnTimeDel, c.BtnTimeCan})
+      buttons->addWidget(b);
     grid->addLayout(buttons, 2, 0, 1, 7);
     grid->addWidget(c.SGTime, 3, 0, 1, 7);
     grid->addWidget(c.LblNight, 4, 0, 1, 7);
@@ -86,7 +89,8 @@ class TTestForm : public QWidget {
     TFrameEditorOptions options;
     options.TypingDate = EdtAPP_DT;
     options.FrameDate = stopQuestion ? EdtAPP_DT : EdtAppDate;
-    if (stopQuestion) options.SetButtonStates = [this] {
+    if (stopQuestion)
+      options.SetButtonStates = [this] {
         ++buttonStates;
         if (editor) editor->UpdateEditorButtons();
       };
@@ -183,9 +187,10 @@ TEST_F(FrameEditor, MergesRefusesAndAcceptsAtTheEdge) {
   form.c.BtnTimeAdd->click();
   ASSERT_EQ(hook.Messages().size(), 1u);
   EXPECT_EQ(hook.Messages()[0].kind, kNoteboxInfo);
-  EXPECT_EQ(Texts(hook.Messages()[0]),
-            (Strings{"\"稼働時間帯の重複\"", "稼働時間区分の違う、以下の稼動時間帯と重複しています。",
-                     "    No. 1   基本   　 08:00 ～ 　 13:00   5.00[H]", "稼働時間帯が重複しないように入力して下さい。"}));
+  EXPECT_EQ(
+      Texts(hook.Messages()[0]),
+      (Strings{"\"稼働時間帯の重複\"", "稼働時間区分の違う、以下の稼動時間帯と重複しています。",
+               "    No. 1   基本   　 08:00 ～ 　 13:00   5.00[H]", "稼働時間帯が重複しないように入力して下さい。"}));
   EXPECT_EQ(hook.Messages()[0].lines[0].color, TNoteboxCall::clRed);
   EXPECT_EQ(form.GridRows().size(), 1u);
   EXPECT_EQ(form.changes, 2);
@@ -226,10 +231,8 @@ TEST_F(FrameEditor, NextDayAndTheLength) {
     const char *startLabel, *endLabel, *hours;
     int endTag;
   } cases[] = {
-      {"22:00", "06:00", "当日", "翌日", "8.00[H]", 1},
-      {"0800", "3200", "当日", "翌日", "24.00[H]", 1},
-      {"0800", "3300", "当日", "当日", "1.00[H]", 0},
-      {"2930", "3000", "翌日", "翌日", "0.50[H]", 1},
+      {"22:00", "06:00", "当日", "翌日", "8.00[H]", 1},   {"0800", "3200", "当日", "翌日", "24.00[H]", 1},
+      {"0800", "3300", "当日", "当日", "1.00[H]", 0},     {"2930", "3000", "翌日", "翌日", "0.50[H]", 1},
       {"８：３０", "1030", "当日", "当日", "2.00[H]", 0},
   };
   for (const auto& c : cases) {
@@ -371,7 +374,8 @@ INSERT INTO M_RESDETAIL (RES_ID, APP_DT, RES_CG) VALUES ('R1', '20060101', 1000)
 INSERT INTO M_RESFRAME (RES_ID, APP_DT, ST_TM, DN_FG, OPE_LN) VALUES
   ('R1', '20060101', '200601012200', 1, 120), ('R1', '20060101', '200601020000', 1, 360),
   ('R1', '20060101', '200601011300', 0, 240), ('R1', '20060101', '200601010800', 0, 240);
-)"}, &error);
+)"},
+                                              &error);
   ASSERT_FALSE(file.empty()) << error;
   TDatabase db;
   ASSERT_EQ(db.OpenDatabase(file), "");
@@ -379,8 +383,8 @@ INSERT INTO M_RESFRAME (RES_ID, APP_DT, ST_TM, DN_FG, OPE_LN) VALUES
   Show(form);
   form.Enter(0, "09:00", "10:00");
   ASSERT_TRUE(form.editor->LoadFrames(db, "R1", "2006/01/01", error)) << error;
-  EXPECT_EQ(form.GridRows(), (Strings{"0 　 08:00 ～ 　 12:00 240", "0 　 13:00 ～ 　 17:00 240",
-                                      "1 　 22:00 ～ 翌 06:00 480"}));
+  EXPECT_EQ(form.GridRows(),
+            (Strings{"0 　 08:00 ～ 　 12:00 240", "0 　 13:00 ～ 　 17:00 240", "1 　 22:00 ～ 翌 06:00 480"}));
   EXPECT_EQ(form.c.EdtST_TM->text(), "");
 
   form.Enter(1, "20:00", "22:00");

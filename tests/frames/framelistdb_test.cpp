@@ -132,7 +132,8 @@ TEST_F(FrameListDb, RowsOfFrames) {
     Strings rows;
   } cases[] = {
       {"ending at midnight: one row", {F(0, "16:00", "00:00", 1)}, {"20060101|200601011600|0|480"}},
-      {"a whole day from 08:00", {F(0, "08:00", "08:00", 1)},
+      {"a whole day from 08:00",
+       {F(0, "08:00", "08:00", 1)},
        {"20060101|200601010800|0|960", "20060101|200601020000|0|480"}},
       {"a whole day from midnight", {F(0, "00:00", "00:00", 1)}, {"20060101|200601010000|0|1440"}},
       {"the stop frame alone", {TOpeFrame()}, {"20060101|200601010000|0|0"}},
@@ -150,8 +151,9 @@ TEST_F(FrameListDb, RowsOfFrames) {
     EXPECT_EQ(Stored("M_RESFRAME", "R1", "20060101"), c.rows);
   }
   // The other history row is left alone.
-  ASSERT_EQ(Exec(db, "INSERT INTO M_RESFRAME (RES_ID, APP_DT, ST_TM, DN_FG, OPE_LN) VALUES "
-                     "('R1', '20060201', '200602010800', 0, 60)"),
+  ASSERT_EQ(Exec(db,
+                 "INSERT INTO M_RESFRAME (RES_ID, APP_DT, ST_TM, DN_FG, OPE_LN) VALUES "
+                 "('R1', '20060201', '200602010800', 0, 60)"),
             "");
   TFrameList list(clock);
   SaveExample(list);
@@ -160,9 +162,10 @@ TEST_F(FrameListDb, RowsOfFrames) {
 
 TEST_F(FrameListDb, LoadingJoinsRowsOfOneKind) {
   OpenOwnFile({kResource, kNeighbours});
-  ASSERT_EQ(Exec(db, "INSERT INTO M_RESFRAME (RES_ID, APP_DT, ST_TM, DN_FG, OPE_LN) VALUES "
-                     "('R1', '20060201', '200602010800', 0, 240), ('R1', '20060201', '200602011200', 0, 60), "
-                     "('R1', '20060201', '200602011300', 1, 60), ('R1', '20060201', '200602011500', 1, 60)"),
+  ASSERT_EQ(Exec(db,
+                 "INSERT INTO M_RESFRAME (RES_ID, APP_DT, ST_TM, DN_FG, OPE_LN) VALUES "
+                 "('R1', '20060201', '200602010800', 0, 240), ('R1', '20060201', '200602011200', 0, 60), "
+                 "('R1', '20060201', '200602011300', 1, 60), ('R1', '20060201', '200602011500', 1, 60)"),
             "");
   TFrameList list(clock);
   std::string error;
@@ -177,8 +180,9 @@ TEST_F(FrameListDb, LoadingJoinsRowsOfOneKind) {
 
   // The same rows from a query the caller opened.
   TQuery query(&db);
-  ASSERT_TRUE(query.OpenRecordSet("SELECT APP_DT, ST_TM, DN_FG, OPE_LN FROM M_RESFRAME WHERE RES_ID = 'R1' "
-                                  "ORDER BY DN_FG, ST_TM"));
+  ASSERT_TRUE(
+      query.OpenRecordSet("SELECT APP_DT, ST_TM, DN_FG, OPE_LN FROM M_RESFRAME WHERE RES_ID = 'R1' "
+                          "ORDER BY DN_FG, ST_TM"));
   TFrameList fromQuery(clock);
   EXPECT_TRUE(fromQuery.LoadFromQuery(query));
   EXPECT_EQ(Ranges(fromQuery), Ranges(list));
@@ -202,18 +206,26 @@ TEST_F(FrameListDb, ClippingAtTheNeighbouringDays) {
   } cases[] = {
       // The 9th's night (basic frames in force) ends at 06:00; the 11th
       // (per-date frames) starts at 07:00.
-      {"previous night, next day's first start", "20060110", "20060110",
+      {"previous night, next day's first start",
+       "20060110",
+       "20060110",
        {F(0, "05:00", "12:00"), F(1, "20:00", "09:00", 1)},
        {"200601100600|0|360", "200601102000|1|240", "200601110000|1|420"}},
       {"the stop frame after that night", "20060110", "20060110", {TOpeFrame()}, {"200601100000|0|0"}},
       {"a frame inside that night", "20060110", "20060110", {F(0, "05:00", "06:00")}, {"200601100500|0|0"}},
-      {"the previous day edited too", "20060110", "20060109,20060110", {F(0, "05:00", "12:00")},
+      {"the previous day edited too",
+       "20060110",
+       "20060109,20060110",
+       {F(0, "05:00", "12:00")},
        {"200601100500|0|420"}},
       {"after the company holiday", "20060116", "20060116", {F(0, "05:00", "12:00")}, {"200601160500|0|420"}},
       // The 20th's per-date night ends at 02:00 of the 21st.
       {"previous per-date night", "20060121", "20060121", {F(0, "01:00", "05:00")}, {"200601210200|0|180"}},
       // The next day's basic frames begin at 08:00.
-      {"cut at the next day's basic frame", "20060112", "20060112", {F(1, "22:00", "10:00", 1)},
+      {"cut at the next day's basic frame",
+       "20060112",
+       "20060112",
+       {F(1, "22:00", "10:00", 1)},
        {"200601122200|1|120", "200601130000|1|480"}},
   };
   for (const auto& c : cases) {

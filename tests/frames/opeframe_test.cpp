@@ -59,9 +59,7 @@ TEST(OpeFrame, Overlaps) {
   } cases[] = {
       {F(0, "12:00", 60), true},   // the same kind touching
       {F(1, "12:00", 60), false},  // kinds that differ may touch
-      {F(1, "11:00", 120), true},
-      {F(0, "12:01", 60), false},
-      {F(1, "07:00", 61), true},
+      {F(1, "11:00", 120), true}, {F(0, "12:01", 60), false}, {F(1, "07:00", 61), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.other.RangeText() + " " + std::to_string(c.other.DN_FG));

@@ -82,13 +82,14 @@ std::vector<int> MergeFrame(TFrameList& list, int& index, TOpeFrame& frame, cons
   return {};
 }
 
-TMessage FrameConflictMessage(const TFrameList& list, const std::vector<int>& conflicts,
-                              const TReplaceStrings& replace, const std::string& hourFormat) {
-  TMessage message = FieldMessage(replace, "稼働時間帯の重複", "稼働時間区分の違う、以下の稼動時間帯と重複しています。");
+TMessage FrameConflictMessage(const TFrameList& list, const std::vector<int>& conflicts, const TReplaceStrings& replace,
+                              const std::string& hourFormat) {
+  TMessage message =
+      FieldMessage(replace, "稼働時間帯の重複", "稼働時間区分の違う、以下の稼動時間帯と重複しています。");
   for (int i : conflicts) {
     const TOpeFrame f = list.GetFrame(i);
     message.push_back({Format("    No.%2d   %s   %s   %s", {i + 1, FrameKindName(replace, f.DN_FG), f.RangeText(),
-                                                             HourText(hourFormat, f.Length())}),
+                                                            HourText(hourFormat, f.Length())}),
                        TNoteboxCall::clBlack});
   }
   message.push_back({replace.Replace("稼働時間帯が重複しないように入力して下さい。"), TNoteboxCall::clBlack});

@@ -52,7 +52,7 @@ std::optional<TFrameRefusal> CheckFrameInput(const TReplaceStrings& replace, int
 std::vector<int> MergeFrame(TFrameList& list, int& index, TOpeFrame& frame, const TClock& clock);
 
 // The refusal of MergeFrame: one line per conflicting frame.
-TMessage FrameConflictMessage(const TFrameList& list, const std::vector<int>& conflicts,
-                              const TReplaceStrings& replace, const std::string& hourFormat);
+TMessage FrameConflictMessage(const TFrameList& list, const std::vector<int>& conflicts, const TReplaceStrings& replace,
+                              const std::string& hourFormat);
 
 }  // namespace mirelo

@@ -59,7 +59,8 @@ int TFrameList::BasicMinutes() const {
 }
 
 int TFrameList::BasicCount() const {
-  return static_cast<int>(std::count_if(Frames.begin(), Frames.end(), [](const auto& f) { return f.second.DN_FG == 0; }));
+  return static_cast<int>(
+      std::count_if(Frames.begin(), Frames.end(), [](const auto& f) { return f.second.DN_FG == 0; }));
 }
 
 void TFrameList::Assign(const TFrameList& source) {

@@ -89,16 +89,14 @@ class TFrameList {
   // (M_RESCALDETAIL); the two rows of a frame stored across midnight come
   // back as one. The caller clears the list first.
   bool LoadFromDb(TDatabase& database, const std::string& resId, const std::string& appDt, std::string& error);
-  bool LoadDateFrames(TDatabase& database, const std::string& resId, const std::string& dateText,
-                      std::string& error);
+  bool LoadDateFrames(TDatabase& database, const std::string& resId, const std::string& dateText, std::string& error);
   // The rows from the query's current one to the end; always true.
   bool LoadFromQuery(TQuery& query);
 
   // Replace the stored frames of a history row (date "yyyy/mm/dd" or
   // "yyyymmdd") or of a resource's date.
   bool SaveResFrames(TDatabase& database, const std::string& resId, const std::string& dateText, std::string& error);
-  bool SaveDateFrames(TDatabase& database, const std::string& resId, const std::string& dateText,
-                      std::string& error);
+  bool SaveDateFrames(TDatabase& database, const std::string& resId, const std::string& dateText, std::string& error);
   // Writes every frame with the insert template (five values: RES_ID, the
   // date, ST_TM, DN_FG, OPE_LN, and the audit placeholders).
   bool SaveToDb(TDatabase& database, std::string_view insertTemplate, const std::string& resId,

@@ -130,8 +130,8 @@ bool TFrameList::SaveToDb(TDatabase& database, std::string_view insertTemplate, 
     if (key == lastKey && !ClipAtNeighbourDay(database, false, dateText, resId, frame, error)) return false;
     // A neighbour's frame that covers this one entirely would leave a
     // negative length: the frame stays where it began, with nothing in it.
-    if (frame.StartTime >= frame.EndTime) frame = TOpeFrame(original.DN_FG, original.BaseDate, original.StartTime,
-                                                              original.StartTime);
+    if (frame.StartTime >= frame.EndTime)
+      frame = TOpeFrame(original.DN_FG, original.BaseDate, original.StartTime, original.StartTime);
     frame.MoveToDate(dateText);
     frame.StartTime = frame.StartTime.AddDays(-shift);
     frame.EndTime = frame.EndTime.AddDays(-shift);
@@ -150,10 +150,9 @@ bool TFrameList::SaveToDb(TDatabase& database, std::string_view insertTemplate, 
     const std::string baseDate = frame.BaseDateText();
     for (const TRow& row : rows) {
       const TAuditInfo audit = TAuditInfo::Make(kSaveFunction, kSourceUnit, clock_.Now());
-      const std::string sql =
-          FormatAuditSql(insertTemplate, audit,
-                         {QuoteSql(resId), QuoteSql(baseDate), QuoteSql(row.start.YYYYMMDDHHNN()),
-                          std::to_string(frame.DN_FG), std::to_string(row.length)});
+      const std::string sql = FormatAuditSql(insertTemplate, audit,
+                                             {QuoteSql(resId), QuoteSql(baseDate), QuoteSql(row.start.YYYYMMDDHHNN()),
+                                              std::to_string(frame.DN_FG), std::to_string(row.length)});
       if (!Execute(query, sql, error)) return false;
     }
   }
