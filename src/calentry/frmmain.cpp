@@ -124,7 +124,6 @@ void TFrmMain::BuildControls() {
   PnlSelectedMonth = new QLabel(monthBar);
   PnlSelectedMonth->setObjectName("PnlSelectedMonth");
   PnlSelectedMonth->setFont(FormFont("ＭＳ Ｐゴシック", 24));
-  PnlSelectedMonth->setMinimumWidth(150);
   bar->addWidget(PnlSelectedMonth);
   auto* guide = new QVBoxLayout;
   guide->setSpacing(2);
@@ -141,7 +140,8 @@ void TFrmMain::BuildControls() {
   BtnNextMonth = Button("BtnNextMonth", "次月 >>", "次月を表示します");
   BtnNextYear = Button("BtnNextYear", "次年 >>", "次年の同月を表示します");
   for (QPushButton* b : {BtnPrevYear, BtnPrevMonth, BtnThisMonth, BtnNextMonth, BtnNextYear}) {
-    b->setMinimumHeight(30);
+    // Narrow enough to leave the month bar its guidance whole.
+    b->setFixedSize(70, 30);
     top->addWidget(b, 0, Qt::AlignBottom);
     QObject::connect(b, &QPushButton::clicked, this, [this, b] { BtnPrevYearClick(b); });
   }
