@@ -158,7 +158,18 @@ TEST_F(Calentry, TheScreenShowsTodaysMonthWithItsTexts) {
   EXPECT_EQ(Find<QPushButton>("BtnHoliday")->text().toStdString(), "休業日");
   EXPECT_EQ(Find<QPushButton>("BtnNextYear")->text().toStdString(), "次年 >>");
   EXPECT_FALSE(Find<QPushButton>("BtnSave")->isVisible());
-  EXPECT_FALSE(Stamp().empty() && false);
+
+  // Another module's change shows at the next activation, also while the
+  // host loads its plug-ins; without a new stamp nothing is read.
+  ASSERT_EQ(Exec(db, "INSERT INTO M_CALENDAR (REC_DT, HOL_FG) VALUES ('20261224', 1)"), "");
+  BeforeActive();
+  EXPECT_EQ(Label("LblHolidayCount"), " 0 日");
+  store.SetValue("PLUGIN_READING", "1");
+  store.SetValue(kStamp, "20261214085959");
+  BeforeActive();
+  store.SetValue("PLUGIN_READING", "");
+  EXPECT_EQ(Label("LblHolidayCount"), " 1 日");
+  EXPECT_EQ(Label("LblBusinessDayCount"), "30 日");
 }
 
 TEST_F(Calentry, SixDraggedDaysBecomeHolidaysInOneSave) {
