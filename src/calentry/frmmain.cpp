@@ -74,7 +74,12 @@ TFrmMain::TFrmMain(QWidget* parent, const TClock& clock)
   SetActiveControl(SGCalendar);
 }
 
-TFrmMain::~TFrmMain() { killers_.ResetKill(); }
+TFrmMain::~TFrmMain() {
+  killers_.ResetKill();
+  // The grid's handlers read the month table: the grid goes first.
+  delete SGCalendar;
+  SGCalendar = nullptr;
+}
 
 void TFrmMain::LoadPictures() {
   void* glyphs = GetGlyphModule();
