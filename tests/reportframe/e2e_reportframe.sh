@@ -47,15 +47,16 @@ press "$login" Return space
 main=$(wait_window "$first" "Mirelo (") || fail "no main window after the login"
 
 # The bar: the close button, then 各種帳票. Page 1's band is orange, page
-# 2's light blue; below a band the page is white.
-band_x=600 band_y=BAND_Y below_y=BELOW_Y
+# 2's light blue; just above a band the page is white, until a notch of
+# the wheel (24 pixels) moves the band up over it.
+band_x=600 band_y=230 above_y=195
 xdotool mousemove --window "$main" 120 28 click 1
 wait_pixel "$main" "$band_x" "$band_y" "#ffc000" || fail "the report shows no page 1"
 press "$main" Next
 wait_pixel "$main" "$band_x" "$band_y" "#80c0ff" || fail "Page Down shows no page 2"
-[ "$(window_pixel "$main" "$band_x" "$below_y")" = "#ffffff" ] || fail "no white below the band"
+[ "$(window_pixel "$main" "$band_x" "$above_y")" = "#ffffff" ] || fail "no white above the band"
 xdotool mousemove --window "$main" "$band_x" 500 click 5
-wait_pixel "$main" "$band_x" "$below_y" "#80c0ff" || fail "a wheel notch does not scroll the page"
+wait_pixel "$main" "$band_x" "$above_y" "#80c0ff" || fail "a wheel notch does not scroll the page"
 settled_shot "$out/reportframe.png"
 cp "$out/reportframe.png" "$keep/reportframe.png"
 
