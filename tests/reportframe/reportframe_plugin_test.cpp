@@ -42,7 +42,7 @@ class ReportFrame : public test::DbTest {
   void SetUp() override {
     DbTest::SetUp();
     test::DeleteValues(store, {"PLUGIN_READING", "REPLACE_STRINGS", "T_ORDER_CHANGED", "REPORTPLUG_LOADS",
-                               "REPORTPLUG_PROBE", "REPORTPLUG_FAIL"});
+                               "REPORTPLUG_PROBE", "REPORTPLUG_FAIL", "REPORTPLUG_PRINTDATE"});
     OpenOwnFile({test::kReportShop});
     ASSERT_TRUE(host.Show(1000, 700, 57));
     QApplication::setActiveWindow(&host.window);
@@ -132,6 +132,7 @@ TEST_F(ReportFrame, BuildsOnActivationOnlyForAMovedStamp) {
   EXPECT_FALSE(Enabled("BtnBeforePage"));
   EXPECT_TRUE(Enabled("BtnNextPage"));
   EXPECT_EQ(Focused(), "EdtST_DT") << "the report's first control";
+  EXPECT_EQ(store.FindValue("REPORTPLUG_PRINTDATE"), "印刷日 2026(令和8)年12月14日9時0分");
 
   ASSERT_EQ(Exec(db, "INSERT INTO T_ORDER (ODR_ID, PR_NM, PAY_DT) VALUES ('O4', '製品Ｄ', '20261231')"), "");
   BeforeActive();
@@ -226,14 +227,19 @@ TEST_F(ReportFrame, PagesFocusKeysZoomWheelPanAndPrint) {
   EXPECT_EQ(h->value(), 72);
   EXPECT_EQ(v->value(), 0);
 
-  // Panning: a drag of 30 to the left and up scrolls 30 right and down.
+  // Panning: a drag of 30 to the left and up scrolls 30 right and down,
+  // under the no-drop cursor of glyphpack.so.
+  EXPECT_EQ(Page()->cursor().shape(), Qt::BitmapCursor);
+  const QPoint hotSpot = Page()->cursor().hotSpot();
   QTest::mousePress(Page(), Qt::LeftButton, {}, QPoint(200, 200));
+  EXPECT_NE(Page()->cursor().hotSpot(), hotSpot) << "the drag's cursor";
   QTest::mouseMove(Page(), QPoint(170, 170));
   EXPECT_EQ(h->value(), 102);
   EXPECT_EQ(v->value(), 30);
   Wheel(Page(), 1);
   EXPECT_EQ(v->value(), 30) << "nothing while panning";
   QTest::mouseRelease(Page(), Qt::LeftButton, {}, QPoint(200, 200));
+  EXPECT_EQ(Page()->cursor().hotSpot(), hotSpot);
   Wheel(Page(), 1);
   EXPECT_EQ(v->value(), 54);
   Click("SpbWidth");

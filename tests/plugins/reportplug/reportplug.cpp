@@ -5,7 +5,7 @@
 // loads in the shared value REPORTPLUG_LOADS; REPORTPLUG_PROBE "1" makes
 // its page builder paint the empty preview once and keep the colour of a
 // pixel there; REPORTPLUG_FAIL "build" makes the builder throw after the
-// first page.
+// first page. Each build leaves its print date in REPORTPLUG_PRINTDATE.
 #include <QLabel>
 #include <QPushButton>
 #include <iterator>
@@ -90,6 +90,7 @@ class TFrmMain : public TReportForm {
       PbMain->repaint();
       Store().SetValue("REPORTPLUG_PROBE", PbMain->grab().toImage().pixelColor(5, 5).name().toStdString());
     }
+    Store().SetValue("REPORTPLUG_PRINTDATE", PrintDate);
     const int count = static_cast<int>(rows_.size());
     for (int i = 0; i < count; ++i) {
       if (i == 1 && Store().FindValue("REPORTPLUG_FAIL") == "build") throw std::runtime_error("ページを作れません");
