@@ -117,9 +117,32 @@ TPageCanvas::~TPageCanvas() {
   if (painter_.isActive()) FlushHairlines();
 }
 
+namespace {
+
+QFont WithShaping(QFont font, bool shaping) {
+  const int strategy = font.styleStrategy();
+  font.setStyleStrategy(
+      QFont::StyleStrategy(shaping ? strategy & ~QFont::PreferNoShaping : strategy | QFont::PreferNoShaping));
+  return font;
+}
+
+}  // namespace
+
 void TPageCanvas::SetFont(const QFont& font) {
   // Every font change is a record of the page: none when nothing changes.
-  if (!(painter_.font() == font)) painter_.setFont(font);
+  const QFont unshaped = WithShaping(font, false);
+  if (!(painter_.font() == unshaped)) painter_.setFont(unshaped);
+}
+
+void TPageCanvas::UseShaping(bool shaping) {
+  const bool shaped = !(painter_.font().styleStrategy() & QFont::PreferNoShaping);
+  if (shaped != shaping) painter_.setFont(WithShaping(painter_.font(), shaping));
+}
+
+QPainter& TPageCanvas::Painter() {
+  ClipClear();
+  UseShaping(true);
+  return painter_;
 }
 
 void TPageCanvas::SetFont(const std::string& name, int height, bool bold) {
@@ -173,10 +196,16 @@ void TPageCanvas::ClipTo(const QRect& box) {
 
 void TPageCanvas::ClipOff() {
   if (!clip_) return;
-  // Not just disabled: a clip of the painter's own that intersects with the
-  // last box would be cut to it.
-  painter_.setClipRect(QRect(), Qt::NoClip);
+  painter_.setClipping(false);
   clip_.reset();
+  staleClip_ = true;
+}
+
+void TPageCanvas::ClipClear() {
+  ClipOff();
+  if (!staleClip_) return;
+  painter_.setClipRect(QRect(), Qt::NoClip);
+  staleClip_ = false;
 }
 
 void TPageCanvas::FlushHairlines() {
@@ -256,17 +285,19 @@ void TPageCanvas::LineTo(int x, int y) {
     slantHairlines_.emplace_back(QLineF(Centre(from.x(), from.y()), Centre(last)), penColor_);
 }
 
-// The helpers lay a text out in its box and record each run of it (a run per
-// script) with the whole font, clipped on its own. Here the text is placed
-// as that layout places it, from the characters' cached advances, and
-// recorded as one run without being shaped; the texts of one box share its
-// clip. Replayed, the run is laid out again from the same place, so the
-// pixels are the helpers' own. A text with any other character goes through
-// the helpers.
+// The helpers lay each text out in its box (a text layout, line breaking,
+// shaping) and clip it on its own. Here the text is placed as that layout
+// places it, from the characters' cached advances, and drawn from that
+// point; the texts of one box share its clip. The fonts of the reports need
+// no shaping for these characters (no kerning, no composition), so the
+// canvas's fonts ask for none, which replaying the page keeps too: the same
+// glyphs at the same places, the helpers' pixels. A text with any other
+// character goes through the helpers, shaped.
 void TPageCanvas::DrawText(const TPageRect& rect, unsigned align, TColor color, const std::string& text,
                            TInset inset, bool elide) {
   const QRect box = inset.Inside(rect.ToQRect());
   if (box.isEmpty() || text.empty()) return;
+  UseShaping(false);
   QString line = QString::fromStdString(text);
   std::optional<int> width = PlainWidth(line);
   if (width && elide && *width > box.width() * 64) {
@@ -274,7 +305,8 @@ void TPageCanvas::DrawText(const TPageRect& rect, unsigned align, TColor color, 
     width = PlainWidth(line);
   }
   if (!width) {
-    ClipOff();
+    ClipClear();
+    UseShaping(true);
     if (elide)
       DrawTextInRect(painter_, rect.ToQRect(), align, color, text, inset);
     else

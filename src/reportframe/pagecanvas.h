@@ -69,11 +69,9 @@ class TPageCanvas {
   TPageCanvas(const TPageCanvas&) = delete;
   TPageCanvas& operator=(const TPageCanvas&) = delete;
 
-  // The painter for drawing of one's own; the canvas's text clip is off.
-  QPainter& Painter() {
-    ClipOff();
-    return painter_;
-  }
+  // The painter for drawing of one's own: no clip, the font shaped as the
+  // helpers expect it.
+  QPainter& Painter();
 
   TColor PenColor() const { return penColor_; }
   void SetPenColor(TColor color) { penColor_ = color; }
@@ -136,6 +134,11 @@ class TPageCanvas {
   // set once per box and taken off before anything else is drawn.
   void ClipTo(const QRect& box);
   void ClipOff();
+  // ClipOff only disables the clip (the shortest record); before others draw
+  // it is cleared, or their clips would be cut to the last box.
+  void ClipClear();
+  // The canvas's own texts need no shaping (see DrawText); others may.
+  void UseShaping(bool shaping);
   // The advances of the current font's characters (see DrawText).
   struct TFontAdvances;
   TFontAdvances& Advances();
@@ -153,6 +156,7 @@ class TPageCanvas {
   TBrushStyle brushStyle_ = TBrushStyle::Solid;
   QPoint penPos_;
   std::optional<QRect> clip_;
+  bool staleClip_ = false;
   QFont advancesFont_;
   TFontAdvances* advances_ = nullptr;
   // Keyed by colour, direction and row or column: the runs on it.
