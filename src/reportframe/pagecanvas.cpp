@@ -339,11 +339,13 @@ int TPageCanvas::TextHeight(const std::string& /*text*/) const {
 
 void TPageCanvas::FillWithImage(const TPageRect& rect, const QPixmap& image) {
   FlushHairlines();
+  ClipClear();
   FillRectWithImage(painter_, rect.ToQRect(), image);
 }
 
 void TPageCanvas::DrawPage(const QPicture& page) {
   FlushHairlines();
+  ClipClear();
   painter_.drawPicture(0, 0, page);
 }
 
