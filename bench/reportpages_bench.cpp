@@ -4,7 +4,11 @@
 // orders) recorded, and numbered in the page-number pass; one page replayed on the preview at
 // fit width (738 x 1042) and on a 600-dpi A4 printer image; the 1,000 pages
 // printed to a PDF file. Counters: the heap a recorded page keeps and its
-// picture's bytes, the time per page.
+// picture's bytes, the time per page. The machine is shared: run with
+// --benchmark_repetitions=5 and read the medians, the CPU column beside the
+// wall time and the load average printed at the start. The first recording
+// of a run also takes the fresh memory the pages are kept in from the
+// system; the later ones reuse what the one before gave back.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -165,7 +169,7 @@ void BM_PrintPdf(benchmark::State& state) {
   }
   PerPage(state, kPages);
 }
-BENCHMARK(BM_PrintPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_PrintPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 #include "core/commatext.h"
 #include "core/textformat.h"
@@ -102,10 +103,31 @@ void TAmountLayout::DrawDifferenceCell(TPageCanvas& canvas, const std::string& c
   DrawTextBottomRight(canvas, rect, clBlack, "(" + items[1] + ")");
 }
 
+namespace {
+
+// "%.0n" of Format, written directly for a whole amount (nearly every one
+// of a page; Format takes the long way through the exact decimal digits):
+// the digits in groups of three. None for anything else.
+std::optional<std::string> WholeAmount(double amount) {
+  if (!(amount >= 0 && amount < 1e15) || amount != std::floor(amount)) return std::nullopt;
+  const std::string digits = std::to_string(static_cast<long long>(amount));
+  std::string out;
+  out.reserve(digits.size() + digits.size() / 3 + 4);
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string TAmountLayout::MoneyText(bool force, double value, double divisor) {
   if (!force && value == 0.0) return "";
-  if (std::trunc(value) >= 0) return Format("%.0n円", {value / divisor});
-  return Format("▲%.0n円", {-value / divisor});
+  const bool plain = std::trunc(value) >= 0;
+  const double amount = plain ? value / divisor : -value / divisor;
+  if (std::optional<std::string> whole = WholeAmount(amount)) return (plain ? "" : "▲") + *whole + "円";
+  return Format(plain ? "%.0n円" : "▲%.0n円", {amount});
 }
 
 std::string TAmountLayout::StatusCaption(int status) const {

@@ -36,7 +36,7 @@ void TListLayoutBase::NextRow() {
 
 void TListLayoutBase::DrawTextInRect(TPageCanvas& canvas, const TPageRect& rect, unsigned align, TColor color,
                                      const std::string& text) const {
-  mirelo::DrawTextInRect(canvas.Painter(), rect.ToQRect(), align, color, text, TextInset());
+  canvas.DrawText(rect, align, color, text, TextInset(), true);
 }
 
 void TListLayoutBase::DrawTextTopLeft(TPageCanvas& c, const TPageRect& r, TColor color, const std::string& t) const {
@@ -76,15 +76,15 @@ void TListLayoutBase::DrawTextBottomRight(TPageCanvas& c, const TPageRect& r, TC
 
 void TListLayoutBase::DrawCaptionTopCenter(TPageCanvas& c, const TPageRect& r, TColor color,
                                            const std::string& t) const {
-  mirelo::DrawCaptionTopCenter(c.Painter(), r.ToQRect(), color, t, CaptionInset());
+  c.DrawText(r, kAlignCenter, color, t, CaptionInset(), false);
 }
 void TListLayoutBase::DrawCaptionMiddleCenter(TPageCanvas& c, const TPageRect& r, TColor color,
                                               const std::string& t) const {
-  mirelo::DrawCaptionMiddleCenter(c.Painter(), r.ToQRect(), color, t, CaptionInset());
+  c.DrawText(r, kAlignVCenter | kAlignCenter, color, t, CaptionInset(), false);
 }
 void TListLayoutBase::DrawCaptionBottomCenter(TPageCanvas& c, const TPageRect& r, TColor color,
                                               const std::string& t) const {
-  mirelo::DrawCaptionBottomCenter(c.Painter(), r.ToQRect(), color, t, CaptionInset());
+  c.DrawText(r, kAlignBottom | kAlignCenter, color, t, CaptionInset(), false);
 }
 
 }  // namespace mirelo::report

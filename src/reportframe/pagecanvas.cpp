@@ -1,9 +1,11 @@
 #include "reportframe/pagecanvas.h"
 
 #include <QFontMetrics>
+#include <QRawFont>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 
 namespace mirelo::report {
 
@@ -14,7 +16,95 @@ namespace {
 QPointF Centre(int x, int y) { return QPointF(x + 0.5, y + 0.5); }
 QPointF Centre(QPointF p) { return p + QPointF(0.5, 0.5); }
 
+// Characters whose advances simply add up to the width of a text: no
+// control or format characters, no combining marks (the fonts compose
+// those), nothing right-to-left, and only the scripts of the reports.
+bool PlainChar(QChar c) {
+  if (c.unicode() < 0x20 || c.unicode() == 0x7F || c.isSurrogate()) return false;
+  switch (c.category()) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned: return false;
+    default: break;
+  }
+  switch (c.direction()) {
+    case QChar::DirL:
+    case QChar::DirEN:
+    case QChar::DirES:
+    case QChar::DirET:
+    case QChar::DirCS:
+    case QChar::DirWS:
+    case QChar::DirON: break;
+    default: return false;
+  }
+  switch (c.script()) {
+    case QChar::Script_Common:
+    case QChar::Script_Latin:
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana: return true;
+    default: return false;
+  }
+}
+
+// The text layout's fixed point (1/64 unit), a position cut toward zero as
+// the layout cuts it.
+double Fixed(double v) { return static_cast<int>(v * 64) / 64.0; }
+
 }  // namespace
+
+// A font's ascent and descent and its characters' advances, in 1/64 unit as
+// the text layout adds them up; -1 for a character the canvas does not
+// place itself (not plain, or not in the font, which a fallback font would
+// draw). The fonts have no kerning, so a line is as wide as its characters.
+struct TPageCanvas::TFontAdvances {
+  int ascent = 0;
+  int descent = 0;
+  std::unordered_map<char16_t, int> advances;
+};
+
+TPageCanvas::TFontAdvances& TPageCanvas::Advances() {
+  if (advances_ && painter_.font() == advancesFont_) return *advances_;
+  // Shared by every page of the program (pages are recorded on the GUI
+  // thread); a handful of fonts. Keyed by the font's description, so that
+  // no Qt font object outlives the application.
+  static std::map<QString, TFontAdvances> fonts;
+  advancesFont_ = painter_.font();
+  const QString key = advancesFont_.key() + QLatin1Char('/') + QString::number(painter_.device()->logicalDpiY());
+  auto [it, made] = fonts.try_emplace(key);
+  if (made) {
+    const QFontMetricsF metrics(advancesFont_, painter_.device());
+    it->second.ascent = static_cast<int>(std::lround(metrics.ascent() * 64));
+    it->second.descent = static_cast<int>(std::lround(metrics.descent() * 64));
+  }
+  advances_ = &it->second;
+  return *advances_;
+}
+
+std::optional<int> TPageCanvas::PlainWidth(const QString& line) {
+  TFontAdvances& font = Advances();
+  int width = 0;
+  for (QChar c : line) {
+    auto found = font.advances.find(c.unicode());
+    if (found == font.advances.end()) {
+      int advance = -1;
+      if (PlainChar(c) && QRawFont::fromFont(advancesFont_).supportsCharacter(c))
+        advance = static_cast<int>(
+            std::lround(QFontMetricsF(advancesFont_, painter_.device()).horizontalAdvance(QString(c)) * 64));
+      found = font.advances.emplace(c.unicode(), advance).first;
+    }
+    if (found->second < 0) return std::nullopt;
+    width += found->second;
+  }
+  return width;
+}
 
 int PointsToUnits(int points) { return static_cast<int>(std::lround(points * 96.0 / 72.0)); }
 
@@ -27,9 +117,32 @@ TPageCanvas::~TPageCanvas() {
   if (painter_.isActive()) FlushHairlines();
 }
 
+namespace {
+
+QFont WithShaping(QFont font, bool shaping) {
+  const int strategy = font.styleStrategy();
+  font.setStyleStrategy(
+      QFont::StyleStrategy(shaping ? strategy & ~QFont::PreferNoShaping : strategy | QFont::PreferNoShaping));
+  return font;
+}
+
+}  // namespace
+
 void TPageCanvas::SetFont(const QFont& font) {
   // Every font change is a record of the page: none when nothing changes.
-  if (!(painter_.font() == font)) painter_.setFont(font);
+  const QFont unshaped = WithShaping(font, false);
+  if (!(painter_.font() == unshaped)) painter_.setFont(unshaped);
+}
+
+void TPageCanvas::UseShaping(bool shaping) {
+  const bool shaped = !(painter_.font().styleStrategy() & QFont::PreferNoShaping);
+  if (shaped != shaping) painter_.setFont(WithShaping(painter_.font(), shaping));
+}
+
+QPainter& TPageCanvas::Painter() {
+  ClipClear();
+  UseShaping(true);
+  return painter_;
 }
 
 void TPageCanvas::SetFont(const std::string& name, int height, bool bold) {
@@ -67,9 +180,37 @@ void TPageCanvas::AddHairline(bool horizontal, int at, int from, int to) {
   hairlines_[{penColor_, horizontal, at}].emplace_back(std::min(from, to), std::max(from, to));
 }
 
+void TPageCanvas::UsePen(const QPen& pen) {
+  if (!(painter_.pen() == pen)) painter_.setPen(pen);
+}
+
+void TPageCanvas::UseBrush(const QBrush& brush) {
+  if (!(painter_.brush() == brush)) painter_.setBrush(brush);
+}
+
+void TPageCanvas::ClipTo(const QRect& box) {
+  if (clip_ == box) return;
+  painter_.setClipRect(box, Qt::ReplaceClip);
+  clip_ = box;
+}
+
+void TPageCanvas::ClipOff() {
+  if (!clip_) return;
+  painter_.setClipping(false);
+  clip_.reset();
+  staleClip_ = true;
+}
+
+void TPageCanvas::ClipClear() {
+  ClipOff();
+  if (!staleClip_) return;
+  painter_.setClipRect(QRect(), Qt::NoClip);
+  staleClip_ = false;
+}
+
 void TPageCanvas::FlushHairlines() {
+  ClipOff();
   if (hairlines_.empty() && slantHairlines_.empty()) return;
-  const QPen pen = painter_.pen();
   for (auto& [key, runs] : hairlines_) {
     const auto& [color, horizontal, at] = key;
     std::sort(runs.begin(), runs.end());
@@ -79,16 +220,15 @@ void TPageCanvas::FlushHairlines() {
       for (++i; i < runs.size() && runs[i].first <= to + 1; ++i) to = std::max(to, runs[i].second);
       lines.push_back(horizontal ? QLineF(Centre(from, at), Centre(to, at)) : QLineF(Centre(at, from), Centre(at, to)));
     }
-    painter_.setPen(QPen(ColorOf(color), 0));
+    UsePen(QPen(ColorOf(color), 0));
     painter_.drawLines(lines.data(), static_cast<int>(lines.size()));
   }
   for (const auto& [line, color] : slantHairlines_) {
-    painter_.setPen(QPen(ColorOf(color), 0));
+    UsePen(QPen(ColorOf(color), 0));
     painter_.drawLine(line);
   }
   hairlines_.clear();
   slantHairlines_.clear();
-  painter_.setPen(pen);
 }
 
 void TPageCanvas::Rectangle(const TPageRect& rect) {
@@ -97,10 +237,15 @@ void TPageCanvas::Rectangle(const TPageRect& rect) {
     FillRect(rect);
     return;
   }
-  painter_.setPen(Pen());
-  painter_.setBrush(brushStyle_ == TBrushStyle::Clear ? QBrush(Qt::NoBrush) : QBrush(ColorOf(brushColor_)));
-  // The fill inside the border path, the border's units under the pen.
-  painter_.drawRect(QRectF(Centre(rect.Left, rect.Top), Centre(rect.Right - 1, rect.Bottom - 1)));
+  ClipOff();
+  UsePen(Pen());
+  UseBrush(brushStyle_ == TBrushStyle::Clear ? QBrush(Qt::NoBrush) : QBrush(ColorOf(brushColor_)));
+  // The fill inside the border path, the border's units under the pen. As
+  // a polygon: the same outline as a rectangle path in two thirds of the
+  // bytes of the page.
+  const QPointF corners[4] = {Centre(rect.Left, rect.Top), Centre(rect.Right - 1, rect.Top),
+                              Centre(rect.Right - 1, rect.Bottom - 1), Centre(rect.Left, rect.Bottom - 1)};
+  painter_.drawPolygon(corners, 4);
   AddHairline(true, rect.Top, rect.Left, rect.Right - 1);
   AddHairline(true, rect.Bottom - 1, rect.Left, rect.Right - 1);
   AddHairline(false, rect.Left, rect.Top, rect.Bottom - 1);
@@ -110,8 +255,8 @@ void TPageCanvas::Rectangle(const TPageRect& rect) {
 void TPageCanvas::FillRect(const TPageRect& rect) {
   if (brushStyle_ == TBrushStyle::Clear || rect.Width() <= 0 || rect.Height() <= 0) return;
   FlushHairlines();
-  painter_.setPen(Qt::NoPen);
-  painter_.setBrush(ColorOf(brushColor_));
+  UsePen(QPen(Qt::NoPen));
+  UseBrush(ColorOf(brushColor_));
   painter_.drawRect(rect.ToQRect());
 }
 
@@ -121,12 +266,13 @@ void TPageCanvas::LineTo(int x, int y) {
   const QPoint from = penPos_;
   penPos_ = QPoint(x, y);
   if (penStyle_ == TPenStyle::Clear || from == penPos_) return;
+  ClipOff();
   // The last unit drawn is one step short of the end point along the longer
   // axis: a line leaves its end point to the line that starts there.
   const int dx = x - from.x(), dy = y - from.y();
   const double steps = std::max(std::abs(dx), std::abs(dy));
   const QPointF last(x - dx / steps, y - dy / steps);
-  painter_.setPen(Pen());
+  UsePen(Pen());
   if (steps == 1)
     painter_.drawPoint(Centre(from.x(), from.y()));
   else
@@ -139,6 +285,50 @@ void TPageCanvas::LineTo(int x, int y) {
     slantHairlines_.emplace_back(QLineF(Centre(from.x(), from.y()), Centre(last)), penColor_);
 }
 
+// The helpers lay each text out in its box (a text layout, line breaking,
+// shaping) and clip it on its own. Here the text is placed as that layout
+// places it, from the characters' cached advances, and drawn from that
+// point; the texts of one box share its clip. The fonts of the reports need
+// no shaping for these characters (no kerning, no composition), so the
+// canvas's fonts ask for none, which replaying the page keeps too: the same
+// glyphs at the same places, the helpers' pixels. A text with any other
+// character goes through the helpers, shaped.
+void TPageCanvas::DrawText(const TPageRect& rect, unsigned align, TColor color, const std::string& text,
+                           TInset inset, bool elide) {
+  const QRect box = inset.Inside(rect.ToQRect());
+  if (box.isEmpty() || text.empty()) return;
+  UseShaping(false);
+  QString line = QString::fromStdString(text);
+  std::optional<int> width = PlainWidth(line);
+  if (width && elide && *width > box.width() * 64) {
+    line = QFontMetrics(painter_.font(), painter_.device()).elidedText(line, Qt::ElideRight, box.width());
+    width = PlainWidth(line);
+  }
+  if (!width) {
+    ClipClear();
+    UseShaping(true);
+    if (elide)
+      DrawTextInRect(painter_, rect.ToQRect(), align, color, text, inset);
+    else
+      DrawCaptionInRect(painter_, rect.ToQRect(), align, color, text, inset);
+    return;
+  }
+  const TFontAdvances& font = Advances();
+  const double w = *width / 64.0, h = (font.ascent + font.descent) / 64.0;
+  double x = box.x(), y = box.y();
+  if (align & kAlignRight)
+    x += box.width() - w;
+  else if (align & kAlignCenter)
+    x += (box.width() - w) / 2;
+  if (align & kAlignBottom)
+    y += box.height() - h;
+  else if (align & kAlignVCenter)
+    y += (box.height() - h) / 2;
+  ClipTo(box);
+  UsePen(QPen(ColorOf(color)));
+  painter_.drawText(QPointF(Fixed(x), Fixed(y) + font.ascent / 64.0), line);
+}
+
 int TPageCanvas::TextWidth(const std::string& text) const {
   return QFontMetrics(painter_.font(), painter_.device()).horizontalAdvance(QString::fromStdString(text));
 }
@@ -149,11 +339,13 @@ int TPageCanvas::TextHeight(const std::string& /*text*/) const {
 
 void TPageCanvas::FillWithImage(const TPageRect& rect, const QPixmap& image) {
   FlushHairlines();
+  ClipClear();
   FillRectWithImage(painter_, rect.ToQRect(), image);
 }
 
 void TPageCanvas::DrawPage(const QPicture& page) {
   FlushHairlines();
+  ClipClear();
   painter_.drawPicture(0, 0, page);
 }
 

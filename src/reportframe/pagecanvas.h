@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QRect>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -51,9 +52,9 @@ enum class TBrushStyle { Solid, Clear };
 //   border with the pen (unless clear); FillRect fills with the brush only;
 // - LineTo draws from the pen position up to the unit before the end point
 //   and moves the pen position there.
-// Texts take the painter's font (SetFont, SetFontSize) and go through the
-// helpers of drawhelpers.h with the caller's inset: the painter stays usable
-// for them directly (Painter()).
+// Texts take the painter's font (SetFont, SetFontSize). DrawText draws them
+// as the helpers of drawhelpers.h do, with the caller's inset; the painter
+// stays usable for those helpers directly (Painter()).
 //
 // Qt fades a stroke thinner than a device pixel (the preview shrinks a page
 // to about two thirds), where a page's lines must stay one black pixel. So
@@ -68,7 +69,9 @@ class TPageCanvas {
   TPageCanvas(const TPageCanvas&) = delete;
   TPageCanvas& operator=(const TPageCanvas&) = delete;
 
-  QPainter& Painter() { return painter_; }
+  // The painter for drawing of one's own: no clip, the font shaped as the
+  // helpers expect it.
+  QPainter& Painter();
 
   TColor PenColor() const { return penColor_; }
   void SetPenColor(TColor color) { penColor_ = color; }
@@ -98,6 +101,14 @@ class TPageCanvas {
   void LineTo(int x, int y);
   QPoint PenPos() const { return penPos_; }
 
+  // One line of text inside the rectangle shrunk by the inset, in the
+  // colour and the current font: with `elide` as DrawTextInRect of
+  // drawhelpers.h draws it (a text too wide ends in an ellipsis), without as
+  // DrawCaptionInRect (cut at the box). The same pixels as those helpers;
+  // the page records less (see DrawText in the source).
+  void DrawText(const TPageRect& rect, unsigned align, TColor color, const std::string& text, TInset inset,
+                bool elide);
+
   // Width and height of the text in the current font, in units.
   int TextWidth(const std::string& text) const;
   int TextHeight(const std::string& text) const;
@@ -115,6 +126,25 @@ class TPageCanvas {
  private:
   QPen Pen() const;
   void SetFont(const QFont& font);
+  // Pen and brush reach the page only when they change: each change is a
+  // record of the page (a brush record is 86 bytes).
+  void UsePen(const QPen& pen);
+  void UseBrush(const QBrush& brush);
+  // Texts are clipped to their box; boxes follow each other, so the clip is
+  // set once per box and taken off before anything else is drawn.
+  void ClipTo(const QRect& box);
+  void ClipOff();
+  // ClipOff only disables the clip (the shortest record); before others draw
+  // it is cleared, or their clips would be cut to the last box.
+  void ClipClear();
+  // The canvas's own texts need no shaping (see DrawText); others may.
+  void UseShaping(bool shaping);
+  // The advances of the current font's characters (see DrawText).
+  struct TFontAdvances;
+  TFontAdvances& Advances();
+  // The width of a line in 1/64 unit, or none when a character of it is not
+  // one the canvas places itself.
+  std::optional<int> PlainWidth(const QString& line);
   // A run of units [from, to] on one row (horizontal) or column.
   void AddHairline(bool horizontal, int at, int from, int to);
 
@@ -125,6 +155,10 @@ class TPageCanvas {
   TColor brushColor_ = clWhite;
   TBrushStyle brushStyle_ = TBrushStyle::Solid;
   QPoint penPos_;
+  std::optional<QRect> clip_;
+  bool staleClip_ = false;
+  QFont advancesFont_;
+  TFontAdvances* advances_ = nullptr;
   // Keyed by colour, direction and row or column: the runs on it.
   std::map<std::tuple<TColor, bool, int>, std::vector<std::pair<int, int>>> hairlines_;
   std::vector<std::pair<QLineF, TColor>> slantHairlines_;

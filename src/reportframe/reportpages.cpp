@@ -1,10 +1,25 @@
 #include "reportframe/reportpages.h"
 
 #include <QPaintDevice>
+#include <vector>
 
 namespace mirelo::report {
 
+namespace {
+
+// The bytes a page's picture starts with room for: a full page of a table
+// takes about 95 KB. Without the room the picture's buffer grows by copying
+// itself several times; with it, ending the page copies it once, into a
+// buffer of its own size (the page keeps that one). Below the allocator's
+// own threshold for mapping pages of their own, so that one page's room is
+// the next one's.
+constexpr int kPageRoom = 120 * 1024;
+
+}  // namespace
+
 TPageRecorder::TPageRecorder(QSize size) : size_(size) {
+  static const std::vector<char> room(kPageRoom);
+  picture_.setData(room.data(), kPageRoom);
   picture_.setBoundingRect(QRect(QPoint(0, 0), size));
   painter_.emplace(&picture_);
   canvas_.emplace(*painter_);

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "amountsample.h"
+#include "core/textformat.h"
 #include "core/valstorecall.h"
 #include "pluginhost.h"
 #include "qtprint.h"
@@ -197,6 +198,20 @@ TEST(AmountLayout, MoneyTexts) {
   }
   EXPECT_EQ(TAmountLayout(60).MoneyText(true, 540000), "9,000円");
   EXPECT_EQ(TAmountLayout().MoneyText(true, 540000), "540,000円");
+
+  // Whole amounts are written without Format: every kind of amount still
+  // reads as Format writes it (grouping at each length, halves, minutes over
+  // 60, the largest amounts).
+  for (double divisor : {1.0, 60.0}) {
+    for (double value : {0.0, -0.0, 1.0, 12.0, 999.0, 1000.0, 99999.0, 100000.0, 1234567.0, 12345678.5, 0.49, 2.5,
+                         -2.5, 59.0, 90.0, 119.0, 7.0e11, 999999999999999.0, 1.0e15, 3.0e18, -1.0e16, 1.0e300}) {
+      for (double v : {value, -value}) {
+        const std::string expected =
+            std::trunc(v) >= 0 ? Format("%.0n円", {v / divisor}) : Format("▲%.0n円", {-v / divisor});
+        EXPECT_EQ(TAmountLayout::MoneyText(true, v, divisor), expected) << v << " / " << divisor;
+      }
+    }
+  }
 }
 
 TEST(AmountLayout, StatusCaptionsWithAndWithoutTerms) {
