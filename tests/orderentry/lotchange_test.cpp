@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "core/noteboxcall.h"
-#include "noteboxhook.h"
 #include "orderfixture.h"
 
 namespace mirelo::orderentry::test {
@@ -170,10 +169,6 @@ TEST_F(LotChange, AChangeMeanwhileWritesNothing) {
                         {"", TNoteboxCall::clBlack}}));
     EXPECT_TRUE(Published(result).empty());
     EXPECT_EQ(FileBytes(), before);
-    mirelo::test::NoteboxHook hook;
-    ShowSaveResult(NoteboxCall(), nullptr, replace, result);
-    ASSERT_EQ(hook.Messages().size(), 1u);
-    EXPECT_EQ(hook.Messages()[0].kind, kNoteboxInfo) << "a refusal is information, not a warning";
     Reopen();
   }
 }

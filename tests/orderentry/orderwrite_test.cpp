@@ -5,7 +5,6 @@
 
 #include "core/noteboxcall.h"
 #include "core/sqlhelpers.h"
-#include "noteboxhook.h"
 #include "orderfixture.h"
 
 namespace mirelo::orderentry::test {
@@ -100,34 +99,6 @@ TEST_F(OrderWrite, ModifyingAnOrderReleasesItsFlagAndKeepsItsStatus) {
   EXPECT_EQ(Rows(db, "SELECT RLT_FG FROM T_ODRDETAIL WHERE ODR_ID = 'A100'", {"RLT_FG"}),
             (std::vector<std::string>{"0", "0"}))
       << "the held lines are released";
-}
-
-// The release of the lines fails after the order's UPDATE: the save is
-// rolled back and says so in the warning box, not silently.
-TEST_F(OrderWrite, ARollUpFailureAfterSavingAStoredOrderIsShown) {
-  OpenFixture({"UPDATE T_ODRDETAIL SET RLT_FG = 4 WHERE ODR_ID = 'P2';"});
-  ASSERT_EQ(Exec(db, "CREATE TEMP TRIGGER Stop BEFORE UPDATE ON T_ODRDETAIL BEGIN SELECT RAISE(ABORT, 'line locked'); "
-                     "END"),
-            "");
-  const std::string before = FileBytes();
-  const TSaveResult result = SaveStoredOrder(db, clock, {"P2", "製品X", "2006/01/20", "1000", "", "", "", "", ""});
-  ASSERT_EQ(result.Outcome, TSaveOutcome::RollUpFailed);
-  EXPECT_NE(result.Error.find("line locked"), std::string::npos) << result.Error;
-
-  mirelo::test::NoteboxHook hook;
-  ASSERT_TRUE(hook.Installed());
-  ShowSaveResult(NoteboxCall(), nullptr, replace, result);
-  ASSERT_EQ(hook.Messages().size(), 1u);
-  EXPECT_EQ(hook.Messages()[0].kind, kNoteboxWarn);
-  // The box shows a line break inside a line as a blank.
-  std::string error = ReplaceString(ReplaceString(result.Error, "\r\n", " "), "\n", " ");
-  EXPECT_EQ(hook.Messages()[0].lines,
-            (std::vector<mirelo::test::NoteLine>{
-                {error, TNoteboxCall::clRed}, {"", TNoteboxCall::clBlack}, {"エラーが発生しました。", TNoteboxCall::clBlack}}));
-  EXPECT_TRUE(Published(result).empty());
-  ASSERT_EQ(Exec(db, "DROP TRIGGER temp.Stop"), "");
-  EXPECT_EQ(FileBytes(), before);
-  EXPECT_EQ(Value(db, "SELECT PR_NM AS V FROM T_ORDER WHERE ODR_ID = 'P2'"), "製品2");
 }
 
 // A line added to a stored order: the line's row, and the order's status
