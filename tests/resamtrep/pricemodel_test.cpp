@@ -94,7 +94,8 @@ TEST(PriceTotals, WorkWithoutPlanMovesIntoTheUnplannedMembers) {
 // Three in-house resources and an outside one, all with daily frames: R1
 // 09:00-12:00 at 6000 and R2 the same at 1000 (group A), R3 08:00-13:00 at
 // 1000 (group B). The period is the single day 2026-11-10.
-//   O1: a 90-minute finished job starting 10:30 on R1, its actual that day
+//   O1: a 90-minute finished job starting 10:30 on R1, its actual that day;
+//       a job of R1 not placed yet (no start: no planned days)
 //   O2: 360 minutes on R2 from 11-09 10:00 (11-09, 11-10, 11-11), actuals
 //       on 11-09 and 11-10
 //   O3: an actual on 11-10 and one on 11-11 (after the period)
@@ -123,6 +124,7 @@ INSERT INTO T_ODRDETAIL (ODR_ID, DRW_ID, PT_NM, STS_FG) VALUES
 INSERT INTO T_MNFINFO (ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID, SPC_ID, LNK_ID, MNF_CT, MNF_TM, RESGRP_ID, RES_ID,
                        ST_TM, ED_TM, STS_FG, RLT_FG) VALUES
   ('O1', 'D1', 1, 10, 0, 'J11', 'L11', 1, 90, 'G1', 'R1', '202611101030', '202611101200', 2, 0),
+  ('O1', 'D1', 1, 20, 0, 'J12', 'L12', 1, 60, 'G1', 'R1', NULL, NULL, 0, 0),
   ('O2', 'D1', 1, 10, 0, 'J21', 'L21', 2, 180, 'G1', 'R2', '202611091000', '202611111000', 1, 0),
   ('O3', 'D1', 1, 10, 0, 'J31', 'L31', 1, 60, 'G1', 'R2', '202611120900', '202611121000', 1, 0),
   ('O4', 'D1', 1, 10, 0, 'J41', 'L41', 1, 60, 'G1', 'R1', '202611110900', '202611111000', 0, 0),
@@ -273,8 +275,10 @@ TEST(ResAmtPeriod, StartValuesChecksAndWindow) {
       {"2006/01/01", "2006/01/31", TPeriodCheck::Ok},
   };
   for (const auto& c : checks) EXPECT_EQ(resamtrep::CheckPeriod(c.start, c.end), c.want) << c.start << " " << c.end;
-  EXPECT_EQ(resamtrep::CheckMessage(TPeriodCheck::NoStart).red, "\"集計期間の開始日\"");
-  EXPECT_EQ(resamtrep::CheckMessage(TPeriodCheck::Swapped).black, "開始日と終了日の日付が入れ替わっています。");
+  EXPECT_EQ(resamtrep::CheckMessage(TPeriodCheck::NoStart).field, "集計期間の開始日");
+  EXPECT_EQ(resamtrep::CheckMessage(TPeriodCheck::NoEnd).field, "集計期間の終了日");
+  EXPECT_EQ(resamtrep::CheckMessage(TPeriodCheck::Swapped).field, "集計期間");
+  EXPECT_EQ(resamtrep::CheckMessage(TPeriodCheck::Swapped).problem, "開始日と終了日の日付が入れ替わっています。");
 
   const resamtrep::TWindow w = resamtrep::LoadWindow({day(2006, 1, 1), day(2006, 1, 31)}, 180, 365);
   EXPECT_EQ(w.first.YYYYMMDD(), "20050705");

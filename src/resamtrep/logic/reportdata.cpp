@@ -24,11 +24,11 @@ TPeriodCheck CheckPeriod(const std::string& startText, const std::string& endTex
 TCheckMessage CheckMessage(TPeriodCheck check) {
   switch (check) {
     case TPeriodCheck::NoStart:
-      return {"\"集計期間の開始日\"", "の入力が行われていません。"};
+      return {"集計期間の開始日", "の入力が行われていません。"};
     case TPeriodCheck::NoEnd:
-      return {"\"集計期間の終了日\"", "の入力が行われていません。"};
+      return {"集計期間の終了日", "の入力が行われていません。"};
     case TPeriodCheck::Swapped:
-      return {"\"集計期間\"", "開始日と終了日の日付が入れ替わっています。"};
+      return {"集計期間", "開始日と終了日の日付が入れ替わっています。"};
     case TPeriodCheck::Ok:
       break;
   }

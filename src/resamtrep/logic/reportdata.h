@@ -29,11 +29,12 @@ TPeriod StartPeriod(TDateTimeEx today);
 // counts as missing (leaving the edit empties such a text anyway).
 enum class TPeriodCheck { Ok, NoStart, NoEnd, Swapped };
 TPeriodCheck CheckPeriod(const std::string& startText, const std::string& endText);
-// The two lines of the check's message (red, then black), before the
-// replacement of terms; empty for Ok.
+// The check's message as a field message: the field (shown red in double
+// quotes) and what is wrong with it (black), before the replacement of
+// terms; empty for Ok.
 struct TCheckMessage {
-  std::string red;
-  std::string black;
+  std::string field;
+  std::string problem;
 };
 TCheckMessage CheckMessage(TPeriodCheck check);
 
