@@ -3,6 +3,7 @@
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QSignalBlocker>
 
 #include "components/activeedit.h"
@@ -33,7 +34,7 @@ void TPeriodEdits::SetupFlashLabel(TFlashLabel* label) {
 }
 
 TPeriodEdits::TPeriodEdits(TActiveEdit* start, TActiveEdit* end, TFlashLabel* startLabel, TFlashLabel* endLabel,
-                           const TClock& clock, QObject* parent)
+                           const TClock& clock, bool watchLeaving, QObject* parent)
     : QObject(parent),
       start_(start),
       end_(end),
@@ -43,7 +44,7 @@ TPeriodEdits::TPeriodEdits(TActiveEdit* start, TActiveEdit* end, TFlashLabel* st
       parser_(clock) {
   for (TActiveEdit* edit : {start_, end_}) {
     connect(edit, &TActiveEdit::textChanged, this, [this, edit] { EditChanged(edit); });
-    edit->installEventFilter(this);
+    if (watchLeaving) edit->installEventFilter(this);
   }
 }
 
@@ -93,6 +94,9 @@ void TPeriodEdits::PickerChanged(QDateEdit* picker, TActiveEdit* edit) {
 
 bool TPeriodEdits::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut) {
+    // Leaving the edit, not the window or into a pop-up of it.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
     if (watched == start_ || watched == end_) EditLeft(static_cast<TActiveEdit*>(watched));
   } else if (event->type() == QEvent::FocusIn) {
     if (watched == startPicker_ && startPicker_) PickerEntered(startPicker_, start_);

@@ -28,17 +28,18 @@ class TPeriodEdits : public QObject {
   // The labels' flashing: interval 100, forth and back, blue going lighter.
   static void SetupFlashLabel(TFlashLabel* label);
 
-  // Watches the edits (their changes and leaving); the clock gives today
-  // for the typed forms without a year and must outlive this object.
+  // Watches the edits' changes and, with watchLeaving, their leaving (a
+  // frame that runs its own leaving handler calls EditLeft from it). The
+  // clock gives today for the typed forms without a year and must outlive
+  // this object.
   TPeriodEdits(TActiveEdit* start, TActiveEdit* end, TFlashLabel* startLabel, TFlashLabel* endLabel,
-               const TClock& clock = SystemClock(), QObject* parent = nullptr);
+               const TClock& clock = SystemClock(), bool watchLeaving = true, QObject* parent = nullptr);
   // The pickers beside the edits, for a screen whose frame has none of its
   // own: entering one takes the edit's day (today for an empty edit),
   // changing it writes the edit, closing its calendar focuses the edit.
   void AttachPickers(QDateEdit* startPicker, QDateEdit* endPicker);
 
-  // The handlers, also for a frame that runs its own (leaving an edit when
-  // its frame reformats already: EditLeft again is harmless).
+  // The handlers.
   void EditChanged(TActiveEdit* edit);
   void EditLeft(TActiveEdit* edit);
   void PickerEntered(QDateEdit* picker, TActiveEdit* edit);
