@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "builtframes.h"
 #include "cachebuilder.h"
 #include "core/database.h"
 #include "model/databasedata.h"
@@ -18,6 +19,8 @@
 
 namespace mirelo {
 namespace {
+
+using test::BuiltFrames;
 
 // 2024-04-01 (Mon) .. 2024-04-05 (Fri). The 3rd is a company holiday, the
 // 4th is missing from the calendar (a working day), the 5th is the last day.
@@ -76,33 +79,6 @@ INSERT INTO M_RESCALDETAIL (RES_ID, HOL_DT, ST_TM, DN_FG, OPE_LN) VALUES
 )";
 
 TDateTimeEx Apr(int day) { return TDateTimeEx::FromParts(2024, 4, day); }
-
-// Every built frame keyed by resource and base day ("M1 04-01"), the frames
-// of a key in start order as "D 08:00+240 1000/T1": D day or N night frame;
-// the start's day is shown when it is not the base day.
-std::map<std::string, std::string> BuiltFrames(TDatabaseData& data, const std::vector<std::string>& resources) {
-  std::map<std::string, std::vector<std::tuple<int64_t, int, std::string>>> found;
-  for (const std::string& res : resources) {
-    for (int dn : {0, 1}) {
-      TTimeNode* head = data.TimeManager.GetChain(res, dn);
-      for (TTimeNode* n = head ? head->Next() : nullptr; n; n = n->Next()) {
-        std::string day = n->Day.YYYYMMDD();
-        std::string start = n->Start().YYYYMMDDHHNN();
-        std::string text = std::string(dn ? "N " : "D ");
-        if (start.compare(0, 8, day) != 0) text += start.substr(4, 2) + "-" + start.substr(6, 2) + " ";
-        text += start.substr(8, 2) + ":" + start.substr(10, 2) + "+" + std::to_string(n->Length()) + " " +
-                std::to_string(n->RES_CG) + "/" + n->TTL_ID;
-        found[res + " " + day.substr(4, 2) + "-" + day.substr(6, 2)].emplace_back(n->Start().MinuteKey(), dn, text);
-      }
-    }
-  }
-  std::map<std::string, std::string> out;
-  for (auto& [key, frames] : found) {
-    std::sort(frames.begin(), frames.end());
-    for (const auto& f : frames) out[key] += (out[key].empty() ? "" : ", ") + std::get<2>(f);
-  }
-  return out;
-}
 
 class OperatingTime : public ::testing::Test {
  protected:

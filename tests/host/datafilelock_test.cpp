@@ -99,8 +99,16 @@ TEST(DataFileLock, AProgramStartedByTheHolderDoesNotKeepTheLock) {
   char* argv[] = {sleepName, seconds, nullptr};
   ASSERT_EQ(posix_spawnp(&child, "sleep", nullptr, nullptr, argv, environ), 0);
   first.reset();
-  TDataFileLock second;
-  EXPECT_EQ(TakeBy(second, fx.data), State::Taken);
+  // The spawning call may return before the kernel has closed the child's
+  // close-on-exec descriptors; a short grace still catches a lock kept for
+  // the sleeper's whole minute.
+  State state = State::Held;
+  for (int tries = 0; tries < 200 && state == State::Held; ++tries) {
+    TDataFileLock second;
+    state = TakeBy(second, fx.data);
+    if (state == State::Held) usleep(10 * 1000);
+  }
+  EXPECT_EQ(state, State::Taken);
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
 }

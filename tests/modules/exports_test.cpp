@@ -52,6 +52,7 @@ const std::map<std::string, Names> kTestPlugins = {
     {"hp30second.qmx", {}},           {"hp40noicon.qmx", {}},  {"hp50other.qmx", {}},
     {"hp60minimal.qmx", {}},          {"hp70single.qmx", {}},  {"frameplug.qmx", {}},
     {"hp51master.qmx", {}},           {"hp52master.qmx", {}},  {"hp71graph.qmx", {}},
+    {"reportplug.qmx", {}},
 };
 
 // The deliverable plug-ins' file names, as cmake/PluginFiles.cmake gives them.

@@ -56,7 +56,36 @@ std::optional<std::vector<std::string>> Split(std::string_view typed, bool& hasS
   return items;
 }
 
-// Cuts a separator-free text at fixed widths; empty when the length has no widths.
+// The reports' way: the separators "/-. " only, splitting chosen by the text
+// as typed (before the half-width mapping and the trimming), so that
+// "０６／１／１" is cut at fixed widths and " 0601" is one item.
+std::optional<std::vector<std::string>> SplitReport(std::string_view typed, bool& hasSeparators) {
+  constexpr std::string_view kReportSeparators = "/-. ";
+  const std::string half = ToHalfWidth(typed);
+  const std::string_view t = Trimmed(half);
+  if (t.empty()) return std::nullopt;
+  for (char c : t)
+    if (kReportSeparators.find(c) == std::string_view::npos && (c < '0' || c > '9')) return std::nullopt;
+  hasSeparators = typed.find_first_of(kReportSeparators) != std::string_view::npos;
+  std::vector<std::string> items;
+  if (!hasSeparators) {
+    items.emplace_back(t);
+    return items;
+  }
+  std::string item;
+  for (char c : t) {
+    if (kReportSeparators.find(c) != std::string_view::npos) {
+      items.push_back(item);
+      item.clear();
+    } else {
+      item += c;
+    }
+  }
+  if (!item.empty()) items.push_back(item);
+  return items;
+}
+
+// Cuts a text at fixed widths (what lies between them is left to Value).
 std::vector<std::string> Cut(const std::string& t, std::initializer_list<size_t> widths) {
   std::vector<std::string> items;
   size_t pos = 0;
@@ -82,20 +111,18 @@ int Value(std::string_view digits) {
 
 }  // namespace
 
-TDateTimeComp::TDateTimeComp(const TClock& clock) : clock_(clock) {}
-
-std::string TDateTimeComp::ToHalfWidth(std::string_view text) { return mirelo::ToHalfWidth(text); }
-
-int TDateTimeComp::ExpandYear(int year) {
-  if (year >= 100) return year;
-  return year >= 90 ? 1900 + year : 2000 + year;
-}
-
-TDateTimeEx TDateTimeComp::TextToDate(std::string_view text, bool rollForward) const {
+TDateTimeEx ReadTypedDate(std::string_view text, bool rollForward, TDateTimeEx now, TDateRules rules) {
+  std::vector<std::string> items;
   bool hasSeparators = false;
-  auto split = Split(text, hasSeparators);
-  if (!split) return TDateTimeEx();
-  std::vector<std::string> items = std::move(*split);
+  if (rules == TDateRules::Entry) {
+    auto split = Split(text, hasSeparators);
+    if (!split) return TDateTimeEx();
+    items = std::move(*split);
+  } else {
+    auto split = SplitReport(text, hasSeparators);
+    if (!split) return TDateTimeEx();
+    items = std::move(*split);
+  }
   if (!hasSeparators) {
     const std::string t = items[0];
     switch (t.size()) {
@@ -106,15 +133,15 @@ TDateTimeEx TDateTimeComp::TextToDate(std::string_view text, bool rollForward) c
       default: return TDateTimeEx();
     }
   }
-  const TDateTimeEx today = clock_.Now().DayStart();
-  const DateTimeParts now = today.Parts();
-  int year = now.year, month = now.month, day = 0;
+  const TDateTimeEx today = now.DayStart();
+  const DateTimeParts parts = today.Parts();
+  int year = parts.year, month = parts.month, day = 0;
   bool yearFromToday = false;
   if (items.size() == 1) {
     day = Value(items[0]);
     yearFromToday = true;
   } else if (items.size() == 2 && items[1].size() == 4) {
-    year = ExpandYear(Value(items[0]));
+    year = TDateTimeComp::ExpandYear(Value(items[0]));
     month = Value(std::string_view(items[1]).substr(0, 2));
     day = Value(std::string_view(items[1]).substr(2, 2));
   } else if (items.size() == 2) {
@@ -122,7 +149,7 @@ TDateTimeEx TDateTimeComp::TextToDate(std::string_view text, bool rollForward) c
     day = Value(items[1]);
     yearFromToday = true;
   } else if (items.size() == 3) {
-    year = ExpandYear(Value(items[0]));
+    year = TDateTimeComp::ExpandYear(Value(items[0]));
     month = Value(items[1]);
     day = Value(items[2]);
   } else {
@@ -135,6 +162,19 @@ TDateTimeEx TDateTimeComp::TextToDate(std::string_view text, bool rollForward) c
     date = TDateTimeEx::FromParts(year + 1, month, day < last ? day : last);
   }
   return date;
+}
+
+TDateTimeComp::TDateTimeComp(const TClock& clock) : clock_(clock) {}
+
+std::string TDateTimeComp::ToHalfWidth(std::string_view text) { return mirelo::ToHalfWidth(text); }
+
+int TDateTimeComp::ExpandYear(int year) {
+  if (year >= 100) return year;
+  return year >= 90 ? 1900 + year : 2000 + year;
+}
+
+TDateTimeEx TDateTimeComp::TextToDate(std::string_view text, bool rollForward) const {
+  return ReadTypedDate(text, rollForward, clock_.Now(), TDateRules::Entry);
 }
 
 std::string TDateTimeComp::Reformat(std::string_view text, bool rollForward, std::string_view pattern) const {

@@ -11,6 +11,18 @@
 
 namespace mirelo {
 
+// How a typed date is cut into fields. The data screens' rules take the
+// separators "/-. :" and look for them in the half-width text; the reports'
+// take only "/-. " and look for them in the text as typed, so that a
+// full-width slash alone selects the fixed widths and a stray outer blank
+// selects splitting.
+enum class TDateRules { Entry, Report };
+
+// The one reader of typed dates behind TDateTimeComp::TextToDate and
+// ReportTextToDate (entrytexts.h): the date at midnight, or an empty value.
+// `today` gives the implied year and month and the roll forward.
+TDateTimeEx ReadTypedDate(std::string_view text, bool rollForward, TDateTimeEx today, TDateRules rules);
+
 class TDateTimeComp {
  public:
   // The clock must outlive the object.

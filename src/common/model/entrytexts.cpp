@@ -15,6 +15,16 @@ std::string ReformatDate(std::string_view text, bool rollForward, std::string_vi
   return TDateTimeComp(clock).Reformat(text, rollForward, pattern);
 }
 
+TDateTimeEx ReportTextToDate(std::string_view text, bool future, const TClock& clock) {
+  return ReadTypedDate(text, future, clock.Now(), TDateRules::Report);
+}
+
+std::string ReformatDate(std::string_view text, bool rollForward, std::string_view pattern, const TClock& clock,
+                         TDateRules rules) {
+  const TDateTimeEx date = ReadTypedDate(text, rollForward, clock.Now(), rules);
+  return date.DayNumber() > 0 ? date.FormatString(pattern) : std::string();
+}
+
 std::string FormatThousands(std::string_view text) {
   if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return std::string(text);
   const size_t first = text.find_first_not_of('0');

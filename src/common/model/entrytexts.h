@@ -9,6 +9,7 @@
 
 #include "core/clock.h"
 #include "core/datetimeex.h"
+#include "model/datetimecomp.h"
 
 namespace mirelo {
 
@@ -26,6 +27,15 @@ TDateTimeEx TextToDate(std::string_view text, bool rollForward, const TClock& cl
 // "" when the text is no date or one on or before 1899-12-30.
 std::string ReformatDate(std::string_view text, bool rollForward, std::string_view pattern,
                          const TClock& clock = SystemClock());
+
+// The reports' reader of typed dates: the same forms under the reports'
+// rules (TDateRules::Report: no ":" separator; splitting chosen by the text
+// as typed). An empty value when it is no date; `future` as rollForward.
+TDateTimeEx ReportTextToDate(std::string_view text, bool future, const TClock& clock = SystemClock());
+
+// ReformatDate over the reader of the rules given.
+std::string ReformatDate(std::string_view text, bool rollForward, std::string_view pattern, const TClock& clock,
+                         TDateRules rules);
 
 // A plain decimal text above 0 ("1234567", also with leading zeros) with its
 // digits grouped by three with ","; anything else (blanks, a sign, "$" hex,

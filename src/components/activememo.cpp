@@ -1,0 +1,46 @@
+#include "components/activememo.h"
+
+#include <QApplication>
+
+namespace mirelo {
+
+TActiveMemo::TActiveMemo(QWidget* parent)
+    : QPlainTextEdit(parent),
+      activeColor_(QApplication::palette().color(QPalette::ToolTipBase)),
+      activeFontColor_(Qt::black) {}
+
+QColor TActiveMemo::Color() const { return palette().color(QPalette::Active, QPalette::Base); }
+
+void TActiveMemo::SetColor(const QColor& color) {
+  QPalette pal = palette();
+  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) pal.setColor(group, QPalette::Base, color);
+  setPalette(pal);
+}
+
+QColor TActiveMemo::FontColor() const { return palette().color(QPalette::Active, QPalette::Text); }
+
+void TActiveMemo::SetFontColor(const QColor& color) {
+  QPalette pal = palette();
+  for (auto group : {QPalette::Active, QPalette::Inactive}) pal.setColor(group, QPalette::Text, color);
+  setPalette(pal);
+}
+
+void TActiveMemo::focusInEvent(QFocusEvent* event) {
+  QPlainTextEdit::focusInEvent(event);
+  if (entered_) return;
+  savedColor_ = Color();
+  savedFontColor_ = FontColor();
+  entered_ = true;
+  SetColor(activeColor_);
+  SetFontColor(activeFontColor_);
+}
+
+void TActiveMemo::focusOutEvent(QFocusEvent* event) {
+  QPlainTextEdit::focusOutEvent(event);
+  if (!entered_) return;
+  entered_ = false;
+  SetColor(savedColor_);
+  SetFontColor(savedFontColor_);
+}
+
+}  // namespace mirelo

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The company calendar in the real program under a virtual X display, driven
+# with xdotool: log in, press "基本情報" and in its bar "カレンダ": December
+# 2026 with the shop's holidays and today's cell; drag over December 15 to
+# 17 and press 休業日; move to the next month and back; exit. The three days
+# are then holidays in the data file. A shopgen shop of 2,000 jobs whose
+# today is 2026-12-14; the program's wall clock stopped there at 09:00 with
+# libfaketime (FAKETIME_LIB from ctest). It runs a copy of the program
+# folder in t/e2e_calentry/prog of the test program folder; the screenshots
+# join the host's in t/e2e/ (calentry-*.png).
+# Usage: e2e_calentry.sh BIN_FOLDER TESTBIN_FOLDER
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+
+bin=$(cd "$1" && pwd)
+testbin=$(cd "$2" && pwd)
+out=$testbin/t/e2e_calentry
+keep=$testbin/t/e2e
+rm -rf "$out"
+mkdir -p "$out/prog" "$keep"
+source "$here/../host/e2e_prog.sh"
+copy_program "$bin" "$out/prog"
+old_password_sql >"$out/password.sql"
+make_shop_data "$out/prog" "$testbin/shopgen" 2000 20261214 "$out/password.sql"
+
+cd "$out/prog"
+export QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8
+export FAKETIME="2026-12-14 09:00:00" DONT_FAKE_MONOTONIC=1
+export LSAN_OPTIONS="suppressions=$here/../host/lsan_xcb.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+key=$(sed -n 's/^DatabasePassword=//p' mirelo.conf)
+source "$here/../host/e2e_lib.sh"
+start_display
+
+sql() { printf "PRAGMA key='%s';\n%s\n" "$key" "$1" | sqlcipher MIRELO.DAT; }
+sql "SELECT REC_DT FROM M_CALENDAR WHERE REC_DT BETWEEN '20261215' AND '20261217' AND HOL_FG=1;" \
+  | grep -q . && fail "the shop already has a holiday on December 15 to 17"
+
+LD_PRELOAD=$FAKETIME_LIB ./mirelo &
+first=$!
+started+=("$first")
+login=$(wait_window "$first" "ログイン") || fail "no login window"
+timeout 10 xdotool windowfocus --sync "$login"
+xdotool type --delay 20 "mirelo"
+press "$login" Return space
+main=$(wait_window "$first" "Mirelo (") || fail "no main window after the login"
+eval "$(xdotool getwindowgeometry --shell "$main")"
+echo "main window ${WIDTH}x${HEIGHT}"
+
+# The host's bar: 基本情報 is the fourth button; the container's bar below
+# it holds カレンダ first. The grid lies at (10, 184) to (1270, 714) of the
+# window: a title row of 24 pixels, then six rows of 84 and seven columns
+# of 180; today (Monday December 14, row 3) is drawn selected.
+xdotool mousemove --window "$main" 250 28 click 1
+xdotool mousemove --window "$main" 40 85
+xdotool click 1
+wait_pixel "$main" 300 440 "#cde1f9" || fail "the calendar shows no selected today"
+xdotool mousemove --window "$main" 900 128
+settled_shot "$out/month.png"
+cp "$out/month.png" "$keep/calentry-month.png"
+
+# December 15 to 17 (columns 2 to 4 of row 3) dragged over, then 休業日.
+xdotool mousemove --window "$main" 380 440 mousedown 1
+xdotool mousemove --window "$main" 560 440
+xdotool mousemove --window "$main" 740 440 mouseup 1
+wait_pixel "$main" 700 440 "#cde1f9" || fail "the three days are not selected"
+xdotool mousemove --window "$main" 1128 755 click 1
+xdotool mousemove --window "$main" 900 128
+sleep 1
+settled_shot "$out/holiday.png"
+cp "$out/holiday.png" "$keep/calentry-holiday.png"
+
+# 次月 and back with 前月.
+xdotool mousemove --window "$main" 1160 163 click 1
+sleep 1
+settled_shot "$out/next.png"
+cp "$out/next.png" "$keep/calentry-next.png"
+xdotool mousemove --window "$main" 1012 163 click 1
+sleep 1
+settled_shot "$out/back.png"
+cp "$out/back.png" "$keep/calentry-back.png"
+
+xdotool mousemove --window "$main" 40 28 click 1
+question=$(wait_window "$first" "確認" 30) || fail "no exit question"
+press "$question" Return
+wait_exit "$first" 120 || fail "the program did not end"
+[ "$code" = 0 ] || fail "the program ended with $code"
+
+rows=$(sql "SELECT REC_DT || '|' || HOL_FG FROM M_CALENDAR WHERE REC_DT BETWEEN '20261215' AND '20261217' ORDER BY REC_DT;" | grep '|' || true)
+[ "$rows" = "$(printf '20261215|1\n20261216|1\n20261217|1')" ] || fail "the data file holds: $rows"
+echo "the company calendar: $keep/calentry-*.png"
