@@ -74,6 +74,12 @@ TFrmMain::TFrmMain(QWidget* parent, const TClock& clock)
 
 TFrmMain::~TFrmMain() = default;
 
+void TFrmMain::resizeEvent(QResizeEvent* event) {
+  TReportForm::resizeEvent(event);
+  const QRect print = BtnPrint->geometry();
+  LblRepInfo->move(print.right() + 24, print.center().y() - LblRepInfo->height() / 2);
+}
+
 QWidget* TFrmMain::FirstControl() const { return EdtST_DT; }
 
 // The data screens' reader, a day without a year staying in its year.
@@ -98,10 +104,8 @@ void TFrmMain::BtnReloadClick() {
   ReloadReport();
 }
 
-// Unlike the frame's, every rebuild replaces the pages, also when the load
-// found nothing.
-void TFrmMain::RebuildReport(bool showWait) { TReportForm::RebuildReport(showWait); }
-
+// Always a success: a read that fails leaves its part of the model empty,
+// and every rebuild replaces the pages, also when the load found nothing.
 bool TFrmMain::LoadReportData() {
   const int backDays = WindowDays(Store().FindValue("MRL_BACKDAYS"), 180);
   const int foreDays = WindowDays(Store().FindValue("MRL_FOREDAYS"), 365);

@@ -40,8 +40,6 @@ class TFrmMain : public report::TReportForm {
   TAmountRows Rows;
   TDatabaseData& Data() { return data_; }
 
-  void RebuildReport(bool showWait) override;
-
  protected:
   QWidget* FirstControl() const override;
   std::string ReportTitle() const override { return kReportTitle; }
@@ -50,6 +48,9 @@ class TFrmMain : public report::TReportForm {
   TDateTimeEx ParseDate(std::string_view text, bool leaving) const override;
   void DateEditLeft(TActiveEdit* edit) override;
   void BtnReloadClick() override;
+  // The caption of the preview goes right of the print button, where the
+  // frame leaves the band above the preview free.
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   TDateTimeComp parser_;

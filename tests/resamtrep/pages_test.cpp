@@ -3,7 +3,7 @@
 // the paged layout (sections on new pages, the continuation note, no group
 // begun near the bottom), the headings, labels and money texts; and every
 // page printed to PDF, the first ones kept as pictures to look at
-// (t/resamtrep/).
+// (t/resamtrep_pages/).
 #include <gtest/gtest.h>
 
 #include <QPainter>
@@ -279,7 +279,7 @@ TEST_F(ResAmtPages, EveryPagePrintsToPdf) {
   }
   BuildExample(std::move(tables));
   ASSERT_GT(pages.PageCount, 1);
-  const std::string dir = test::FreshFolder("resamtrep");
+  const std::string dir = test::FreshFolder("resamtrep_pages");
   const std::string pdf = dir + "report.pdf";
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);

@@ -3,7 +3,7 @@
 // host's connection, the clock stopped at 2026-12-14 09:00. Its period
 // edits, the reload's checks and messages, its rebuilds (at activation for
 // the period in force), and its pages printed to PDF through the print
-// button; pictures in t/resamtrep_plugin/.
+// button; the form and page 1 kept as pictures in t/resamtrep/.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -75,8 +75,9 @@ class ResAmtScreen : public test::DbTest {
     ASSERT_TRUE(host.Show(1200, 800, 57));
     QApplication::setActiveWindow(&host.window);
     host.loader.SetGroupName("Reports");
-    dir = test::FreshFolder("resamtrep_plugin");
+    dir = folder_;
   }
+  static void SetUpTestSuite() { folder_ = test::FreshFolder("resamtrep"); }
   void TearDown() override {
     host.loader.ClosePlugins();
     DbTest::TearDown();
@@ -133,6 +134,7 @@ class ResAmtScreen : public test::DbTest {
     return Shell("pdftotext -layout '" + pdf + "' -");
   }
 
+  static inline std::string folder_;
   TValStoreCall store;
   test::TPluginHost host;
   std::string dir;
