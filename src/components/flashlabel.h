@@ -12,6 +12,10 @@ namespace mirelo {
 
 class TFlashLabel : public QLabel {
   Q_OBJECT
+  // For readers in other modules, where the class is not the same type.
+  Q_PROPERTY(bool flash READ Flash WRITE SetFlash)
+  Q_PROPERTY(int interval READ Interval WRITE SetInterval)
+  Q_PROPERTY(bool reverse READ Reverse WRITE SetReverse)
  public:
   static constexpr int kColorCount = 8;
   static constexpr int kDefaultInterval = 300;

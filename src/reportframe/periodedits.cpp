@@ -1,0 +1,108 @@
+#include "reportframe/periodedits.h"
+
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QSignalBlocker>
+
+#include "components/activeedit.h"
+#include "components/flashlabel.h"
+#include "model/entrytexts.h"
+#include "widgets/japaneseqt.h"
+
+namespace mirelo::report {
+
+namespace {
+
+// A stored colour value (blue in the high byte) as a colour.
+QColor StoredColor(int value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
+
+QDate DateOf(TDateTimeEx t) {
+  const DateTimeParts p = t.Parts();
+  return QDate(p.year, p.month, p.day);
+}
+
+}  // namespace
+
+void TPeriodEdits::SetupFlashLabel(TFlashLabel* label) {
+  static constexpr int kColors[TFlashLabel::kColorCount] = {0xFF0000,  16719904, 16728128, 16736352,
+                                                            16744576, 16752800, 16761024, 16769248};
+  label->SetInterval(100);
+  label->SetReverse(true);
+  for (int n = 0; n < TFlashLabel::kColorCount; ++n) label->SetFlashColor(n + 1, StoredColor(kColors[n]));
+}
+
+TPeriodEdits::TPeriodEdits(TActiveEdit* start, TActiveEdit* end, TFlashLabel* startLabel, TFlashLabel* endLabel,
+                           const TClock& clock, bool watchLeaving, QObject* parent)
+    : QObject(parent),
+      start_(start),
+      end_(end),
+      startLabel_(startLabel),
+      endLabel_(endLabel),
+      clock_(clock),
+      parser_(clock) {
+  for (TActiveEdit* edit : {start_, end_}) {
+    connect(edit, &TActiveEdit::textChanged, this, [this, edit] { EditChanged(edit); });
+    if (watchLeaving) edit->installEventFilter(this);
+  }
+}
+
+void TPeriodEdits::AttachPickers(QDateEdit* startPicker, QDateEdit* endPicker) {
+  startPicker_ = startPicker;
+  endPicker_ = endPicker;
+  for (auto [picker, edit] : {std::pair{startPicker, start_}, std::pair{endPicker, end_}}) {
+    SetCalendarPopup(picker);
+    connect(picker, &QDateEdit::dateChanged, this, [this, picker = picker, edit = edit] { PickerChanged(picker, edit); });
+    auto closeUp = [edit = edit] { edit->setFocus(Qt::OtherFocusReason); };
+    connect(picker->calendarWidget(), &QCalendarWidget::clicked, this, closeUp);
+    connect(picker->calendarWidget(), &QCalendarWidget::activated, this, closeUp);
+    picker->installEventFilter(this);
+  }
+}
+
+TFlashLabel* TPeriodEdits::LabelOf(TActiveEdit* edit) const { return edit == start_ ? startLabel_ : endLabel_; }
+
+void TPeriodEdits::EditChanged(TActiveEdit* edit) {
+  if (TFlashLabel* label = LabelOf(edit)) label->SetFlash(edit->text().isEmpty());
+}
+
+std::string TPeriodEdits::Reformat(const std::string& text) const {
+  return parser_.Reformat(text, false, kDayPattern);
+}
+
+void TPeriodEdits::EditLeft(TActiveEdit* edit) {
+  const QString text = QString::fromStdString(Reformat(edit->text().toStdString()));
+  if (text != edit->text()) edit->setText(text);
+  if (edit != start_ || text.isEmpty()) return;
+  // Overwritten on every leaving with a day, also an unchanged one.
+  const TDateTimeEx first = TDateTimeEx::Parse(text.toStdString()).DayStart();
+  end_->setText(QString::fromStdString(MonthPeriodEnd(first).DayStart().YYYYMMDDSep()));
+}
+
+void TPeriodEdits::PickerEntered(QDateEdit* picker, TActiveEdit* edit) {
+  const std::string text = edit->text().toStdString();
+  const TDateTimeEx date = text.empty() ? clock_.Now() : parser_.TextToDate(text, false);
+  if (date.IsEmpty()) return;
+  const QSignalBlocker quiet(picker);
+  picker->setDate(DateOf(date));
+}
+
+void TPeriodEdits::PickerChanged(QDateEdit* picker, TActiveEdit* edit) {
+  edit->setText(picker->date().toString("yyyy/MM/dd"));
+}
+
+bool TPeriodEdits::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut) {
+    // Leaving the edit, not the window or into a pop-up of it.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
+    if (watched == start_ || watched == end_) EditLeft(static_cast<TActiveEdit*>(watched));
+  } else if (event->type() == QEvent::FocusIn) {
+    if (watched == startPicker_ && startPicker_) PickerEntered(startPicker_, start_);
+    if (watched == endPicker_ && endPicker_) PickerEntered(endPicker_, end_);
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace mirelo::report

@@ -1,0 +1,68 @@
+// The two day edits of a period (first and last day, both included) as the
+// amount table by resource, the amount graph by resource and the load graph
+// share them: the label over an edit flashes while the edit is empty,
+// leaving an edit rewrites it "yyyy/mm/dd" (a text that is no date becomes
+// empty), leaving the start edit with a day sets the end edit to the end of
+// the month-long period that starts there, and the pickers beside the edits
+// follow and set them.
+#pragma once
+#include <QObject>
+#include <string>
+
+#include "core/clock.h"
+#include "model/datetimecomp.h"
+
+class QDateEdit;
+
+namespace mirelo {
+
+class TActiveEdit;
+class TFlashLabel;
+
+namespace report {
+
+class TPeriodEdits : public QObject {
+ public:
+  static constexpr const char* kDayPattern = "yyyy'/'mm'/'dd";
+
+  // The labels' flashing: interval 100, forth and back, blue going lighter.
+  static void SetupFlashLabel(TFlashLabel* label);
+
+  // Watches the edits' changes and, with watchLeaving, their leaving (a
+  // frame that runs its own leaving handler calls EditLeft from it). The
+  // clock gives today for the typed forms without a year and must outlive
+  // this object.
+  TPeriodEdits(TActiveEdit* start, TActiveEdit* end, TFlashLabel* startLabel, TFlashLabel* endLabel,
+               const TClock& clock = SystemClock(), bool watchLeaving = true, QObject* parent = nullptr);
+  // The pickers beside the edits, for a screen whose frame has none of its
+  // own: entering one takes the edit's day (today for an empty edit),
+  // changing it writes the edit, closing its calendar focuses the edit.
+  void AttachPickers(QDateEdit* startPicker, QDateEdit* endPicker);
+
+  // The handlers.
+  void EditChanged(TActiveEdit* edit);
+  void EditLeft(TActiveEdit* edit);
+  void PickerEntered(QDateEdit* picker, TActiveEdit* edit);
+  void PickerChanged(QDateEdit* picker, TActiveEdit* edit);
+
+  // The typed day as the edit shows it after leaving; "" for no date.
+  std::string Reformat(const std::string& text) const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  TFlashLabel* LabelOf(TActiveEdit* edit) const;
+
+  TActiveEdit* start_;
+  TActiveEdit* end_;
+  TFlashLabel* startLabel_;
+  TFlashLabel* endLabel_;
+  QDateEdit* startPicker_ = nullptr;
+  QDateEdit* endPicker_ = nullptr;
+  const TClock& clock_;
+  TDateTimeComp parser_;
+};
+
+}  // namespace report
+}  // namespace mirelo
