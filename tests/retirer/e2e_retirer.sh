@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The data-retirement screen in the real program under a virtual X display,
-# on a shopgen shop of 2,000 open jobs with its history whose today is
-# 2026-12-14. A first run (the wall clock stopped at 09:00 with libfaketime,
+# on a shopgen shop of 2,000 open jobs with its history whose day is
+# 2025-12-01, so that its history lies more than a year before the
+# program's day, 2026-12-14. A first run (the wall clock stopped at 09:00 with libfaketime,
 # FAKETIME_LIB from ctest) only logs in and exits, which leaves its backup.
 # The second (at 09:05, so that its backup has a name of its own) presses
 # "データ退役", clears the mark of the first listed order, presses "削除",
@@ -23,7 +24,7 @@ mkdir -p "$out/prog" "$keep"
 source "$here/../host/e2e_prog.sh"
 copy_program "$bin" "$out/prog" 90retirer.qmx
 old_password_sql >"$out/password.sql"
-make_shop_data "$out/prog" "$testbin/shopgen" 2000 20261214 "$out/password.sql"
+make_shop_data "$out/prog" "$testbin/shopgen" 2000 20251201 "$out/password.sql"
 
 cd "$out/prog"
 export QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8
@@ -89,16 +90,12 @@ eval "$(xdotool getwindowgeometry --shell "$main")"
 # The grid lies 148 pixels into the screen, below the bar of 57; its header
 # takes two lines. The first data row's mark cell:
 row_x=24 row_y=$((57 + 148 + 36 + 10))
-wait_pixel "$main" 300 $row_y "$(window_pixel "$main" 300 $row_y)" || true
-sleep 1
+# A marked row shows the grey grid picture, an unmarked one the white.
+wait_pixel "$main" 300 $((row_y + 8)) "#d3d6da" || fail "the first row is not listed marked"
+xdotool mousemove --window "$main" 400 600
 settled_shot "$out/retirer-list.png"
-marked=$(window_pixel "$main" 300 $row_y)
 xdotool mousemove --window "$main" $row_x $row_y click 1
-for _ in $(seq 50); do
-  [ "$(window_pixel "$main" 300 $row_y)" != "$marked" ] && break
-  sleep 0.2
-done
-[ "$(window_pixel "$main" 300 $row_y)" != "$marked" ] || fail "the first row still looks marked"
+wait_pixel "$main" 300 $((row_y + 8)) "#ffffff" || fail "the first row still looks marked"
 xdotool mousemove --window "$main" $((WIDTH - 56)) $((HEIGHT - 41 + 21)) click 1
 question=$(wait_window "$pid" "確認" 30) || fail "no question before the deletion"
 settled_shot "$out/retirer-question.png"

@@ -1,5 +1,6 @@
 // Kill trials of the retirement: a child retires every order due more than
-// a year back from a copy of a shopgen shop with history (2,000 open jobs)
+// a year back from a copy of a shopgen shop with history (2,000 open jobs,
+// its day 2025-12-01, the child's 2026-12-14)
 // and is killed (SIGKILL) at a random moment, most of them inside its
 // transaction. After each kill the file opens with the key, the engine's
 // integrity check finds nothing wrong, and it holds exactly the shop before
@@ -115,6 +116,9 @@ TEST(RetireKillTrial, AKilledRetirementLeavesTheShopBeforeOrAfterNeverAMix) {
   std::string error;
   shopgen::TShopParams params;
   params.jobs = 2000;
+  // The shop's day a year and two weeks back: its history lies more than a
+  // year before the child's clock.
+  params.today = "20251201";
   const std::string shop = test::MakeDataFile("retire_kill", {shopgen::GenerateShop(params)}, &error);
   ASSERT_FALSE(shop.empty()) << error;
   const std::string folder = test::TestBinDir() + "t/retire_kill/";
@@ -129,17 +133,14 @@ TEST(RetireKillTrial, AKilledRetirementLeavesTheShopBeforeOrAfterNeverAMix) {
   const std::string before = CheckOf(shop);
   ASSERT_EQ(before.rfind("T_ORDER=", 0), 0u) << before;
   const std::string whole = copy("whole.dat");
-  const auto start = steady_clock::now();
   double retireMs = 0;
   {
     Child run({"retire", whole});
-    ASSERT_TRUE(run.WaitFor("R")) << run.out;
-    const auto ready = steady_clock::now();
-    ASSERT_TRUE(run.WaitFor("D")) << run.out;
-    retireMs = std::chrono::duration<double, std::milli>(steady_clock::now() - ready).count();
     ASSERT_EQ(run.Finish(), 0) << run.out;
+    const size_t done = run.out.find("RD ");
+    ASSERT_NE(done, std::string::npos) << run.out;
+    retireMs = std::stod(run.out.substr(done + 3)) / 1000;
   }
-  (void)start;
   const std::string after = CheckOf(whole);
   ASSERT_NE(after, before);
   ASSERT_NE(after.find("T_MNFDATA="), std::string::npos) << after;

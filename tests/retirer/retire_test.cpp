@@ -11,6 +11,7 @@
 #include "logic/orderlist.h"
 #include "logic/retire.h"
 #include "retirerfixture.h"
+#include "testsupport.h"
 
 namespace mirelo {
 namespace {
@@ -163,7 +164,7 @@ TEST_F(Retire, OrdersGoWithTheirRowsAndTheCalendarsAreCutAtTheEarlierOfJobAndFlo
               c.orders);
     EXPECT_EQ(DaysIn(db, "M_CALENDAR", "REC_DT"), c.days);
     EXPECT_EQ(DaysIn(db, "M_RESCALENDAR", "HOL_DT"), c.days);
-    EXPECT_EQ(DaysIn(db, "M_RESCALDETAIL", "DISTINCT HOL_DT"), c.days);
+    EXPECT_EQ(DaysIn(db, "M_RESCALDETAIL", "HOL_DT"), c.days);
     Strings stamps = c.stamps;
     stamps.insert(stamps.end(), kOrderStamps.begin(), kOrderStamps.end());
     EXPECT_EQ(outcome.Stamps, stamps);

@@ -185,7 +185,7 @@ TEST_F(RetirerScreen, DeletesTheMarkedOrdersWithTheirRowsAndPrunesTheCalendars) 
   // The earliest job left starts 2025-06-01 08:00: that day goes too.
   EXPECT_EQ(DaysIn(db, "M_CALENDAR", "REC_DT"), "20250602 20251215 20251216 20261214");
   EXPECT_EQ(DaysIn(db, "M_RESCALENDAR", "HOL_DT"), "20250602 20251215 20251216 20261214");
-  EXPECT_EQ(DaysIn(db, "M_RESCALDETAIL", "DISTINCT HOL_DT"), "20250602 20251215 20251216 20261214");
+  EXPECT_EQ(DaysIn(db, "M_RESCALDETAIL", "HOL_DT"), "20250602 20251215 20251216 20261214");
   for (const std::string& key : kAllStamps) EXPECT_EQ(store.FindValue(key), "20261214090000") << key;
   EXPECT_EQ(Rows(), (Strings{"A2"}));
   EXPECT_EQ(Count(), "削除対象 1 件 / 登録数 1 件");
@@ -293,6 +293,7 @@ TEST_F(RetirerScreen, TheListByDueDateOrByNumbersSortedAndWithMovedColumns) {
   ASSERT_TRUE(Form()->grab().save(QString::fromStdString(test::TestBinDir() + "t/retirer/retirer.png")));
 
   // By numbers: only an end lists up to it, only a start from it.
+  ClickHeader("受注番号");
   Find<QWidget>("RbtnODR_ID")->setFocus();
   QTest::mouseClick(Find("RbtnODR_ID"), Qt::LeftButton, {}, QPoint(6, 8));
   EXPECT_FALSE(Find<QLineEdit>("EdtLimitDate")->isEnabled());

@@ -33,10 +33,10 @@ inline std::string OrdersIn(TDatabase& db, const std::string& table) {
   return ids;
 }
 
-// The days of a calendar table, sorted, joined by blanks.
+// The days of a calendar table, each once, sorted, joined by blanks.
 inline std::string DaysIn(TDatabase& db, const std::string& table, const std::string& column) {
   std::string days;
-  for (const std::string& d : Rows(db, "SELECT " + column + " FROM " + table + " ORDER BY 1", {column}))
+  for (const std::string& d : Rows(db, "SELECT DISTINCT " + column + " FROM " + table + " ORDER BY 1", {column}))
     days += (days.empty() ? "" : " ") + d;
   return days;
 }

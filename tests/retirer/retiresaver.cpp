@@ -10,13 +10,15 @@
 //                                 due on or before the limit day, as the
 //                                 screen's first activation does, writes
 //                                 "R", retires them all in one transaction
-//                                 and writes "D" after the commit.
+//                                 and writes "D" and the microseconds it
+//                                 took after the commit.
 //
 // The present moment is the shop's day, 2026-12-14 09:00. DATAFILE is
 // relative to the test program folder.
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -89,11 +91,13 @@ int main(int argc, char** argv) {
   if (write(1, "R", 1) != 1) return 1;
   TFixedClock clock(kNow);
   TLogControl log;
+  const auto start = std::chrono::steady_clock::now();
   const retirer::TRetireOutcome outcome = retirer::RetireOrders(db, clock, ids, log);
   if (!outcome.Ok) {
     std::printf("\nretiresaver: %s\n", outcome.Error.c_str());
     return 1;
   }
-  if (write(1, "D", 1) != 1) return 1;
+  const auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  std::printf("D %lld\n", static_cast<long long>(us.count()));
   return 0;
 }
