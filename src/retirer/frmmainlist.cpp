@@ -124,7 +124,7 @@ void TFrmMain::FillRows(const std::vector<TOrderRow>& rows, const std::vector<st
     if (mark) ++marked_;
     for (size_t c = 0; c < columns.size(); ++c) {
       if (columns[c] < 0) continue;
-      SGT_ORDER->SetCell(columns[c], row, c == kMarkColumn ? (mark ? "1" : "") : values[c]);
+      SGT_ORDER->SetCell(columns[c], row, static_cast<int>(c) == kMarkColumn ? (mark ? "1" : "") : values[c]);
     }
   }
 }
@@ -147,7 +147,8 @@ void TFrmMain::SetColumnWidths() {
       case 1: w = digits15; break;
       case 2: w = digits20; break;
       case 3: case 6: w = width(" YYYY/MM/DD "); break;
-      case 4: case 8: w = width("99,999,999 "); break;
+      // The yen sign is a character of its own here, wider than the template's digits.
+      case 4: case 8: w = width("\u00a599,999,999 "); break;
       case 5: w = digits10; break;
       case 7: w = width("9,999"); break;
       default: w = 0; break;

@@ -96,7 +96,8 @@ xdotool mousemove --window "$main" 400 600
 settled_shot "$out/retirer-list.png"
 xdotool mousemove --window "$main" $row_x $row_y click 1
 wait_pixel "$main" 300 $((row_y + 8)) "#ffffff" || fail "the first row still looks marked"
-xdotool mousemove --window "$main" $((WIDTH - 56)) $((HEIGHT - 41 + 21)) click 1
+# 削除 at the right of the screen's bottom panel, above the host's status bar.
+xdotool mousemove --window "$main" $((WIDTH - 56)) $((HEIGHT - 43)) click 1
 question=$(wait_window "$pid" "確認" 30) || fail "no question before the deletion"
 settled_shot "$out/retirer-question.png"
 press "$question" Return
