@@ -8,6 +8,7 @@
 
 #include "core/clock.h"
 #include "core/scopedtransaction.h"
+#include "core/valstorecall.h"
 #include "logic/orderlist.h"
 #include "logic/retire.h"
 #include "retirerfixture.h"
@@ -67,6 +68,13 @@ TEST(RetireList, CellsCountAndCondition) {
 
   TReplaceStrings plain(nullptr);
   EXPECT_EQ(retirer::CountText(plain, 2, 3), "削除対象 2 件 / 登録数 3 件");
+  // A term replaced by a text that is no format leaves the pattern.
+  TValStoreCall store;
+  store.SetValue("REPLACE_STRINGS", "\"削除対象,対象\",\"登録数,%s\"");
+  EXPECT_EQ(retirer::CountText(TReplaceStrings(&store), 2, 3), "削除対象 2 件 / 登録数 3 件");
+  store.SetValue("REPLACE_STRINGS", "\"削除対象,退役対象\"");
+  EXPECT_EQ(retirer::CountText(TReplaceStrings(&store), 2, 3), "退役対象 2 件 / 登録数 3 件");
+  store.DeleteValue("REPLACE_STRINGS");
 
   retirer::TListCriterion criterion;
   criterion.LimitDate = TDateTimeEx::FromParts(2025, 12, 14, 17, 30);
