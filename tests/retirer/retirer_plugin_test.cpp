@@ -309,7 +309,8 @@ TEST_F(RetirerScreen, TheListByDueDateOrByNumbersSortedAndWithMovedColumns) {
   EXPECT_EQ(Rows(), (Strings{"N2", "R1"}));
 }
 
-// Enter in the limit date goes to 再読込, as it does in the last order number.
+// Enter in the limit date and in the last order number goes to 再読込, where
+// it presses the button.
 TEST_F(RetirerScreen, EnterInTheLimitDateGoesToTheSearchButton) {
   Open();
   auto* edit = Find<QLineEdit>("EdtLimitDate");
@@ -320,6 +321,15 @@ TEST_F(RetirerScreen, EnterInTheLimitDateGoesToTheSearchButton) {
   EXPECT_EQ(edit->text().toStdString(), "2025/06/10");
   QTest::keyClick(Find("BtnSearch"), Qt::Key_Return);
   EXPECT_EQ(Rows(), (Strings{"A1"}));
+
+  QTest::mouseClick(Find("RbtnODR_ID"), Qt::LeftButton, {}, QPoint(6, 8));
+  auto* last = Find<QLineEdit>("EdtODR_ID2");
+  last->setFocus();
+  QTest::keyClicks(last, "A2");
+  QTest::keyClick(last, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), Find("BtnSearch"));
+  QTest::keyClick(Find("BtnSearch"), Qt::Key_Return);
+  EXPECT_EQ(Rows(), (Strings{"A1", "A2"}));
 }
 
 }  // namespace
