@@ -105,7 +105,14 @@ TFrmMain::TFrmMain(QWidget* parent, const TClock& clock)
   Arrange();
 }
 
-TFrmMain::~TFrmMain() { killers_.ResetKill(); }
+TFrmMain::~TFrmMain() {
+  killers_.ResetKill();
+  // The controls go while the form is whole: none of their events (a focus
+  // leaving an edit, a filter) may reach a form half destroyed.
+  delete PnlTop;
+  delete SGT_ORDER;
+  delete PnlRamp;
+}
 
 void TFrmMain::LoadPictures() {
   void* glyphs = GetGlyphModule();
