@@ -49,4 +49,9 @@ int AddGridRow(TStringGrid& grid) {
 
 int GetGridDataRows(const TStringGrid& grid) { return IsEmptyState(grid) ? 0 : grid.RowCount() - grid.FixedRows(); }
 
+void RepaintCurrentRows(TStringGrid& grid, int newRow) {
+  if (grid.Row() >= 0 && grid.Row() < grid.RowCount()) grid.InvalidateRow(grid.Row());
+  if (newRow >= 0 && newRow < grid.RowCount()) grid.InvalidateRow(newRow);
+}
+
 }  // namespace mirelo

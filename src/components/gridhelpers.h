@@ -34,4 +34,9 @@ int AddGridRow(TStringGrid& grid);
 // The number of data rows: 0 in the empty state, else RowCount - FixedRows.
 int GetGridDataRows(const TStringGrid& grid);
 
+// The order grids' cell selection handler: when the current cell moves to
+// `newRow`, the old and the new current row are repainted whole, since a
+// row's look (its focus, its pictures) follows the current row.
+void RepaintCurrentRows(TStringGrid& grid, int newRow);
+
 }  // namespace mirelo

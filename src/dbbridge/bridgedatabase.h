@@ -43,6 +43,9 @@ class TDatabase {
   virtual bool BeginTrans(std::string& error) = 0;
   virtual bool CommitTrans(std::string& error) = 0;
   virtual bool RollbackTrans(std::string& error) = 0;
+  // True while a transaction of the caller is open and still the engine's:
+  // false with none open and after the engine ended it by itself.
+  virtual bool InTransaction() const { return open_ && depth_ > 0; }
   // Runs a query and reads all its rows into `records`.
   virtual bool OpenRecordSet(const std::string& sql, std::unique_ptr<TRecordSet>& records,
                              std::string& error) = 0;

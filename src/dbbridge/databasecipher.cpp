@@ -274,6 +274,10 @@ bool TDatabaseCipher::CommitTrans(std::string& error) {
   return true;
 }
 
+bool TDatabaseCipher::InTransaction() const {
+  return open_ && depth_ > 0 && ended_.empty() && !sqlite3_get_autocommit(db_);
+}
+
 bool TDatabaseCipher::RollbackTrans(std::string& error) {
   error.clear();
   if (!open_) return MayRun("", error);

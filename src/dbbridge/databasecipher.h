@@ -24,6 +24,7 @@ class TDatabaseCipher : public TDatabase {
   bool BeginTrans(std::string& error) override;
   bool CommitTrans(std::string& error) override;
   bool RollbackTrans(std::string& error) override;
+  bool InTransaction() const override;
   bool OpenRecordSet(const std::string& sql, std::unique_ptr<TRecordSet>& records, std::string& error) override;
   const char* ClassName() const override { return "TDatabaseCipher"; }
 

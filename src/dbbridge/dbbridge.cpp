@@ -142,6 +142,14 @@ DLINK_EXPORT int32_t dlinkCommitTrans() { return TransactionStep(&TDatabase::Com
 
 DLINK_EXPORT int32_t dlinkRollbackTrans() { return TransactionStep(&TDatabase::RollbackTrans); }
 
+// 1 while the caller's transaction is open and the engine has not ended it:
+// a writer that goes on after a failed statement asks first, so that it
+// never runs on outside its transaction.
+DLINK_EXPORT int32_t dlinkInTransaction() {
+  const LibraryState& s = State();
+  return s.connection && s.connection->InTransaction() ? 1 : 0;
+}
+
 // --- record sets and statements ----------------------------------------------
 
 DLINK_EXPORT int32_t dlinkOpenRecordSet(const char* sql) {
@@ -284,6 +292,7 @@ DLINK_SAME(dlinkCompactDatabase);
 DLINK_SAME(dlinkBeginTrans);
 DLINK_SAME(dlinkCommitTrans);
 DLINK_SAME(dlinkRollbackTrans);
+DLINK_SAME(dlinkInTransaction);
 DLINK_SAME(dlinkOpenRecordSet);
 DLINK_SAME(dlinkExecuteSQL);
 DLINK_SAME(dlinkClose);

@@ -377,10 +377,16 @@ TEST_F(DbTest, AScopedTransactionReportsATransactionTheEngineEnded) {
     mirelo::TScopedTransaction trans(db);
     ASSERT_TRUE(trans.Begun());
     ASSERT_EQ(Exec(db, Day(1)), "");
+    EXPECT_TRUE(trans.StillOpen());
+    // A statement that fails on its own leaves the transaction open.
+    ASSERT_NE(Exec(db, Day(1)), "");
+    EXPECT_TRUE(trans.StillOpen());
     ASSERT_NE(Exec(db, Day(2, "refused")), "");
+    EXPECT_FALSE(trans.StillOpen());
     EXPECT_EQ(Exec(db, Day(3)), SqlError(ended, Day(3)));
     EXPECT_FALSE(trans.Commit());
     EXPECT_EQ(db.GetLastError(), ended);
+    EXPECT_FALSE(trans.StillOpen());
   }
   {
     mirelo::TScopedTransaction outer(db);
@@ -390,6 +396,8 @@ TEST_F(DbTest, AScopedTransactionReportsATransactionTheEngineEnded) {
       mirelo::TScopedTransaction inner(db);
       ASSERT_TRUE(inner.Begun());
       ASSERT_NE(Exec(db, Day(5, "refused")), "");
+      EXPECT_FALSE(inner.StillOpen());
+      EXPECT_FALSE(outer.StillOpen());
       EXPECT_FALSE(inner.Commit());
       EXPECT_EQ(db.GetLastError(), ended);
     }

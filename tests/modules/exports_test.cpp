@@ -39,6 +39,7 @@ const std::map<std::string, Names> kLibraries = {
     {"dbbridge.so",
      {"dlinkGetDatabaseErrLength", "dlinkGetDatabaseErr", "dlinkClearDatabaseErr", "dlinkOpenDatabase",
       "dlinkCloseDatabase", "dlinkCompactDatabase", "dlinkBeginTrans", "dlinkCommitTrans", "dlinkRollbackTrans",
+      "dlinkInTransaction",
       "dlinkOpenRecordSet", "dlinkExecuteSQL", "dlinkClose", "dlinkIsErr", "dlinkGetErrLength", "dlinkGetErr",
       "dlinkGetValueLength", "dlinkGetValue", "dlinkMoveNext", "dlinkMovePrev", "dlinkMoveFirst", "dlinkMoveLast",
       "dlinkIsEOF", "dlinkIsBOF", "dlinkGetCount", "dlinkGetErrCode", "dlinkSetFileToBlob", "dlinkGetFileFromBlob",

@@ -35,7 +35,7 @@ TDatabase::~TDatabase() {
   CloseDll();
 }
 
-std::array<TEntryPoint, 9> TDatabase::EntryPoints() {
+std::array<TEntryPoint, 10> TDatabase::EntryPoints() {
   return {Entry("dlinkGetDatabaseErrLength", getDatabaseErrLength_),
           Entry("dlinkGetDatabaseErr", getDatabaseErr_),
           Entry("dlinkClearDatabaseErr", clearDatabaseErr_),
@@ -44,7 +44,8 @@ std::array<TEntryPoint, 9> TDatabase::EntryPoints() {
           Entry("dlinkCloseDatabase", closeDatabase_),
           Entry("dlinkBeginTrans", beginTrans_),
           Entry("dlinkCommitTrans", commitTrans_),
-          Entry("dlinkRollbackTrans", rollbackTrans_)};
+          Entry("dlinkRollbackTrans", rollbackTrans_),
+          Entry("dlinkInTransaction", inTransaction_)};
 }
 
 void TDatabase::OpenDll(const std::string& path) {
@@ -93,6 +94,8 @@ bool TDatabase::BeginTrans() { return beginTrans_ && beginTrans_() == 1; }
 bool TDatabase::CommitTrans() { return commitTrans_ && commitTrans_() == 1; }
 
 bool TDatabase::RollbackTrans() { return rollbackTrans_ && rollbackTrans_() == 1; }
+
+bool TDatabase::InTransaction() { return inTransaction_ && inTransaction_() == 1; }
 
 bool TDatabase::CompactDatabase(const std::string& source, const std::string& destination,
                                 const std::string& password) {

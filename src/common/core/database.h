@@ -51,6 +51,9 @@ class TDatabase {
   bool BeginTrans();
   bool CommitTrans();
   bool RollbackTrans();
+  // True while a transaction begun here is open and the engine has not
+  // ended it by itself (see above); false when unbound.
+  bool InTransaction();
 
   // Compacts source into destination and puts the compacted content in
   // place of source (the names are passed as given). The connection must be
@@ -68,7 +71,7 @@ class TDatabase {
 
  private:
   // The binding table: export name and slot of every entry point.
-  std::array<TEntryPoint, 9> EntryPoints();
+  std::array<TEntryPoint, 10> EntryPoints();
 
   DynLib lib_;
   std::string module_;
@@ -81,6 +84,7 @@ class TDatabase {
   TdlinkBeginTrans beginTrans_ = nullptr;
   TdlinkCommitTrans commitTrans_ = nullptr;
   TdlinkRollbackTrans rollbackTrans_ = nullptr;
+  TdlinkInTransaction inTransaction_ = nullptr;
 };
 
 // This module's database object, set by the module's start-up code; each

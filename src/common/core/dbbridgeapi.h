@@ -1,4 +1,4 @@
-// The 37 entry points of dbbridge.so, shared by the library and its client.
+// The 38 entry points of dbbridge.so, shared by the library and its client.
 // Texts are zero-terminated UTF-8; a text handed out is copied into the
 // caller's buffer, which the caller sizes by the matching length call plus 1.
 #pragma once
@@ -16,6 +16,7 @@ typedef int32_t (*TdlinkCompactDatabase)(const char* source, const char* destina
 typedef int32_t (*TdlinkBeginTrans)();
 typedef int32_t (*TdlinkCommitTrans)();
 typedef int32_t (*TdlinkRollbackTrans)();
+typedef int32_t (*TdlinkInTransaction)();
 
 // Record sets and statements.
 typedef int32_t (*TdlinkOpenRecordSet)(const char* sql);

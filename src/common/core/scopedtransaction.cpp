@@ -8,6 +8,8 @@ TScopedTransaction::TScopedTransaction(TDatabase& database) : database_(database
 
 TScopedTransaction::~TScopedTransaction() { Rollback(); }
 
+bool TScopedTransaction::StillOpen() const { return open_ && database_.InTransaction(); }
+
 bool TScopedTransaction::Commit() {
   if (!open_) return false;
   open_ = false;

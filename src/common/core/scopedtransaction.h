@@ -20,6 +20,11 @@ class TScopedTransaction {
   TScopedTransaction& operator=(const TScopedTransaction&) = delete;
 
   bool Begun() const { return open_; }
+  // True while the guard's transaction is open and the engine has not ended
+  // it by itself (a full disk, an I/O error, a trigger's RAISE(ROLLBACK)).
+  // A writer that goes on after a failed statement asks first: the
+  // statements it would run next could not be part of the transaction.
+  bool StillOpen() const;
   // True when committed. A failed commit leaves nothing behind: the library
   // undoes the whole transaction then, and the database's GetLastError
   // tells why (for a transaction the engine ended, its cause). Either way
