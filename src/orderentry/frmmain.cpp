@@ -271,7 +271,6 @@ QWidget* TFrmMain::BuildOrderPane(QWidget* parent) {
   DtpPAY_DT = Picker(p, "DtpPAY_DT", EdtPAY_DT);
   p = FieldPanel(inner, mainLayout_, "PnlBUD_CT", "内作予算", true, P);
   EdtBUD_CT = Edit(p, "EdtBUD_CT", 84, 8, false, true);
-  EdtBUD_CT->setMaxLength(10);
   Unit(p, "円", 180);
   p = FieldPanel(inner, mainLayout_, "PnlCST_NM", "取引先名", false, P);
   CmbCST_NM = new TActiveComboBox(p);
@@ -290,7 +289,6 @@ QWidget* TFrmMain::BuildOrderPane(QWidget* parent) {
   Unit(p, "個", 146);
   p = FieldPanel(inner, mainLayout_, "PnlAMT_CT", "受注金額", false, P);
   EdtAMT_CT = Edit(p, "EdtAMT_CT", 84, 8, false, true);
-  EdtAMT_CT->setMaxLength(10);
   Unit(p, "円", 180);
   p = FieldPanel(inner, mainLayout_, "PnlREMARK", "備考", false, P);
   EdtREMARK = Edit(p, "EdtREMARK", 180, 30, true);
