@@ -168,7 +168,9 @@ QWidget* TFrmMain::BuildOrders(QWidget* parent) {
   bold.setBold(true);
   l23->setFont(bold);
   title->addWidget(l23);
-  title->addWidget(Label(panel, "LblSGT_ORDERComment", kCommentText, clRed), 1);
+  QLabel* comment = Label(panel, "LblSGT_ORDERComment", kCommentText, clRed);
+  comment->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  title->addWidget(comment, 1);
   LblCount = Label(panel, "LblCount", "登録数 0 件");
   title->addWidget(LblCount);
   v->addLayout(title);
@@ -270,7 +272,9 @@ QWidget* TFrmMain::BuildOrderPane(QWidget* parent) {
   EdtPAY_DT = Edit(p, "EdtPAY_DT", 84, 10, false);
   DtpPAY_DT = Picker(p, "DtpPAY_DT", EdtPAY_DT);
   p = FieldPanel(inner, mainLayout_, "PnlBUD_CT", "内作予算", true, P);
-  EdtBUD_CT = Edit(p, "EdtBUD_CT", 84, 8, false, true);
+  EdtBUD_CT = Edit(p, "EdtBUD_CT", 84, 0, false, true);
+  // Eight digits, shown with their separators once left.
+  EdtBUD_CT->setMaxLength(10);
   Unit(p, "円", 180);
   p = FieldPanel(inner, mainLayout_, "PnlCST_NM", "取引先名", false, P);
   CmbCST_NM = new TActiveComboBox(p);
@@ -288,7 +292,8 @@ QWidget* TFrmMain::BuildOrderPane(QWidget* parent) {
   EdtQTY_CT = Edit(p, "EdtQTY_CT", 50, 4, false, true);
   Unit(p, "個", 146);
   p = FieldPanel(inner, mainLayout_, "PnlAMT_CT", "受注金額", false, P);
-  EdtAMT_CT = Edit(p, "EdtAMT_CT", 84, 8, false, true);
+  EdtAMT_CT = Edit(p, "EdtAMT_CT", 84, 0, false, true);
+  EdtAMT_CT->setMaxLength(10);
   Unit(p, "円", 180);
   p = FieldPanel(inner, mainLayout_, "PnlREMARK", "備考", false, P);
   EdtREMARK = Edit(p, "EdtREMARK", 180, 30, true);
@@ -321,7 +326,9 @@ QWidget* TFrmMain::BuildDetails(QWidget* parent) {
   LblDetailTitle = Label(panel, "LblDetailTitle", "受注部品一覧", clBlue);
   LblDetailTitle->setFont(bold);
   title->addWidget(LblDetailTitle);
-  title->addWidget(Label(panel, "LblSGT_ODRDETAILComment", kCommentText, clRed), 1);
+  QLabel* comment = Label(panel, "LblSGT_ODRDETAILComment", kCommentText, clRed);
+  comment->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  title->addWidget(comment, 1);
   LblDetailCount = Label(panel, "LblDetailCount", "登録数 0 件");
   title->addWidget(LblDetailCount);
   v->addLayout(title);

@@ -329,10 +329,10 @@ void TFrmMain::DrawGridCell(TStringGrid& grid, const TGridTitles& titles, QPaint
       top.setBottom(rect.center().y());
       bottom.setTop(rect.center().y());
       const size_t cut = shown.find("\r\n");
-      DrawTextInRect(p, top, Qt::AlignHCenter | Qt::AlignBottom, color, shown.substr(0, cut));
-      DrawTextInRect(p, bottom, Qt::AlignHCenter | Qt::AlignTop, color, shown.substr(cut + 2));
+      DrawTextBottomCenter(p, top, color, shown.substr(0, cut));
+      DrawTextTopCenter(p, bottom, color, shown.substr(cut + 2));
     } else {
-      DrawTextInRect(p, rect, Qt::AlignCenter, color, shown);
+      DrawTextMiddleCenter(p, rect, color, shown);
     }
     return;
   }
@@ -350,20 +350,20 @@ void TFrmMain::DrawGridCell(TStringGrid& grid, const TGridTitles& titles, QPaint
     return;
   }
   if (IsDateField(field)) {
-    DrawTextInRect(p, rect, Qt::AlignLeft | Qt::AlignVCenter, color,
+    DrawTextMiddleLeft(p, rect, color,
                    TDateTimeEx::Parse(text).FormatStringOrEmpty("yyyy'/'mm'/'dd"));
     return;
   }
   if (IsAmountField(field)) {
     const std::string shown = text.empty() ? "" : "\xC2\xA5" + FormatThousands(text);
-    DrawTextInRect(p, rect, Qt::AlignRight | Qt::AlignVCenter, color, shown);
+    DrawTextMiddleRight(p, rect, color, shown);
     return;
   }
   if (field == "QTY_CT") {
-    DrawTextInRect(p, rect, Qt::AlignRight | Qt::AlignVCenter, color, FormatThousands(text));
+    DrawTextMiddleRight(p, rect, color, FormatThousands(text));
     return;
   }
-  DrawTextInRect(p, rect, Qt::AlignLeft | Qt::AlignVCenter, color, text);
+  DrawTextMiddleLeft(p, rect, color, text);
 }
 
 void TFrmMain::TitleClick(TStringGrid& grid, int col) {
