@@ -126,6 +126,11 @@ TFrmMain::TFrmMain(QWidget* parent, const TClock& clock)
   SetButtonState(true);
   ClearInputT_ORDER();
   ClearInputT_ODRDETAIL();
+  // Tab and Enter go down the order pane, then down the line pane.
+  QWidget* chain[] = {EdtODR_ID,  EdtPR_NM,   EdtPAY_DT,  EdtBUD_CT,  CmbCST_NM,  EdtINC_DT,
+                      EdtQTY_CT,  EdtAMT_CT,  EdtREMARK,  EdtDDRW_ID, EdtDPT_NM,  EdtDPAY_DT,
+                      EdtDQTY_CT, EdtDCOM_DT, EdtDREMARK, BtnDetailSave};
+  for (size_t i = 1; i < std::size(chain); ++i) setTabOrder(chain[i - 1], chain[i]);
   SetActiveControl(EdtODR_ID);
 }
 

@@ -290,6 +290,7 @@ void TFrmMain::ShowRecordCount() {
   if (orderMode_ == 2)
     title = Format(replace_.Replace(" [受注番号：%s]"), {EdtODR_ID->text().toStdString()}) + " の" + title;
   LblDetailTitle->setText(QString::fromStdString(title));
+  LblDetailTitle->setMinimumWidth(LblDetailTitle->sizeHint().width());
 }
 
 void TFrmMain::ReloadAll() {
