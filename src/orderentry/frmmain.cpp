@@ -131,6 +131,7 @@ TFrmMain::TFrmMain(QWidget* parent, const TClock& clock)
                       EdtQTY_CT,  EdtAMT_CT,  EdtREMARK,  EdtDDRW_ID, EdtDPT_NM,  EdtDPAY_DT,
                       EdtDQTY_CT, EdtDCOM_DT, EdtDREMARK, BtnDetailSave};
   for (size_t i = 1; i < std::size(chain); ++i) setTabOrder(chain[i - 1], chain[i]);
+  CheckReverseDate();
   SetActiveControl(EdtODR_ID);
 }
 

@@ -51,9 +51,10 @@ xdotool mousemove --window "$main" 200 172 click 1
 sleep 1
 settled_shot "$out/orderentry-clicked.png"
 
-# 取消 (the last button of the bottom bar) puts the focus on 受注番号.
-xdotool mousemove --window "$main" $((ww - 50)) $((wh - 20)) click 1
+# 取消 (the last button of the bottom bar), then a click into 受注番号.
+xdotool mousemove --window "$main" $((ww - 50)) $((wh - 43)) click 1
 sleep 1
+xdotool mousemove --window "$main" $((ww - 125)) 92 click 1
 typed() { xdotool type --delay 30 "$1"; xdotool key Tab; }
 typed "E2E-1"
 typed "E2E PRODUCT"
@@ -69,7 +70,7 @@ xdotool key space
 sleep 1
 settled_shot "$out/orderentry-new.png"
 # 保存: the first of the bottom bar's three buttons.
-xdotool mousemove --window "$main" $((ww - 50 - 2 * 90)) $((wh - 20)) click 1
+xdotool mousemove --window "$main" $((ww - 50 - 2 * 90)) $((wh - 43)) click 1
 sleep 2
 settled_shot "$out/orderentry-saved.png"
 for f in list clicked new saved; do cp "$out/orderentry-$f.png" "$keep/orderentry-$f.png"; done
