@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The order screen in the real program under a virtual X display, driven
+# with xdotool: log in, press "受注情報" (the first activation loads the
+# order list), click an order (its lines appear), 取消, type a new order
+# with one line, 部品追加, 保存, exit; the new rows are in the data file. A
+# shopgen shop of 2,000 jobs with its history whose today is 2026-12-14;
+# the program's wall clock stopped there with libfaketime (FAKETIME_LIB
+# from ctest). It runs a copy of the program folder with this plug-in as the
+# only one, in t/e2e_orderentry/prog; the screenshots join the host's in
+# t/e2e/ (orderentry-*.png).
+# Usage: e2e_orderentry.sh BIN_FOLDER TESTBIN_FOLDER
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+
+bin=$(cd "$1" && pwd)
+testbin=$(cd "$2" && pwd)
+out=$testbin/t/e2e_orderentry
+keep=$testbin/t/e2e
+rm -rf "$out"
+mkdir -p "$out/prog" "$keep"
+source "$here/../host/e2e_prog.sh"
+copy_program "$bin" "$out/prog" 20orderentry.qmx
+old_password_sql >"$out/password.sql"
+make_shop_data "$out/prog" "$testbin/shopgen" 2000 20261214 "$out/password.sql"
+
+cd "$out/prog"
+export QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8
+export FAKETIME="2026-12-14 09:00:00" DONT_FAKE_MONOTONIC=1
+export LSAN_OPTIONS="suppressions=$here/../host/lsan_xcb.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+key=$(sed -n 's/^DatabasePassword=//p' mirelo.conf)
+source "$here/../host/e2e_lib.sh"
+start_display
+
+sql() { printf "PRAGMA key='%s';\n%s\n" "$key" "$1" | sqlcipher MIRELO.DAT; }
+
+LD_PRELOAD=$FAKETIME_LIB ./mirelo &
+pid=$!
+started+=("$pid")
+login=$(wait_window "$pid" "ログイン") || fail "no login window"
+timeout 10 xdotool windowfocus --sync "$login"
+xdotool type --delay 20 "mirelo"
+press "$login" Return space
+main=$(wait_window "$pid" "Mirelo (") || fail "no main window after the login"
+eval "$(xdotool getwindowgeometry --shell "$main" | sed -n 's/^WIDTH=/ww=/p; s/^HEIGHT=/wh=/p')"
+
+# The screen's button; the order list's first row, then its second.
+xdotool mousemove --window "$main" 120 28 click 1
+sleep 2
+settled_shot "$out/orderentry-list.png"
+xdotool mousemove --window "$main" 200 172 click 1
+sleep 1
+settled_shot "$out/orderentry-clicked.png"
+
+# 取消 (the last button of the bottom bar), then a click into 受注番号.
+xdotool mousemove --window "$main" $((ww - 50)) $((wh - 43)) click 1
+sleep 1
+xdotool mousemove --window "$main" $((ww - 125)) 92 click 1
+typed() { xdotool type --delay 30 "$1"; xdotool key Tab; }
+typed "E2E-1"
+typed "E2E PRODUCT"
+typed "270131"
+typed "50000"
+xdotool key Tab Tab Tab Tab Tab
+typed "E2E-D1"
+typed "E2E PART"
+typed "270120"
+typed "3"
+xdotool key Tab Tab
+xdotool key space
+sleep 1
+settled_shot "$out/orderentry-new.png"
+# 保存: the first of the bottom bar's three buttons.
+xdotool mousemove --window "$main" $((ww - 50 - 2 * 90)) $((wh - 43)) click 1
+sleep 2
+settled_shot "$out/orderentry-saved.png"
+for f in list clicked new saved; do cp "$out/orderentry-$f.png" "$keep/orderentry-$f.png"; done
+
+xdotool mousemove --window "$main" 40 28 click 1
+question=$(wait_window "$pid" "確認" 30) || fail "no exit question"
+press "$question" Return
+wait_exit "$pid" 120 || fail "the program did not end"
+[ "$code" = 0 ] || fail "the program ended with $code"
+
+[ "$(sql "SELECT PR_NM || '|' || PAY_DT || '|' || BUD_CT FROM T_ORDER WHERE ODR_ID = 'E2E-1';")" = "E2E PRODUCT|202701310000|50000" ] ||
+  fail "the order is not in the data file"
+[ "$(sql "SELECT PT_NM || '|' || PAY_DT || '|' || QTY_CT FROM T_ODRDETAIL WHERE ODR_ID = 'E2E-1';")" = "E2E PART|202701200000|3" ] ||
+  fail "the order line is not in the data file"
+echo "the order screen: $keep/orderentry-*.png"

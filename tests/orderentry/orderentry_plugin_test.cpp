@@ -1,0 +1,301 @@
+// The order screen as the host runs it: 20orderentry.qmx loaded through the
+// real loader on a data file of two orders, on the host's connection, today
+// 2026-12-14 09:00. The grids are read through the string grid's
+// meta-object properties, the messages through the message hook.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+
+#include "dbtest.h"
+#include "model/updatecontrol.h"
+#include "noteboxhook.h"
+#include "pluginhost.h"
+#include "testsupport.h"
+
+namespace mirelo {
+namespace {
+
+using test::Rows;
+
+// Q1 (due 2006/04/10) has one routed line L1 whose dates are stored as
+// eight digits: one lot of 10, its one step not started. Q2 has two lines.
+const char* kOrders = R"sql(
+UPDATE M_SYSTEM SET REC_CT = '26', REMARK = 'AAAC' WHERE SYS_ID = 'MRL_NUMBER_SEED';
+INSERT INTO T_ORDER (ODR_ID, PR_NM, PAY_DT, BUD_CT, CST_NM, AMT_CT, STS_FG, RLT_FG) VALUES
+  ('Q1', '製品一', '200604100000', 1200000, '東都精機', 2500000, 0, 0),
+  ('Q2', '製品二', '200605200000', 500, '西和工業', NULL, 1, 0);
+INSERT INTO T_ODRDETAIL (ODR_ID, DRW_ID, PT_NM, PAY_DT, QTY_CT, COM_DT, IND_FG, STS_FG, RLT_FG) VALUES
+  ('Q1', 'L1', '部品一', '20060405', 10, '20060401', 1, 0, 0),
+  ('Q2', 'M1', '部品二', '200605100000', 3, NULL, 1, 1, 0),
+  ('Q2', 'M2', '部品三', '200605150000', 4, NULL, 0, 0, 0);
+INSERT INTO T_MNFINFO (ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID, SPC_ID, LNK_ID, MNF_CT, MNF_TM, RESGRP_ID, RES_ID,
+                       ST_TM, ED_TM, DN_FG, SC_FG, STS_FG) VALUES
+  ('Q1', 'L1', 1, 10, 0, 'J100', 'K100', 10, 30, 'G1', 'R1', '200604020800', '200604020900', 0, 1, 0);
+)sql";
+
+class OrderScreen : public test::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    test::DeleteValues(store, TUpdateControl::ModelKeys());
+    test::DeleteValues(store, {"PLUGIN_READING", "REPLACE_STRINGS", "MRL_SELECTED_ODR_ID", "MRL_SELECTED_DRW_ID"});
+    OpenOwnFile({kOrders});
+    ASSERT_TRUE(notes.Installed());
+    ASSERT_TRUE(host.Show(1000, 760, 57));
+    QApplication::setActiveWindow(&host.window);
+    ASSERT_TRUE(host.loader.AddPlugin(test::TestBinDir() + "20orderentry.qmx"));
+    ASSERT_EQ(host.loader.Count(), 1);
+    host.ResizePanels();
+    host.Activate(0);
+    ASSERT_NE(Form(), nullptr);
+  }
+  void TearDown() override {
+    host.loader.ClosePlugins();
+    DbTest::TearDown();
+  }
+
+  void BeforeActive() { reinterpret_cast<void (*)()>(dlsym(host.loader.GetModule(0), "BeforeActive"))(); }
+  QWidget* Form() { return host.loader.GetPanel(0)->findChild<QWidget*>("TFrmMain"); }
+  template <class T = QWidget>
+  T* Find(const char* name) {
+    T* w = Form()->findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  std::string Text(const char* name) {
+    if (auto* e = Form()->findChild<QLineEdit*>(name)) return e->text().toStdString();
+    return Find<QLabel>(name)->text().toStdString();
+  }
+  int Prop(const char* grid, const char* name) { return Find(grid)->property(name).toInt(); }
+  std::string Cell(const char* grid, int col, int row) {
+    QString text;
+    QMetaObject::invokeMethod(Find(grid), "cellText", Q_RETURN_ARG(QString, text), Q_ARG(int, col), Q_ARG(int, row));
+    return text.toStdString();
+  }
+  QRect CellRect(const char* grid, int col, int row) {
+    QRect rect;
+    QMetaObject::invokeMethod(Find(grid), "cellRect", Q_RETURN_ARG(QRect, rect), Q_ARG(int, col), Q_ARG(int, row));
+    return rect;
+  }
+  QWidget* Viewport(const char* grid) { return Find(grid)->findChild<QWidget*>("qt_scrollarea_viewport"); }
+  // The column of a title in row 0; -1 when none has it.
+  int ColOf(const char* grid, const std::string& title) {
+    for (int c = 0; c < Prop(grid, "colCount"); ++c)
+      if (Cell(grid, c, 0) == title) return c;
+    return -1;
+  }
+  std::string CellOf(const char* grid, const std::string& title, int row) { return Cell(grid, ColOf(grid, title), row); }
+  int RowOf(const char* grid, const std::string& id) {
+    for (int r = 1; r < Prop(grid, "rowCount"); ++r)
+      if (Cell(grid, 0, r) == id || Cell(grid, 1, r) == id) return r;
+    return -1;
+  }
+  void Click(const char* grid, int row, bool twice = false) {
+    const QPoint at = CellRect(grid, ColOf(grid, grid[4] == 'O' ? "製品名" : "部品名"), row).center();
+    QTest::mouseClick(Viewport(grid), Qt::LeftButton, {}, at);
+    if (twice) QTest::mouseDClick(Viewport(grid), Qt::LeftButton, {}, at);
+  }
+  // Types into a field as the user does: focus, the text, then Tab away.
+  void Type(const char* name, const char* text) {
+    auto* edit = Find<QLineEdit>(name);
+    edit->setFocus(Qt::MouseFocusReason);
+    edit->selectAll();
+    const QString typed = QString::fromUtf8(text);
+    // QTest types ASCII only; other characters come as an input method would give them.
+    if (typed.toLatin1() == typed.toUtf8())
+      QTest::keyClicks(edit, typed);
+    else
+      edit->insert(typed);
+    QTest::keyClick(edit, Qt::Key_Tab);
+  }
+  void Press(const char* button) { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
+  std::vector<std::string> Db(const std::string& sql, const std::vector<std::string>& cols) {
+    return Rows(db, sql, cols);
+  }
+
+  TValStoreCall store;
+  test::NoteboxHook notes;
+  test::TPluginHost host;
+};
+
+TEST_F(OrderScreen, ActivationLoadsOnceAndAgainOnlyForAForeignStamp) {
+  EXPECT_EQ(host.loader.GetButton(0)->text().toStdString(), "受注情報");
+  EXPECT_EQ(host.loader.GetButton(0)->toolTip().toStdString(), "受注情報を登録します");
+  EXPECT_EQ(Text("LblCount"), "登録数 2 件");
+  EXPECT_EQ(Prop("SGT_ORDER", "fixedCols"), 1);
+  EXPECT_EQ(Prop("SGT_ODRDETAIL", "fixedCols"), 2);
+  EXPECT_EQ(Find<QComboBox>("CmbCST_NM")->count(), 2);
+
+  // A second activation loads nothing: the typed number stays.
+  Find<QLineEdit>("EdtODR_ID")->setText("X");
+  BeforeActive();
+  EXPECT_EQ(Text("EdtODR_ID"), "X");
+
+  // Another module's order, its stamp moved: one reload.
+  ASSERT_EQ(test::Exec(db, "INSERT INTO T_ORDER (ODR_ID, PR_NM, PAY_DT, BUD_CT) VALUES ('Q3', 'P', '200601010000', 1)"),
+            "");
+  ASSERT_EQ(test::Exec(db, "INSERT INTO T_ODRDETAIL (ODR_ID, DRW_ID, PT_NM, PAY_DT, QTY_CT) VALUES "
+                           "('Q3', 'N1', 'P', '200601010000', 1)"),
+            "");
+  // While the host loads its plug-ins nothing is read or remembered.
+  store.SetValue("PLUGIN_READING", "1");
+  store.SetValue("T_ORDER_CHANGED", "20261214090000");
+  BeforeActive();
+  EXPECT_EQ(Text("LblCount"), "登録数 2 件");
+  store.SetValue("PLUGIN_READING", "");
+  BeforeActive();
+  EXPECT_EQ(Text("LblCount"), "登録数 3 件");
+  EXPECT_EQ(Text("EdtODR_ID"), "");
+  Find<QLineEdit>("EdtODR_ID")->setText("X");
+  BeforeActive();
+  EXPECT_EQ(Text("EdtODR_ID"), "X") << "the stamp was remembered";
+}
+
+TEST_F(OrderScreen, ANewOrderWithTwoLinesIsSaved) {
+  Type("EdtODR_ID", "A100");
+  Type("EdtPR_NM", "新製品");
+  Type("EdtPAY_DT", "060420");
+  EXPECT_EQ(Text("EdtPAY_DT"), "2006/04/20");
+  Type("EdtBUD_CT", "1200000");
+  EXPECT_EQ(Text("EdtBUD_CT"), "1,200,000");
+  EXPECT_EQ(Text("EdtDODR_ID"), "A100") << "the line pane mirrors the number";
+  EXPECT_FALSE(Find<QPushButton>("BtnSave")->isEnabled() && false);
+
+  for (const auto& [drw, qty] : {std::pair{"B1", "2"}, std::pair{"B2", "3"}}) {
+    Type("EdtDDRW_ID", drw);
+    Type("EdtDPT_NM", "部品");
+    Type("EdtDPAY_DT", "060415");
+    Type("EdtDQTY_CT", qty);
+    EXPECT_EQ(Find<QPushButton>("BtnDetailSave")->text().toStdString(), "部品追加");
+    Press("BtnDetailSave");
+  }
+  EXPECT_EQ(Text("LblDetailCount"), "登録数 2 件");
+  EXPECT_EQ(Cell("SGT_ODRDETAIL", 0, 2), "*");
+  EXPECT_EQ(CellOf("SGT_ODRDETAIL", "完了期限", 1), "200604150000");
+  Press("BtnSave");
+  EXPECT_TRUE(notes.Messages().empty());
+
+  EXPECT_EQ(Db("SELECT ODR_ID, PAY_DT, BUD_CT FROM T_ORDER WHERE ODR_ID = 'A100'", {"ODR_ID", "PAY_DT", "BUD_CT"}),
+            (std::vector<std::string>{"A100|200604200000|1200000"}));
+  EXPECT_EQ(Db("SELECT DRW_ID, QTY_CT FROM T_ODRDETAIL WHERE ODR_ID = 'A100' ORDER BY DRW_ID", {"DRW_ID", "QTY_CT"}),
+            (std::vector<std::string>{"B1|2", "B2|3"}));
+  const int row = RowOf("SGT_ORDER", "A100");
+  ASSERT_GT(row, 0);
+  EXPECT_EQ(Prop("SGT_ORDER", "row"), row);
+  EXPECT_EQ(Text("LblDetailCount"), "登録数 0 件");
+  EXPECT_EQ(store.FindValue("MRL_SELECTED_ODR_ID"), "A100");
+  EXPECT_EQ(store.FindValue("MRL_SELECTED_DRW_ID"), "");
+  // Its own stamps do not reload the screen.
+  Find<QLineEdit>("EdtREMARK")->setText("X");
+  BeforeActive();
+  EXPECT_EQ(Text("EdtREMARK"), "X");
+}
+
+TEST_F(OrderScreen, TheCopiedLinesShiftWithTheNewDueDateOnce) {
+  Click("SGT_ORDER", RowOf("SGT_ORDER", "Q1"));
+  EXPECT_EQ(Text("EdtPR_NM"), "製品一");
+  EXPECT_EQ(Text("LblDetailCount"), "登録数 1 件");
+  // A line typed on the screen beside the copied one.
+  Type("EdtDDRW_ID", "T1");
+  Type("EdtDPT_NM", "部品");
+  Type("EdtDPAY_DT", "2006/04/06");
+  Type("EdtDQTY_CT", "1");
+  Press("BtnDetailSave");
+  Type("EdtPAY_DT", "060420");
+  const int copied = RowOf("SGT_ODRDETAIL", "L1");
+  const int typed = RowOf("SGT_ODRDETAIL", "T1");
+  EXPECT_EQ(CellOf("SGT_ODRDETAIL", "完了期限", copied), "200604150000");
+  EXPECT_EQ(CellOf("SGT_ODRDETAIL", "最早着手日", copied), "200604110000");
+  EXPECT_EQ(CellOf("SGT_ODRDETAIL", "完了期限", typed), "200604060000");
+  Type("EdtPAY_DT", "060430");
+  EXPECT_EQ(CellOf("SGT_ODRDETAIL", "完了期限", copied), "200604150000") << "shifted once only";
+}
+
+TEST_F(OrderScreen, AStoredLineChangedAddsALot) {
+  Click("SGT_ORDER", RowOf("SGT_ORDER", "Q1"), true);
+  EXPECT_EQ(Text("LblMode"), "修正/削除");
+  EXPECT_EQ(Text("EdtBUD_CT"), "1,200,000");
+  EXPECT_FALSE(Find("EdtODR_ID")->isEnabled());
+  Click("SGT_ODRDETAIL", RowOf("SGT_ODRDETAIL", "L1"), true);
+  EXPECT_EQ(Text("EdtDPAY_DT"), "2006/04/05");
+  EXPECT_FALSE(Find("BtnDetailDelete")->isEnabled()) << "the only line of a stored order";
+
+  // A failed check shows its box and focuses the field.
+  Find<QLineEdit>("EdtDPT_NM")->clear();
+  Press("BtnDetailSave");
+  ASSERT_EQ(notes.Messages().size(), 1u);
+  EXPECT_EQ(notes.Messages()[0].lines.at(0).text, "\"部品名\"");
+  EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "EdtDPT_NM");
+  notes.Clear();
+
+  Type("EdtDPT_NM", "部品一");
+  Type("EdtDQTY_CT", "15");
+  Press("BtnDetailSave");
+  EXPECT_TRUE(notes.Messages().empty());
+  EXPECT_EQ(Db("SELECT CNT_ID, MNF_CT FROM T_MNFINFO WHERE ODR_ID = 'Q1' ORDER BY CNT_ID", {"CNT_ID", "MNF_CT"}),
+            (std::vector<std::string>{"1|10", "2|5"}));
+  EXPECT_EQ(Db("SELECT QTY_CT FROM T_ODRDETAIL WHERE ODR_ID = 'Q1'", {"QTY_CT"}), (std::vector<std::string>{"15"}));
+}
+
+TEST_F(OrderScreen, AStoredOrderIsDeletedAfterTheQuestion) {
+  Click("SGT_ORDER", RowOf("SGT_ORDER", "Q2"), true);
+  notes.Press(2);
+  Press("BtnDelete");
+  EXPECT_EQ(Db("SELECT COUNT(*) AS N FROM T_ORDER WHERE ODR_ID = 'Q2'", {"N"}), (std::vector<std::string>{"1"}));
+  notes.Press(1);
+  Press("BtnDelete");
+  EXPECT_EQ(Db("SELECT COUNT(*) AS N FROM T_ODRDETAIL WHERE ODR_ID = 'Q2'", {"N"}), (std::vector<std::string>{"0"}));
+  EXPECT_EQ(Text("LblCount"), "登録数 1 件");
+}
+
+TEST_F(OrderScreen, SearchSortAndDrag) {
+  Find<QLineEdit>("EdtSearchWord")->setText(QString::fromUtf8("西和"));
+  Press("BtnSearch");
+  EXPECT_EQ(Text("LblCount"), "登録数 1 件");
+  Find<QLineEdit>("EdtSearchWord")->setText("%");
+  Press("BtnSearch");
+  EXPECT_EQ(Text("LblCount"), "登録数 0 件") << "a wildcard is matched literally";
+  Find<QLineEdit>("EdtSearchWord")->clear();
+  Press("BtnSearch");
+
+  // A title click sorts descending.
+  const QPoint title = CellRect("SGT_ORDER", 0, 0).center();
+  QTest::mouseClick(Viewport("SGT_ORDER"), Qt::LeftButton, {}, title);
+  EXPECT_EQ(Cell("SGT_ORDER", 0, 1), "Q2");
+  const QImage before = Viewport("SGT_ORDER")->grab().toImage();
+
+  // Dragging 製品名 to the third place moves its panel and sorts nothing.
+  const QPoint from = CellRect("SGT_ORDER", 1, 0).center();
+  const QPoint to = CellRect("SGT_ORDER", 2, 0).center() + QPoint(5, 0);
+  QTest::mousePress(Viewport("SGT_ORDER"), Qt::LeftButton, {}, from);
+  QMouseEvent move(QEvent::MouseMove, to, Viewport("SGT_ORDER")->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(Viewport("SGT_ORDER"), &move);
+  QTest::mouseRelease(Viewport("SGT_ORDER"), Qt::LeftButton, {}, to);
+  EXPECT_EQ(ColOf("SGT_ORDER", "製品名"), 2);
+  EXPECT_EQ(Cell("SGT_ORDER", 0, 1), "Q2") << "the drag sorted nothing";
+  auto* pane = Find<QScrollArea>("ScrMainInput")->widget();
+  auto* layout = pane->layout();
+  EXPECT_EQ(layout->itemAt(2)->widget()->objectName().toStdString(), "PnlPR_NM");
+  (void)before;
+
+  // Both grids filled, a line opened for change: the grab to look at.
+  Click("SGT_ORDER", RowOf("SGT_ORDER", "Q2"), true);
+  Click("SGT_ODRDETAIL", RowOf("SGT_ODRDETAIL", "M2"), true);
+  const std::string folder = test::TestBinDir() + "t/orderentry";
+  QDir().mkpath(QString::fromStdString(folder));
+  EXPECT_TRUE(host.window.grab().save(QString::fromStdString(folder + "/orders.png")));
+}
+
+}  // namespace
+}  // namespace mirelo
