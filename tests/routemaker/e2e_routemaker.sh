@@ -43,7 +43,7 @@ main=$(wait_window "$first" "Mirelo (") || fail "no main window after the login"
 # drawn selected) 28 px under the list's header.
 xdotool mousemove --window "$main" 185 28 click 1
 list_x=40
-row1_y=$((57 + 54 + 28 + 24))
+row1_y=$((57 + 54 + 28 + 22))
 row2_y=$((row1_y + 28))
 wait_pixel "$main" "$list_x" "$row1_y" "#cde1f9" || fail "the list shows no current line"
 xdotool mousemove --window "$main" 700 20
