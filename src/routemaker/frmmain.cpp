@@ -147,6 +147,7 @@ void TFrmMain::BuildLeft(QWidget* parent) {
     SGT_ODRDETAILMouseUp(x, y);
   };
   SGT_ODRDETAIL->OnTopLeftChanged = [this](TStringGrid&) { SGT_ODRDETAILTopLeftChanged(); };
+  SGT_ODRDETAIL->viewport()->installEventFilter(this);
   LblCount = Label(PnlLeft, "LblCount", "");
   LblODR_ID_PR_NM = Label(PnlLeft, "LblODR_ID_PR_NM", "");
   LblDRW_ID_PT_NM = Label(PnlLeft, "LblDRW_ID_PT_NM", "");
@@ -317,7 +318,10 @@ void TFrmMain::SelectionChanged() {
 }
 
 bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == CGMain && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+  if (SGT_ODRDETAIL != nullptr && watched == SGT_ODRDETAIL->viewport() && event->type() == QEvent::Resize) {
+    // A scroll bar that comes or goes changes the room the columns share.
+    SizeLineColumns();
+  } else if (watched == CGMain && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
     CGMain->GanttRepaintMain();  // CGMainEnter, CGMainExit
   } else if (event->type() == QEvent::KeyPress) {
     auto* widget = qobject_cast<QWidget*>(watched);

@@ -45,14 +45,14 @@ xdotool mousemove --window "$main" 185 28 click 1
 list_x=40
 row1_y=$((57 + 54 + 28 + 22))
 row2_y=$((row1_y + 28))
-wait_pixel "$main" "$list_x" "$row1_y" "#cde1f9" || fail "the list shows no current line"
+wait_pixel "$main" "$list_x" "$row1_y" "#cde1f9" || { settled_shot "$out/routemaker-failed.png"; fail "the list shows no current line"; }
 xdotool mousemove --window "$main" 700 20
 settled_shot "$out/routemaker-list.png"
 cp "$out/routemaker-list.png" "$keep/"
 
-# A search word: the lines of orders numbered with "-00".
+# A search word: the lines of the product EZ-857.
 xdotool mousemove --window "$main" 100 $((57 + 35)) click 1
-xdotool type --delay 20 -- "-00"
+xdotool type --delay 20 -- "EZ-857"
 xdotool key Return Return
 sleep 1
 xdotool mousemove --window "$main" 700 20
