@@ -23,7 +23,9 @@ TEST(LineList, SearchTextIsNormalisedAndSplitIntoSortedWords) {
   for (const Case& c : cases) {
     const std::string shown = NormalizeSearchText(c.typed);
     EXPECT_EQ(shown, c.shown) << c.typed;
-    if (!shown.empty()) EXPECT_EQ(SearchWords(shown), c.words) << c.typed;
+    if (!shown.empty()) {
+      EXPECT_EQ(SearchWords(shown), c.words) << c.typed;
+    }
   }
 }
 
