@@ -18,6 +18,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -68,6 +69,15 @@ class TGanttEraseBkKillers {
 
 class TCustomGantt : public QFrame {
   Q_OBJECT
+  // Read-outs by name for tests and tools beside the module that made the
+  // chart (our classes do not cross a module boundary).
+  Q_PROPERTY(QStringList ganttRows READ GanttRowNames)
+  Q_PROPERTY(int ganttColCount READ GanttColCount)
+  Q_PROPERTY(int ganttColWidth READ GetGanttColWidth)
+  Q_PROPERTY(int ganttRowHeight READ GetGanttRowHeight)
+  Q_PROPERTY(int ganttTopHeight READ GanttTopHeight)
+  Q_PROPERTY(int ganttLeftWidth READ GanttLeftWidth)
+  Q_PROPERTY(int ganttLeftDay READ GetLeftDay)
  public:
   // 320 x 240 with a sunken frame; 730 day columns from the clock's present
   // day minus 365; no rows; column and row step 0; both header zooms on;
@@ -78,6 +88,11 @@ class TCustomGantt : public QFrame {
   // ---- Rows: one resource identifier per row, in display order. Setting
   // them recalculates the vertical bar and repaints the whole chart.
   const std::vector<std::string>& GanttResources() const { return resources_; }
+  QStringList GanttRowNames() const {
+    QStringList names;
+    for (const std::string& r : resources_) names << QString::fromStdString(r);
+    return names;
+  }
   void SetGanttResources(std::vector<std::string> resources);
   // Index of the first row with exactly that identifier; -1 when none.
   int ResourceIndex(const std::string& resource) const;

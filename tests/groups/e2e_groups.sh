@@ -58,8 +58,8 @@ xdotool type --delay 20 "mirelo"
 press "$login" Return space
 main=$(wait_window "$first" "Mirelo (") || fail "no main window after the login"
 
-# The host's bar: the close button, then 操作手順, 計画立案, 基本情報,
-# 実績入力, 各種グラフ, 各種帳票, データ退役, バージョン, 65 px apart. The guide's
+# The host's bar: the close button, then 操作手順, 受注情報, 工順作成, 計画立案,
+# 基本情報, 実績入力, 各種グラフ, 各種帳票, データ退役, バージョン, 65 px apart. The guide's
 # left frame is white inside its red border.
 xdotool mousemove --window "$main" 120 28 click 1
 wait_pixel "$main" 10 400 "#ffffff" || fail "the guide shows no chart"
@@ -68,7 +68,7 @@ cp "$out/guide.png" "$keep/groups-guide.png"
 
 # 基本情報: the container's bar under the host's, the first child (hp51master
 # paints itself #3070b0) below it.
-xdotool mousemove --window "$main" 250 28 click 1
+xdotool mousemove --window "$main" 380 28 click 1
 wait_pixel "$main" 600 400 "#3070b0" || fail "the container shows no first child"
 settled_shot "$out/masters.png"
 cp "$out/masters.png" "$keep/groups-masters.png"
@@ -77,7 +77,7 @@ xdotool mousemove --window "$main" 120 85 click 1
 wait_pixel "$main" 600 400 "#30a070" || fail "the container's second button shows no second child"
 
 # バージョン: the tiled background where the guide was white.
-xdotool mousemove --window "$main" 575 28 click 1
+xdotool mousemove --window "$main" 705 28 click 1
 wait_pixel_changes "$main" 10 400 "#ffffff" || fail "the version page does not show"
 settled_shot "$out/about.png"
 cp "$out/about.png" "$keep/groups-about.png"

@@ -1,0 +1,125 @@
+// The routing screen on a default shopgen shop (20,000 open jobs with their
+// history), read through dbbridge.so, on the real form. Timed: the first
+// activation (the order-line list and the routing of its current line);
+// the reload an activation runs after a moved stamp; and a click on the
+// line with the most jobs (its routing read and the matrix painted).
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QPainter>
+#include <memory>
+#include <string>
+
+#include "actualsshop.h"
+#include "components/stringgrid.h"
+#include "core/database.h"
+#include "frmmain.h"
+#include "qtmain.h"
+
+namespace {
+
+using namespace mirelo;
+
+using bench::Fail;
+
+struct Fixture {
+  TDatabase db;
+  TFixedClock clock{bench::kTo.AddMinutes(9 * 60)};
+  std::unique_ptr<routemaker::TFrmMain> form;
+  std::string busiestOdr, busiestDrw, busiestJobs;
+
+  Fixture() {
+    bench::OpenShop(db, "bench-actuals-grid");
+    TQuery q(&db);
+    if (!q.OpenRecordSet("SELECT M.ODR_ID, M.DRW_ID, COUNT(*) AS N FROM T_MNFINFO M, T_ODRDETAIL D "
+                         "WHERE (M.ODR_ID = D.ODR_ID) AND (M.DRW_ID = D.DRW_ID) AND (D.RLT_FG = 0) "
+                         "GROUP BY M.ODR_ID, M.DRW_ID ORDER BY N DESC, M.ODR_ID, M.DRW_ID LIMIT 1"))
+      Fail(q.GetLastError());
+    busiestOdr = q.Fetch("ODR_ID");
+    busiestDrw = q.Fetch("DRW_ID");
+    busiestJobs = q.Fetch("N");
+    form = NewForm();
+    form->Activate();
+  }
+  std::unique_ptr<routemaker::TFrmMain> NewForm() {
+    auto made = std::make_unique<routemaker::TFrmMain>(nullptr, clock);
+    made->resize(1002, 681);
+    return made;
+  }
+  ~Fixture() {
+    form.reset();
+    db.ForceCloseDatabase();
+  }
+};
+
+// Made at the first use and released before the application goes.
+std::unique_ptr<Fixture>& Holder() {
+  static std::unique_ptr<Fixture> f;
+  return f;
+}
+Fixture& F() {
+  if (!Holder()) Holder() = std::make_unique<Fixture>();
+  return *Holder();
+}
+
+TStringGrid& Grid(routemaker::TFrmMain& form) { return *form.findChild<TStringGrid*>("SGT_ODRDETAIL"); }
+
+void BM_FirstActivation(benchmark::State& state) {
+  Fixture& f = F();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto form = f.NewForm();
+    state.ResumeTiming();
+    form->Activate();
+    state.PauseTiming();
+    if (form->CurrentLine().ODR_ID.empty()) Fail("no current line after the first activation");
+    state.counters["lines"] = Grid(*form).RowCount() - 1;
+    form.reset();
+    state.ResumeTiming();
+  }
+}
+
+void BM_ReloadAfterStamp(benchmark::State& state) {
+  Fixture& f = F();
+  for (auto _ : state) f.form->Reload(true);
+  state.counters["lines"] = Grid(*f.form).RowCount() - 1;
+}
+
+void BM_ClickBusiestLine(benchmark::State& state) {
+  Fixture& f = F();
+  TStringGrid& grid = Grid(*f.form);
+  int row = -1;
+  for (int r = 1; r < grid.RowCount() && row < 0; ++r)
+    if (grid.Cell(0, r) == f.busiestOdr && grid.Cell(1, r) == f.busiestDrw) row = r;
+  if (row < 0) Fail("the busiest line is not listed");
+  QWidget* box = f.form->findChild<QWidget*>("GanttMainBox");
+  QImage image(box->size(), QImage::Format_ARGB32_Premultiplied);
+  const int other = row == 1 ? 2 : 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    grid.SetRow(other);
+    state.ResumeTiming();
+    grid.SetRow(row);  // the list's click processing
+    QPainter painter(&image);
+    box->render(&painter);
+  }
+  if (f.form->CurrentLine().DRW_ID != f.busiestDrw) Fail("the click did not reach the busiest line");
+  state.counters["jobs"] = std::stod(f.busiestJobs);
+  state.SetLabel(f.busiestOdr + "/" + f.busiestDrw);
+}
+
+}  // namespace
+
+BENCHMARK(BM_FirstActivation)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReloadAfterStamp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClickBusiestLine)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  return mirelo::bench::RunWithApplication(argc, argv, [](int c, char** v) {
+    benchmark::Initialize(&c, v);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Holder().reset();
+    return 0;
+  });
+}
