@@ -528,6 +528,8 @@ void TFrmMain::ClearInputDetail() {
   editor_->SetColWidthsTime();
   (EdtResourceName->isEnabled() ? static_cast<QWidget*>(EdtResourceName) : EdtRemark)
       ->setFocus(Qt::OtherFocusReason);
+  // The focus is in the resource area now, also when it was there already.
+  SetButtonStates(false, false);
 }
 
 void TFrmMain::SetColWidthsResources() {
@@ -745,7 +747,6 @@ void TFrmMain::BtnDetailSaveClick() {
       break;
     }
   SetColWidthsDetail();
-  SetButtonStates(true, false);
   PublishStamp(kStamp, clock_.Now());
 }
 
@@ -766,10 +767,7 @@ void TFrmMain::BtnDetailDeleteClick() {
   PublishStamp(kStamp, clock_.Now());
 }
 
-void TFrmMain::BtnDetailCancelClick() {
-  ClearInputDetail();
-  SetButtonStates(true, false);
-}
+void TFrmMain::BtnDetailCancelClick() { ClearInputDetail(); }
 
 void TFrmMain::DrawBack(QPainter& p, const QRect& rect, bool fixed, bool selected) const {
   const QPixmap& pic = fixed ? ImgFixed : (selected ? ImgSelect : ImgNormal);
