@@ -46,12 +46,13 @@ main=$(wait_window "$first" "Mirelo (") || fail "no main window after the login"
 eval "$(xdotool getwindowgeometry --shell "$main")"
 echo "main window ${WIDTH}x${HEIGHT}"
 
-# The host's bar: 基本情報 is the fifth button; the container's bar below
-# it holds カレンダ first. The grid lies at (10, 184) to (1270, 714) of the
-# window: a title row of 24 pixels, then six rows of 84 and seven columns
-# of 180; today (Monday December 14, row 3) is drawn selected.
-xdotool mousemove --window "$main" 315 28 click 1
-xdotool mousemove --window "$main" 40 85
+# The host's bar: 基本情報 is the fifth button (after 操作手順, 受注情報,
+# 工順作成, 計画立案); the container's bar below it holds カレンダ second,
+# after リソース. The grid lies at (10, 184) to (1270, 714) of the window: a
+# title row of 24 pixels, then six rows of 84 and seven columns of 180;
+# today (Monday December 14, row 3) is drawn selected.
+xdotool mousemove --window "$main" 380 28 click 1
+xdotool mousemove --window "$main" 105 85
 xdotool click 1
 wait_pixel "$main" 300 440 "#cde1f9" || fail "the calendar shows no selected today"
 xdotool mousemove --window "$main" 900 128

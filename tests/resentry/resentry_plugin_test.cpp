@@ -1,0 +1,427 @@
+// The resource screen as the host runs it: 51resentry.qmx loaded through the
+// real loader of the group "Masters" on a data file of its own, on the
+// host's connection, today 2026-12-14 09:00. The grids are read through the
+// string grid's meta-object members, messages through the message hook.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QColorDialog>
+#include <QTimer>
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/valstorecall.h"
+#include "dbtest.h"
+#include "noteboxhook.h"
+#include "pluginhost.h"
+#include "testsupport.h"
+#include "widgets/drawhelpers.h"
+
+namespace mirelo {
+namespace {
+
+using test::Exec;
+using Rows = std::vector<std::string>;
+
+constexpr const char* kStamp = "M_RESOURCE_CHANGED";
+constexpr const char* kGroupStamp = "M_RESGROUP_CHANGED";
+
+// A resource with two history rows and their frames.
+const std::vector<std::string> kShop = {
+    "INSERT INTO M_RESOURCE (RES_ID, OUT_FG, ASY_FG, DISP_ID, DISP_CL, REMARK) VALUES ('旋盤', 0, 0, 1, 255, '一号機')",
+    "INSERT INTO M_RESOURCE (RES_ID, OUT_FG, ASY_FG, DISP_ID, DISP_CL, REMARK) VALUES ('外注A', 1, 0, 2, 0, NULL)",
+    "INSERT INTO M_RESOURCE (RES_ID, OUT_FG, ASY_FG, DISP_ID, DISP_CL, REMARK) VALUES ('検査', 0, 0, 3, 16711680, NULL)",
+    "INSERT INTO M_RESDETAIL (RES_ID, APP_DT, RES_CG, TTL_ID, REMARK) VALUES ('旋盤', '20250101', 1200, '加工', '旧')",
+    "INSERT INTO M_RESDETAIL (RES_ID, APP_DT, RES_CG, TTL_ID, REMARK) VALUES ('旋盤', '20260401', 2500, '加工', '新')",
+    "INSERT INTO M_RESFRAME (RES_ID, APP_DT, ST_TM, DN_FG, OPE_LN) VALUES ('旋盤', '20250101', '202501010800', 0, 480)",
+    "INSERT INTO M_RESFRAME (RES_ID, APP_DT, ST_TM, DN_FG, OPE_LN) VALUES ('旋盤', '20260401', '202604010900', 0, 240)",
+    "INSERT INTO M_RESFRAME (RES_ID, APP_DT, ST_TM, DN_FG, OPE_LN) VALUES ('旋盤', '20260401', '202604011300', 0, 240)",
+    "INSERT INTO M_RESDETAIL (RES_ID, APP_DT, RES_CG, TTL_ID) VALUES ('外注A', '20250101', 0, '外注')",
+    "INSERT INTO M_RESFRAME (RES_ID, APP_DT, ST_TM, DN_FG, OPE_LN) VALUES ('外注A', '20250101', '202501010000', 0, 1440)",
+    "INSERT INTO M_RESDETAIL (RES_ID, APP_DT, RES_CG, TTL_ID) VALUES ('検査', '20250101', 800, '検査')",
+    "INSERT INTO M_RESFRAME (RES_ID, APP_DT, ST_TM, DN_FG, OPE_LN) VALUES ('検査', '20250101', '202501010800', 0, 480)",
+};
+
+class Resentry : public test::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    test::DeleteValues(store, {kStamp, kGroupStamp, "PLUGIN_READING", "REPLACE_STRINGS"});
+  }
+  void TearDown() override {
+    host.loader.ClosePlugins();
+    DbTest::TearDown();
+  }
+
+  void Open(const std::vector<std::string>& sql = kShop) {
+    OpenOwnFile(sql);
+    ASSERT_TRUE(host.Show(1100, 640, 40));
+    QApplication::setActiveWindow(&host.window);
+    host.loader.SetGroupName("Masters");
+    ASSERT_TRUE(host.loader.AddPlugin(test::TestBinDir() + "51resentry.qmx"));
+    ASSERT_EQ(host.loader.Count(), 1);
+    host.ResizePanels();
+    host.Activate(0);
+    ASSERT_NE(Form(), nullptr);
+  }
+  void* Symbol(const char* name) { return dlsym(host.loader.GetModule(0), name); }
+  void BeforeActive() { reinterpret_cast<void (*)()>(Symbol("BeforeActive"))(); }
+
+  QWidget* Form() { return host.loader.GetPanel(0)->findChild<QWidget*>("TFrmMain"); }
+  template <class T = QWidget>
+  T* Find(const char* name) {
+    T* w = Form()->findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  std::string Cell(const char* grid, int col, int row) {
+    QString text;
+    QMetaObject::invokeMethod(Find(grid), "cellText", Q_RETURN_ARG(QString, text), Q_ARG(int, col), Q_ARG(int, row));
+    return text.toStdString();
+  }
+  int RowCount(const char* grid) { return Find(grid)->property("rowCount").toInt(); }
+  int CurrentRow(const char* grid) { return Find(grid)->property("row").toInt(); }
+  // Column `col` of every row below the titles.
+  Rows Column(const char* grid, int col) {
+    Rows out;
+    for (int r = 1; r < RowCount(grid); ++r) out.push_back(Cell(grid, col, r));
+    return out;
+  }
+  QPoint Centre(const char* grid, int col, int row) {
+    QRect rect;
+    QMetaObject::invokeMethod(Find(grid), "cellRect", Q_RETURN_ARG(QRect, rect), Q_ARG(int, col), Q_ARG(int, row));
+    return rect.center();
+  }
+  QWidget* Viewport(const char* grid) { return Find(grid)->findChild<QWidget*>("qt_scrollarea_viewport"); }
+  void Click(const char* grid, int row) { QTest::mouseClick(Viewport(grid), Qt::LeftButton, {}, Centre(grid, 1, row)); }
+  void DoubleClick(const char* grid, int row) {
+    Click(grid, row);
+    QTest::mouseDClick(Viewport(grid), Qt::LeftButton, {}, Centre(grid, 1, row));
+  }
+  void Press(const char* button) {
+    auto* b = Find<QPushButton>(button);
+    ASSERT_TRUE(b->isEnabled()) << button;
+    QTest::mouseClick(b, Qt::LeftButton);
+  }
+  // Types into an edit (Japanese through the input method) and leaves it.
+  void Type(const char* name, const char* text) {
+    QLineEdit* edit = nullptr;
+    if (auto* combo = Form()->findChild<QComboBox*>(name)) edit = combo->lineEdit();
+    else edit = Find<QLineEdit>(name);
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QInputMethodEvent typed;
+    typed.setCommitString(QString::fromUtf8(text));
+    QApplication::sendEvent(edit, &typed);
+    Find("EdtDetailRemark")->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+  }
+  std::string Text(const char* name) {
+    if (auto* combo = Form()->findChild<QComboBox*>(name)) return combo->currentText().toStdString();
+    if (auto* label = Form()->findChild<QLabel*>(name)) return label->text().toStdString();
+    return Find<QLineEdit>(name)->text().toStdString();
+  }
+  // A frame of the kind (0 basic, 1 night) typed and added.
+  void Frame(int kind, const char* start, const char* end) {
+    Find<QComboBox>("CBKbn")->setCurrentIndex(kind);
+    Type("EdtST_TM", start);
+    Type("EdtED_TM", end);
+    Press("BtnTimeAdd");
+  }
+  void Inputs(const char* name, const char* charge, const char* total) {
+    Type("EdtResourceName", name);
+    Type("EdtCharge", charge);
+    Type("CBTotal", total);
+  }
+  std::string Stamp(const char* key = kStamp) { return store.FindValue(key); }
+  Rows Resources() {
+    return test::Rows(db, "SELECT RES_ID, DISP_ID, OUT_FG, DISP_CL, REMARK FROM M_RESOURCE ORDER BY DISP_ID, RES_ID",
+                      {"RES_ID", "DISP_ID", "OUT_FG", "DISP_CL", "REMARK"});
+  }
+  Rows Details(const std::string& res) {
+    return test::Rows(db, "SELECT APP_DT, RES_CG, TTL_ID, REMARK FROM M_RESDETAIL WHERE RES_ID='" + res +
+                              "' ORDER BY APP_DT",
+                      {"APP_DT", "RES_CG", "TTL_ID", "REMARK"});
+  }
+  Rows Frames(const std::string& res) {
+    return test::Rows(db, "SELECT APP_DT, ST_TM, DN_FG, OPE_LN FROM M_RESFRAME WHERE RES_ID='" + res +
+                              "' ORDER BY APP_DT, ST_TM",
+                      {"APP_DT", "ST_TM", "DN_FG", "OPE_LN"});
+  }
+  // The one box of the hook: its lines joined.
+  static std::string Lines(const test::NoteboxHook& hook) {
+    std::string all;
+    if (hook.Messages().size() != 1) return "boxes: " + std::to_string(hook.Messages().size());
+    for (const test::NoteLine& l : hook.Messages()[0].lines) all += l.text + "\n";
+    return all;
+  }
+
+  TValStoreCall store;
+  test::TPluginHost host;
+};
+
+TEST_F(Resentry, TheListAndANewResourceWithItsHistoryGroupAndFrames) {
+  Open();
+  EXPECT_EQ(Symbol("TabKeyPressed"), nullptr);
+  EXPECT_EQ(Symbol("AfterActive"), nullptr);
+  EXPECT_EQ(Symbol("IsParent"), nullptr);
+  EXPECT_NE(Symbol("Deactivate"), nullptr);
+  EXPECT_EQ(Column("SGResources", 1), (Rows{"旋盤", "外注A", "検査"}));
+  EXPECT_EQ(Text("LblCount"), "登録数 3 件");
+  EXPECT_EQ(Text("LblMode"), "新規作成");
+  EXPECT_EQ(Text("EdtAppDate"), "2025/12/14") << "a year back for a new resource";
+  EXPECT_EQ(QApplication::focusWidget(), Find("EdtResourceName"));
+
+  test::NoteboxHook hook;
+  Inputs("R1", "1500", "G");
+  EXPECT_EQ(Text("EdtCharge"), "1,500");
+  Frame(0, "0800", "1200");
+  Frame(0, "1300", "1700");
+  Frame(1, "2200", "3000");
+  const std::string before = Stamp(), groupBefore = Stamp(kGroupStamp);
+  Press("BtnSave");
+  EXPECT_EQ(Lines(hook), "boxes: 0");
+  EXPECT_EQ(Resources(), (Rows{"旋盤|1|0|255|一号機", "外注A|2|1|0|", "検査|3|0|16711680|", "R1|4|0|0|"}));
+  EXPECT_EQ(Details("R1"), (Rows{"20251214|1500|G|"}));
+  EXPECT_EQ(Frames("R1"), (Rows{"20251214|202512140800|0|240", "20251214|202512141300|0|240",
+                                "20251214|202512142200|1|120", "20251214|202512150000|1|360"}));
+  EXPECT_EQ(test::Rows(db, "SELECT RESGRP_ID, DISP_ID, REMARK FROM M_RESGROUP", {"RESGRP_ID", "DISP_ID", "REMARK"}),
+            (Rows{"R1|1|R1"}));
+  EXPECT_EQ(test::Rows(db, "SELECT RESGRP_ID, RES_ID, RES_AV, RES_PR FROM M_RESGRPDETAIL",
+                       {"RESGRP_ID", "RES_ID", "RES_AV", "RES_PR"}),
+            (Rows{"R1|R1|1|1"}));
+  EXPECT_EQ(test::Value(db, "SELECT UD_MOD || ' ' || UD_FNC || ' ' || CR_DT AS V FROM M_RESOURCE WHERE RES_ID='R1'"),
+            "51resentry.qmx::MainUnit TFrmMain::BtnSaveClick 2026/12/14 09:00:00");
+  EXPECT_EQ(test::Value(db, "SELECT UD_FNC AS V FROM M_RESDETAIL WHERE RES_ID='R1'"), "TFrmMain::InsertDetail");
+  EXPECT_NE(Stamp(), before);
+  EXPECT_NE(Stamp(kGroupStamp), groupBefore);
+  EXPECT_EQ(Column("SGResources", 1), (Rows{"旋盤", "外注A", "検査", "R1"}));
+  EXPECT_EQ(CurrentRow("SGResources"), 4);
+  EXPECT_EQ(Text("LblMode"), "新規作成");
+  EXPECT_EQ(Text("EdtResourceName"), "");
+  EXPECT_EQ(Text("EdtCharge"), "") << "nothing copied by making the row current";
+
+  // The own stamp does not reload; another module's does, also while the
+  // host loads; a stamp of another table reloads nothing.
+  ASSERT_EQ(Exec(db, "INSERT INTO M_RESOURCE (RES_ID, OUT_FG, ASY_FG, DISP_ID, DISP_CL) VALUES ('溶接', 0, 0, 9, 0)"),
+            "");
+  BeforeActive();
+  EXPECT_EQ(RowCount("SGResources"), 5);
+  store.SetValue("T_ORDER_CHANGED", "20261214085959");
+  BeforeActive();
+  EXPECT_EQ(RowCount("SGResources"), 5);
+  store.SetValue("PLUGIN_READING", "1");
+  store.SetValue(kStamp, "20261214085959");
+  BeforeActive();
+  store.SetValue("PLUGIN_READING", "");
+  EXPECT_EQ(Column("SGResources", 1), (Rows{"旋盤", "外注A", "検査", "R1", "溶接"}));
+}
+
+TEST_F(Resentry, TheInputChecks) {
+  const struct {
+    const char* what;
+    bool outSide;
+    std::vector<std::tuple<int, const char*, const char*>> frames;
+    const char* total;
+    std::string first;  // the red line; "" when the save goes through
+    const char* focus;
+  } cases[] = {
+      {"night frames only", false, {{1, "2200", "2300"}}, "G", "\"基本稼働時間\"", "EdtST_TM"},
+      {"outsourced with a night frame", true, {{0, "0800", "1200"}, {1, "2200", "2300"}}, "G", "\"夜間稼働時間\"",
+       "EdtST_TM"},
+      {"24 h 1 min", false, {{0, "0800", "2000"}, {0, "2030", "3231"}}, "G", "\"稼働時間\"", "EdtST_TM"},
+      {"exactly 24 h", false, {{0, "0800", "3200"}}, "G", "", nullptr},
+      {"a span over 24 h", false, {{0, "0800", "1200"}, {1, "3000", "3300"}}, "G", "\"稼働時間の範囲\"", "EdtST_TM"},
+      {"a span of 24 h", false, {{0, "0800", "1200"}, {1, "3000", "3200"}}, "G", "", nullptr},
+      {"no total group", false, {{0, "0800", "1200"}}, "", "\"金額集計グループ\"", "CBTotal"},
+  };
+  Open({});
+  int saved = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Press("BtnCancel");
+    const std::string name = "R" + std::to_string(saved + 1);
+    Inputs(name.c_str(), "100", c.total);
+    for (const auto& [kind, start, end] : c.frames) Frame(kind, start, end);
+    // The box locks the kind to basic: ticked after the night frame.
+    if (c.outSide) {
+      QWidget* box = Find("CBOutSide");
+      QWidget* target = box->childAt(box->rect().center());
+      QTest::mouseClick(target != nullptr ? target : box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+      ASSERT_TRUE(box->property("checked").toBool() || !Find("CBKbn")->isEnabled());
+    }
+    test::NoteboxHook hook;
+    Press("BtnSave");
+    if (c.first.empty()) {
+      EXPECT_EQ(Lines(hook), "boxes: 0");
+      ++saved;
+      continue;
+    }
+    ASSERT_EQ(hook.Messages().size(), 1u);
+    EXPECT_EQ(hook.Messages()[0].lines[0].text, c.first);
+    if (std::string(c.what).rfind("outsourced", 0) == 0)
+      EXPECT_EQ(hook.Messages()[0].lines[1].text, "外注もしくは倉庫として扱う場合、夜間稼働時間は入力しないでください。");
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus == Find(c.focus) || focus == Find(c.focus)->focusProxy() ||
+                (focus != nullptr && focus->parentWidget() == Find(c.focus)))
+        << (focus ? focus->objectName().toStdString() : "none");
+  }
+  EXPECT_EQ(test::Value(db, "SELECT COUNT(*) AS V FROM M_RESOURCE"), std::to_string(saved));
+  EXPECT_EQ(saved, 2);
+}
+
+TEST_F(Resentry, ANewResourceNamedLikeAGroupIsStoredAndTheBoxSaysWhy) {
+  Open({"INSERT INTO M_RESGROUP (RESGRP_ID, DISP_ID, REMARK) VALUES ('R1', 5, 'R1')"});
+  Inputs("R1", "1500", "G");
+  Frame(0, "0800", "1200");
+  const std::string before = Stamp();
+  test::NoteboxHook hook;
+  Press("BtnSave");
+  EXPECT_EQ(Lines(hook), "指定されたリソースはすでに登録されています。重複登録はできません。\n\nエラーが発生しました。\n");
+  EXPECT_EQ(Resources(), (Rows{"R1|1|0|0|"}));
+  EXPECT_EQ(test::Value(db, "SELECT COUNT(*) AS V FROM M_RESGRPDETAIL"), "0");
+  EXPECT_EQ(Column("SGResources", 1), (Rows{"R1"}));
+  EXPECT_NE(Stamp(), before);
+}
+
+TEST_F(Resentry, TheHistoryOfAResource) {
+  Open();
+  DoubleClick("SGResources", 1);
+  EXPECT_EQ(Text("LblMode"), "修正/削除");
+  EXPECT_FALSE(Find("EdtResourceName")->isEnabled());
+  EXPECT_EQ(Column("SGDetail", 0), (Rows{"20250101", "20260401"}));
+  EXPECT_EQ(Column("SGDetail", 1), (Rows{"480", "480"}));
+  EXPECT_EQ(Text("EdtAppDate"), "2026/12/14");
+
+  // A click copies all but the date.
+  Click("SGDetail", 1);
+  EXPECT_EQ(Text("EdtCharge"), "1,200");
+  EXPECT_EQ(Text("CBTotal"), "加工");
+  EXPECT_EQ(Text("EdtDetailRemark"), "旧");
+  EXPECT_EQ(Cell("SGTime", 2, 1).empty(), false);
+  EXPECT_EQ(Text("EdtAppDate"), "2026/12/14");
+
+  // A double-click opens the row: date and grid locked; the save updates it.
+  DoubleClick("SGDetail", 2);
+  EXPECT_EQ(Text("EdtAppDate"), "2026/04/01");
+  EXPECT_FALSE(Find("EdtAppDate")->isEnabled());
+  EXPECT_FALSE(Find("SGDetail")->isEnabled());
+  EXPECT_TRUE(Find<QPushButton>("BtnDetailDelete")->isEnabled()) << "two rows";
+  Type("EdtCharge", "3000");
+  const std::string before = Stamp();
+  test::NoteboxHook hook;
+  Press("BtnDetailSave");
+  EXPECT_EQ(Lines(hook), "boxes: 0");
+  EXPECT_EQ(Details("旋盤"), (Rows{"20250101|1200|加工|旧", "20260401|3000|加工|新"}));
+  // The two stored rows that meet were loaded as one frame and stored so.
+  EXPECT_EQ(Frames("旋盤"), (Rows{"20250101|202501010800|0|480", "20260401|202604010900|0|480"}));
+  EXPECT_NE(Stamp(), before);
+  EXPECT_TRUE(Find("EdtAppDate")->isEnabled());
+  EXPECT_EQ(Text("EdtAppDate"), "2026/12/14");
+
+  // With one history row the delete stays disabled.
+  Press("BtnCancel");
+  DoubleClick("SGResources", 3);
+  ASSERT_EQ(Column("SGDetail", 0), (Rows{"20250101"}));
+  DoubleClick("SGDetail", 1);
+  Find("EdtCharge")->setFocus();
+  EXPECT_FALSE(Find<QPushButton>("BtnDetailDelete")->isEnabled());
+}
+
+TEST_F(Resentry, AFailingFrameInsertLeavesNoHistoryRow) {
+  std::vector<std::string> sql = kShop;
+  sql.push_back("CREATE TRIGGER t_stop BEFORE INSERT ON M_RESFRAME WHEN NEW.APP_DT='20261214' BEGIN "
+                "SELECT RAISE(ABORT, '稼働時間は変更できません'); END;");
+  Open(sql);
+  DoubleClick("SGResources", 1);
+  Click("SGDetail", 2);
+  Find("EdtCharge")->setFocus();
+  const std::string before = Stamp();
+  test::NoteboxHook hook;
+  Press("BtnDetailSave");
+  const std::string lines = Lines(hook);
+  EXPECT_NE(lines.find("稼働時間は変更できません"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("INSERT INTO M_RESFRAME"), std::string::npos) << lines;
+  EXPECT_EQ(Details("旋盤").size(), 2u);
+  EXPECT_EQ(Frames("旋盤").size(), 3u);
+  EXPECT_EQ(Stamp(), before);
+}
+
+TEST_F(Resentry, DraggingRenumbersAndAFailureShowsTheStoredOrder) {
+  for (bool failing : {false, true}) {
+    SCOPED_TRACE(failing ? "failing" : "working");
+    std::vector<std::string> sql = kShop;
+    if (failing)
+      sql.push_back("CREATE TRIGGER t_stop BEFORE UPDATE OF DISP_ID ON M_RESOURCE WHEN NEW.RES_ID='外注A' BEGIN "
+                    "SELECT RAISE(ABORT, '表示順は変更できません'); END;");
+    Open(sql);
+    test::NoteboxHook hook;
+    QWidget* view = Viewport("SGResources");
+    const QPoint from = Centre("SGResources", 0, 3), to = Centre("SGResources", 0, 1);
+    QTest::mousePress(view, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 4; ++i) {
+      const QPoint at = from + (to - from) * i / 4;
+      QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+      QApplication::sendEvent(view, &move);
+    }
+    QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+    if (!failing) {
+      EXPECT_EQ(Lines(hook), "boxes: 0");
+      EXPECT_EQ(Resources(), (Rows{"検査|1|0|16711680|", "旋盤|2|0|255|一号機", "外注A|3|1|0|"}));
+      EXPECT_EQ(Column("SGResources", 1), (Rows{"検査", "旋盤", "外注A"}));
+    } else {
+      EXPECT_NE(Lines(hook).find("表示順は変更できません"), std::string::npos);
+      EXPECT_EQ(Resources(), (Rows{"旋盤|1|0|255|一号機", "外注A|2|1|0|", "検査|3|0|16711680|"}));
+      EXPECT_EQ(Column("SGResources", 1), (Rows{"旋盤", "外注A", "検査"}));
+    }
+    host.loader.ClosePlugins();
+    DbTest::TearDown();
+    DbTest::SetUp();
+  }
+}
+
+TEST_F(Resentry, AChosenColourIsStoredBlueGreenRed) {
+  Open();
+  DoubleClick("SGResources", 1);
+  const QColor chosen(0x12, 0x34, 0x56);
+  // The dialog answers once it shows.
+  bool answered = false;
+  std::function<void()> answer = [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<QColorDialog*>(w); dialog != nullptr && dialog->isVisible()) {
+        dialog->setCurrentColor(chosen);
+        dialog->accept();
+        answered = true;
+        return;
+      }
+    QTimer::singleShot(20, answer);
+  };
+  QTimer::singleShot(20, answer);
+  Press("BtnChangeColor");
+  EXPECT_TRUE(answered);
+  Press("BtnSave");
+  const TColor stored = std::stoi(test::Value(db, "SELECT DISP_CL AS V FROM M_RESOURCE WHERE RES_ID='旋盤'"));
+  EXPECT_EQ(stored, 0x563412);
+  EXPECT_EQ(ColorOf(stored), chosen);
+}
+
+TEST_F(Resentry, PictureOfAResourceUnderModification) {
+  Open();
+  DoubleClick("SGResources", 1);
+  Click("SGDetail", 2);
+  const std::string folder = test::FreshFolder("resentry");
+  ASSERT_TRUE(Form()->grab().toImage().save(QString::fromStdString(folder + "resource.png")));
+}
+
+}  // namespace
+}  // namespace mirelo
