@@ -104,11 +104,14 @@ void TFrmMain::BuildControls() {
   auto* left = new QVBoxLayout;
   root->addLayout(left, 5);
 
+  auto* monthRow = new QHBoxLayout;
   auto* nav = new QHBoxLayout;
   LblMonth = label("LblMonth", "");
   LblMonth->setFont(FormFont("ＭＳ Ｐゴシック", 20));
-  nav->addWidget(LblMonth);
-  nav->addStretch(1);
+  LblMonth->setMinimumWidth(QFontMetrics(LblMonth->font()).horizontalAdvance(Q("0000年00月")) + 8);
+  monthRow->addWidget(LblMonth);
+  monthRow->addStretch(1);
+  left->addLayout(monthRow);
   BtnPrevYear = button("BtnPrevYear", "<< 前年");
   BtnPrevMonth = button("BtnPrevMonth", "< 前月");
   BtnThisMonth = button("BtnThisMonth", "今月");
@@ -141,6 +144,8 @@ void TFrmMain::BuildControls() {
   days->addWidget(LblBusinessDayCount);
   days->addWidget(label("LblHoliday", "休業日"));
   LblHolidayCount = label("LblHolidayCount", "-- 日");
+  for (QLabel* count : {LblBusinessDayCount, LblHolidayCount})
+    count->setMinimumWidth(QFontMetrics(count->font()).horizontalAdvance(Q("00 日")) + 6);
   days->addWidget(LblHolidayCount);
   left->addLayout(days);
 
