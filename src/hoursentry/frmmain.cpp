@@ -167,6 +167,7 @@ void TFrmMain::BuildControls() {
     UpdateShownDate();
     ShowDateInfo();
   };
+  SGDays->viewport()->setMouseTracking(true);
   SGDays->OnMouseWheel = [](TStringGrid&, int, bool& handled) { handled = true; };
   SGDays->OnMouseMove = [this](TStringGrid&, Qt::MouseButtons, Qt::KeyboardModifiers, int, int y) {
     SGDaysMouseMove(y);
@@ -235,6 +236,7 @@ void TFrmMain::BuildControls() {
     SetResourceSelected(row, !resources_[static_cast<size_t>(row)].Selected);
     EnableFrameEditor();
   };
+  SGRes->viewport()->setMouseTracking(true);
   SGRes->OnMouseWheel = [](TStringGrid&, int, bool& handled) { handled = true; };
   SGRes->OnMouseMove = [this](TStringGrid&, Qt::MouseButtons, Qt::KeyboardModifiers, int, int y) {
     SGResMouseMove(y);

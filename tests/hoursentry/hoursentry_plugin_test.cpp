@@ -171,6 +171,9 @@ TEST_F(Hoursentry, TheMonthTheSelectionAndTheSave) {
   const std::string dir = test::TestBinDir() + "t/hoursentry";
   QDir().mkpath(QString::fromStdString(dir));
   EXPECT_TRUE(Form()->grab().save(QString::fromStdString(dir + "/month.png")));
+  // Its own stamp does not reload the screen: the selection stays.
+  BeforeActive();
+  EXPECT_EQ(Label("LblSelectedRes"), "複数選択されています。");
 
   // Delete A's frames only; then the dates with all their frames.
   hook.Press(1);
@@ -198,6 +201,33 @@ TEST_F(Hoursentry, RefusedSaves) {
   ASSERT_EQ(hook.Messages().size(), 2u);
   EXPECT_EQ(hook.Messages()[1].lines[0].text, "\"選択日に登録されているリソース\"");
   EXPECT_EQ(hook.Messages()[1].lines[1].text, "が選択されていません。");
+}
+
+// The hint of the day under the mouse; a failing insert forced by a trigger
+// keeps nothing, moves no stamp and shows the database's text.
+TEST_F(Hoursentry, TheDayHintAndAFailingSave) {
+  test::NoteboxHook hook;
+  GoToSeptember2006();
+  QTest::mouseMove(Viewport("SGDays"), CellRect("SGDays", 2, 1).center());
+  EXPECT_EQ(Find("SGDays")->toolTip().toStdString(), "[日付]：2006(平成18)年9月1日(金)");
+  QTest::mouseMove(Viewport("SGDays"), CellRect("SGDays", 2, 2).center());
+  EXPECT_EQ(Find("SGDays")->toolTip().toStdString(), "[日付]：2006(平成18)年9月2日(土)");
+
+  ASSERT_EQ(test::Exec(db, "CREATE TRIGGER refuse_b BEFORE INSERT ON M_RESCALDETAIL WHEN NEW.RES_ID = 'B' "
+                           "BEGIN SELECT RAISE(ABORT, 'B refused'); END"),
+            "");
+  ClickDay(5);
+  ClickRes(0);
+  ClickRes(1);
+  const std::string stamp = store.FindValue(kStamp);
+  hook.Clear();
+  Press("BtnDetailSave");
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  EXPECT_NE(hook.Messages()[0].lines[0].text.find("B refused"), std::string::npos);
+  EXPECT_EQ(Details("20060905"), Strings{});
+  EXPECT_EQ(test::Value(db, "SELECT COUNT(*) AS V FROM M_RESCALENDAR WHERE HOL_DT = '20060905'"), "0");
+  EXPECT_EQ(store.FindValue(kStamp), stamp);
+  EXPECT_EQ(Label("LblSelectedRes"), "複数選択されています。");
 }
 
 }  // namespace
