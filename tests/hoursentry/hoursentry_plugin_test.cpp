@@ -1,0 +1,234 @@
+// The operating-hours screen as the host runs it: 53hoursentry.qmx loaded
+// through the real loader of the group "Masters" on a data file of its own,
+// on the host's connection, today 2026-12-14 09:00. September 2006: company
+// holidays, A and B with the same basic frames and a night to 06:00 of the
+// next day, C with other frames, A's per-date frames on the 20th and a date
+// row without frames on the 12th.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/valstorecall.h"
+#include "dbtest.h"
+#include "noteboxhook.h"
+#include "pluginhost.h"
+#include "testsupport.h"
+
+namespace mirelo {
+namespace {
+
+using Strings = std::vector<std::string>;
+using test::Rows;
+
+constexpr const char* kStamp = "M_RESCALENDAR_CHANGED";
+
+const char kSeptember[] = R"(
+INSERT INTO M_CALENDAR (REC_DT, HOL_FG) VALUES
+  ('20060901', 0), ('20060902', 1), ('20060903', 1), ('20060904', 0), ('20060910', 1),
+  ('20060917', 1), ('20060918', 1), ('20060924', 1);
+INSERT INTO M_RESOURCE (RES_ID, OUT_FG, DISP_ID, DISP_CL, REMARK) VALUES
+  ('A', 0, 1, 255, '旋盤'), ('B', 1, 2, 0, NULL), ('C', 0, 3, 0, NULL);
+INSERT INTO M_RESDETAIL (RES_ID, APP_DT, RES_CG, TTL_ID) VALUES
+  ('A', '20060101', 1000, 'T1'), ('B', '20060101', 1000, 'T1'), ('C', '20060101', 1000, 'T1');
+INSERT INTO M_RESFRAME (RES_ID, APP_DT, ST_TM, DN_FG, OPE_LN) VALUES
+  ('A', '20060101', '200601010800', 0, 480), ('A', '20060101', '200601012200', 1, 120),
+  ('A', '20060101', '200601020000', 1, 360),
+  ('B', '20060101', '200601010800', 0, 480), ('B', '20060101', '200601012200', 1, 120),
+  ('B', '20060101', '200601020000', 1, 360),
+  ('C', '20060101', '200601010900', 0, 300);
+INSERT INTO M_RESCALENDAR (HOL_DT, REMARK, CR_DT, CR_USR) VALUES
+  ('20060906', '点検', '2006/08/01 10:00:00', 'OLD'), ('20060912', NULL, NULL, NULL), ('20060920', NULL, NULL, NULL);
+INSERT INTO M_RESCALDETAIL (RES_ID, HOL_DT, ST_TM, DN_FG, OPE_LN) VALUES
+  ('A', '20060920', '200609201000', 0, 240), ('C', '20060906', '200609060900', 0, 120);
+)";
+
+class Hoursentry : public test::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    test::DeleteValues(store, {kStamp, "M_RESOURCE_CHANGED", "M_CALENDAR_CHANGED", "PLUGIN_READING",
+                               "REPLACE_STRINGS"});
+    store.SetValue("USER_NAME", "CLERK");
+    OpenOwnFile({kSeptember});
+    ASSERT_TRUE(host.Show(1100, 560, 40));
+    QApplication::setActiveWindow(&host.window);
+    host.loader.SetGroupName("Masters");
+    ASSERT_TRUE(host.loader.AddPlugin(test::TestBinDir() + "53hoursentry.qmx"));
+    ASSERT_EQ(host.loader.Count(), 1);
+    host.ResizePanels();
+    host.Activate(0);
+    ASSERT_NE(Form(), nullptr);
+  }
+  void TearDown() override {
+    host.loader.ClosePlugins();
+    store.DeleteValue("USER_NAME");
+    DbTest::TearDown();
+  }
+  QWidget* Form() { return host.loader.GetPanel(0)->findChild<QWidget*>("TFrmMain"); }
+  template <class T = QWidget>
+  T* Find(const char* name) {
+    T* w = Form()->findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  QWidget* Viewport(const char* grid) { return Find(grid)->findChild<QWidget*>("qt_scrollarea_viewport"); }
+  QString Cell(const char* grid, int col, int row) {
+    QString text;
+    QMetaObject::invokeMethod(Find(grid), "cellText", Q_RETURN_ARG(QString, text), Q_ARG(int, col), Q_ARG(int, row));
+    return text;
+  }
+  QRect CellRect(const char* grid, int col, int row) {
+    QRect rect;
+    QMetaObject::invokeMethod(Find(grid), "cellRect", Q_RETURN_ARG(QRect, rect), Q_ARG(int, col), Q_ARG(int, row));
+    return rect;
+  }
+  void ClickDay(int day) { QTest::mouseClick(Viewport("SGDays"), Qt::LeftButton, {}, CellRect("SGDays", 2, day).center()); }
+  void ClickRes(int row) { QTest::mouseClick(Viewport("SGRes"), Qt::LeftButton, {}, CellRect("SGRes", 6, row).center()); }
+  void Press(const char* button) { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
+  void Type(const char* edit, const char* text) {
+    auto* e = Find<QLineEdit>(edit);
+    e->setFocus(Qt::OtherFocusReason);
+    e->selectAll();
+    QTest::keyClicks(e, text);
+  }
+  void BeforeActive() {
+    reinterpret_cast<void (*)()>(dlsym(host.loader.GetModule(0), "BeforeActive"))();
+  }
+  std::string Label(const char* name) { return Find<QLabel>(name)->text().toStdString(); }
+  Strings Details(const std::string& date) {
+    return Rows(db, "SELECT RES_ID, ST_TM, DN_FG, OPE_LN FROM M_RESCALDETAIL WHERE HOL_DT = '" + date +
+                        "' ORDER BY RES_ID, ST_TM",
+                {"RES_ID", "ST_TM", "DN_FG", "OPE_LN"});
+  }
+  void GoToSeptember2006() {
+    // December 2026 back to September 2006: 20 years, then 3 months.
+    for (int i = 0; i < 20; ++i) Press("BtnPrevYear");
+    for (int i = 0; i < 3; ++i) Press("BtnPrevMonth");
+    ASSERT_EQ(Label("LblMonth"), "2006年9月");
+  }
+
+  TValStoreCall store;
+  test::TPluginHost host;
+};
+
+TEST_F(Hoursentry, TheMonthTheSelectionAndTheSave) {
+  test::NoteboxHook hook;
+  EXPECT_EQ(Label("LblMonth"), "2026年12月");
+  GoToSeptember2006();
+  EXPECT_EQ(Cell("SGDays", 2, 30).toStdString(), "20060930");
+  EXPECT_EQ(Cell("SGDays", 2, 31).toStdString(), "");
+  EXPECT_EQ(Label("LblHolidayCount"), " 6 日");
+  EXPECT_EQ(Label("LblBusinessDayCount"), "24 日");
+  EXPECT_EQ(Cell("SGDays", 4, 20).toStdString(), "A");
+  EXPECT_EQ(Cell("SGDays", 3, 1).toStdString(), "金");
+  EXPECT_EQ(test::Value(db, "SELECT COUNT(*) AS V FROM M_RESCALENDAR WHERE HOL_DT = '20060912'"), "0");
+
+  ClickDay(5);
+  ClickDay(6);
+  EXPECT_EQ(Label("LblSelectedRes"), "リソースが選択されていません。");
+  ClickRes(0);
+  ClickRes(1);
+  EXPECT_EQ(Label("LblSelectedRes"), "複数選択されています。");
+  ClickRes(2);
+  EXPECT_EQ(Label("LblSelectedRes"), "複数選択 (表示内容は A )");
+  ClickRes(2);
+  EXPECT_EQ(Label("LblSelectedRes"), "複数選択されています。");
+
+  // The frames replaced by one from 05:00 to 13:00.
+  for (int i = 0; i < 2; ++i) {
+    QTest::mouseDClick(Viewport("SGTime"), Qt::LeftButton, {}, CellRect("SGTime", 2, 1).center());
+    Press("BtnTimeDel");
+  }
+  hook.Press(1);
+  Type("EdtST_TM", "0500");
+  Type("EdtED_TM", "1300");
+  Press("BtnTimeAdd");
+  EXPECT_EQ(Cell("SGTime", 2, 1).toStdString().find("05:00") != std::string::npos, true)
+      << Cell("SGTime", 2, 1).toStdString();
+
+  const std::string stampBefore = store.FindValue(kStamp);
+  hook.Clear();
+  Press("BtnDetailSave");
+  for (const auto& m : hook.Messages())
+    for (const auto& l : m.lines) ADD_FAILURE() << l.text;
+  EXPECT_EQ(Details("20060905"), (Strings{"A|200609050600|0|420", "B|200609050600|0|420"}));
+  EXPECT_EQ(Details("20060906"), (Strings{"A|200609060500|0|480", "B|200609060500|0|480", "C|200609060900|0|120"}));
+  EXPECT_EQ(test::Value(db, "SELECT CR_USR AS V FROM M_RESCALENDAR WHERE HOL_DT = '20060906'"), "OLD");
+  EXPECT_NE(store.FindValue(kStamp), stampBefore);
+  EXPECT_EQ(Cell("SGDays", 0, 5).toStdString(), "1");
+  EXPECT_EQ(Cell("SGDays", 0, 6).toStdString(), "1");
+  EXPECT_EQ(Cell("SGDays", 4, 5).toStdString(), "A,B");
+  ClickRes(0);
+  ClickRes(1);
+  const std::string dir = test::TestBinDir() + "t/hoursentry";
+  QDir().mkpath(QString::fromStdString(dir));
+  EXPECT_TRUE(Form()->grab().save(QString::fromStdString(dir + "/month.png")));
+  // Its own stamp does not reload the screen: the selection stays.
+  BeforeActive();
+  EXPECT_EQ(Label("LblSelectedRes"), "複数選択されています。");
+
+  // Delete A's frames only; then the dates with all their frames.
+  hook.Press(1);
+  ClickRes(1);
+  hook.Clear();
+  Press("BtnDetailDel");
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  EXPECT_EQ(hook.Messages()[0].lines[0].text, "\"選択日、選択リソースの稼働時間\"");
+  EXPECT_EQ(Details("20060905"), Strings{"B|200609050600|0|420"});
+  Press("BtnDetailDel");
+  EXPECT_EQ(Details("20060905"), Strings{});
+  EXPECT_EQ(Details("20060906"), Strings{});
+  EXPECT_EQ(test::Value(db, "SELECT COUNT(*) AS V FROM M_RESCALENDAR WHERE HOL_DT IN ('20060905', '20060906')"), "0");
+}
+
+TEST_F(Hoursentry, RefusedSaves) {
+  test::NoteboxHook hook;
+  GoToSeptember2006();
+  Press("BtnDetailSave");
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  EXPECT_EQ(hook.Messages()[0].lines[0].text, "\"日付\"");
+  EXPECT_EQ(QApplication::focusWidget(), Find("SGDays"));
+  ClickDay(5);
+  Press("BtnDetailSave");
+  ASSERT_EQ(hook.Messages().size(), 2u);
+  EXPECT_EQ(hook.Messages()[1].lines[0].text, "\"選択日に登録されているリソース\"");
+  EXPECT_EQ(hook.Messages()[1].lines[1].text, "が選択されていません。");
+}
+
+// The hint of the day under the mouse; a failing insert forced by a trigger
+// keeps nothing, moves no stamp and shows the database's text.
+TEST_F(Hoursentry, TheDayHintAndAFailingSave) {
+  test::NoteboxHook hook;
+  GoToSeptember2006();
+  QTest::mouseMove(Viewport("SGDays"), CellRect("SGDays", 2, 1).center());
+  EXPECT_EQ(Find("SGDays")->toolTip().toStdString(), "[日付]：2006(平成18)年9月1日(金)");
+  QTest::mouseMove(Viewport("SGDays"), CellRect("SGDays", 2, 2).center());
+  EXPECT_EQ(Find("SGDays")->toolTip().toStdString(), "[日付]：2006(平成18)年9月2日(土)");
+
+  ASSERT_EQ(test::Exec(db, "CREATE TRIGGER refuse_b BEFORE INSERT ON M_RESCALDETAIL WHEN NEW.RES_ID = 'B' "
+                           "BEGIN SELECT RAISE(ABORT, 'B refused'); END"),
+            "");
+  ClickDay(5);
+  ClickRes(0);
+  ClickRes(1);
+  const std::string stamp = store.FindValue(kStamp);
+  hook.Clear();
+  Press("BtnDetailSave");
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  EXPECT_NE(hook.Messages()[0].lines[0].text.find("B refused"), std::string::npos);
+  EXPECT_EQ(Details("20060905"), Strings{});
+  EXPECT_EQ(test::Value(db, "SELECT COUNT(*) AS V FROM M_RESCALENDAR WHERE HOL_DT = '20060905'"), "0");
+  EXPECT_EQ(store.FindValue(kStamp), stamp);
+  EXPECT_EQ(Label("LblSelectedRes"), "複数選択されています。");
+}
+
+}  // namespace
+}  // namespace mirelo
