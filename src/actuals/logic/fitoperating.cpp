@@ -7,22 +7,6 @@
 
 namespace mirelo::actuals {
 
-const TTimeNode* FindFrameAt(const TTimeNode* n, TDateTimeEx t) {
-  while (n != nullptr) {
-    if (n->GetEndTime() <= t) {
-      if (n->Next() == nullptr) return n;
-      n = n->Next();
-    } else if (t < n->Start()) {
-      const TTimeNode* prev = n->Prev();
-      if (prev == nullptr || !(t < prev->GetEndTime())) return n;
-      n = prev;
-    } else {
-      return n;
-    }
-  }
-  return n;
-}
-
 TDateTimeEx DayEndFrom(const TTimeNode* f) {
   while (f->Next() != nullptr && f->Next()->Day.DayNumber() == f->Day.DayNumber()) f = f->Next();
   return f->GetEndTime();

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/datetimeex.h"
+#include "model/framesearch.h"
 
 namespace mirelo {
 class TTimeManager;
@@ -16,9 +17,7 @@ struct TSpcData;
 
 namespace mirelo::actuals {
 
-// The frame of the chain from `n` on that holds t; for t in a gap between
-// two frames the later one, for t after the last frame the last one.
-const TTimeNode* FindFrameAt(const TTimeNode* n, TDateTimeEx t);
+using mirelo::FindFrameAt;
 
 // The end of the last frame of F's day, going on from F.
 TDateTimeEx DayEndFrom(const TTimeNode* f);
