@@ -84,6 +84,15 @@ void TSheetGeometry::SetPeriod(int32_t start, int32_t end) {
   ClearCells();
 }
 
+void TSheetGeometry::MarkHolidays(const std::function<std::optional<int>(int32_t day)>& midnightFrameLength,
+                                  const std::function<bool(int32_t day)>& companyHoliday) {
+  for (int d = 0; d < DayCount; ++d) {
+    const int32_t day = PeriodStart + d;
+    const std::optional<int> length = midnightFrameLength(day);
+    Columns[kSheetColumns + d].Holiday = length ? *length == 0 : companyHoliday(day);
+  }
+}
+
 int TSheetGeometry::DayX(int day) const {
   const auto it = Days.find(day);
   return it == Days.end() ? 0 : it->second.X;

@@ -5,6 +5,8 @@
 // only draws what this gives.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <map>
 #include <string>
 #include <vector>
@@ -48,6 +50,12 @@ class TSheetGeometry {
   int TableRight = 0;
   std::map<int, TColLayout> Columns;
   std::map<int, TDays> Days;
+
+  // Holidays of the day columns for one resource. A frame starting at 00:00
+  // of the day decides alone (length 0: a day off, else a working day, even
+  // on a company holiday); without one the company calendar does.
+  void MarkHolidays(const std::function<std::optional<int>(int32_t day)>& midnightFrameLength,
+                    const std::function<bool(int32_t day)>& companyHoliday);
 
   int DayX(int day) const;
   bool GetDay(int day, TDays& out) const;

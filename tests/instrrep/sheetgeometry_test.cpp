@@ -2,6 +2,9 @@
 // shared borders, and where a named cell value lands in the row.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "core/civildate.h"
 #include "core/commatext.h"
 #include "instrrep/sheetgeometry.h"
@@ -58,6 +61,25 @@ TEST(SheetGeometry, ColumnsShareTheirBorders) {
   EXPECT_EQ(g.Columns[9].Caption, "12/14,月");
   EXPECT_EQ(g.Columns[15].Caption, "12/20,日");
   EXPECT_EQ(g.HeaderRect().Right, 1547);
+}
+
+TEST(SheetGeometry, AMidnightFrameDecidesAloneElseTheCompanyCalendar) {
+  TSheetGeometry g;
+  g.SetPeriod(kMonday, kMonday + 3);
+  // Monday: a zero-length 00:00 frame on a working day; Tuesday: a working
+  // 00:00 frame on a company holiday; Wednesday: company holiday only;
+  // Thursday: nothing.
+  const std::map<int32_t, int> frames = {{kMonday, 0}, {kMonday + 1, 480}};
+  const std::set<int32_t> companyHolidays = {kMonday + 1, kMonday + 2};
+  g.MarkHolidays(
+      [&](int32_t day) -> std::optional<int> {
+        const auto it = frames.find(day);
+        return it == frames.end() ? std::nullopt : std::optional<int>(it->second);
+      },
+      [&](int32_t day) { return companyHolidays.count(day) > 0; });
+  const bool expected[] = {true, false, true, false};
+  for (int d = 0; d < 4; ++d) EXPECT_EQ(g.Columns[9 + d].Holiday, expected[d]) << d;
+  for (int i = 0; i < 9; ++i) EXPECT_FALSE(g.Columns[i].Holiday);
 }
 
 TEST(SheetGeometry, RowsShareTheirBorderLine) {
