@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 
@@ -205,12 +206,20 @@ TEST_F(Hoursentry, RefusedSaves) {
 
 // The hint of the day under the mouse; a failing insert forced by a trigger
 // keeps nothing, moves no stamp and shows the database's text.
+// A move of the pointer without a button, sent to the widget itself: moving
+// the offscreen cursor reaches the grid only when the window system gets to it.
+static void MoveOver(QWidget* widget, QPoint at) {
+  QMouseEvent move(QEvent::MouseMove, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(widget, &move);
+}
+
 TEST_F(Hoursentry, TheDayHintAndAFailingSave) {
   test::NoteboxHook hook;
   GoToSeptember2006();
-  QTest::mouseMove(Viewport("SGDays"), CellRect("SGDays", 2, 1).center());
+  MoveOver(Viewport("SGDays"), CellRect("SGDays", 2, 1).center());
   EXPECT_EQ(Find("SGDays")->toolTip().toStdString(), "[日付]：2006(平成18)年9月1日(金)");
-  QTest::mouseMove(Viewport("SGDays"), CellRect("SGDays", 2, 2).center());
+  MoveOver(Viewport("SGDays"), CellRect("SGDays", 2, 2).center());
   EXPECT_EQ(Find("SGDays")->toolTip().toStdString(), "[日付]：2006(平成18)年9月2日(土)");
 
   ASSERT_EQ(test::Exec(db, "CREATE TRIGGER refuse_b BEFORE INSERT ON M_RESCALDETAIL WHEN NEW.RES_ID = 'B' "
