@@ -4,6 +4,7 @@
 #include <QEvent>
 
 #include "components/bytelimit.h"
+#include "components/fieldcolors.h"
 
 namespace mirelo {
 
@@ -14,19 +15,11 @@ TActiveEdit::TActiveEdit(QWidget* parent)
 
 QColor TActiveEdit::Color() const { return palette().color(QPalette::Active, QPalette::Base); }
 
-void TActiveEdit::SetColor(const QColor& color) {
-  QPalette pal = palette();
-  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) pal.setColor(group, QPalette::Base, color);
-  setPalette(pal);
-}
+void TActiveEdit::SetColor(const QColor& color) { SetFieldColor(*this, color); }
 
 QColor TActiveEdit::FontColor() const { return palette().color(QPalette::Active, QPalette::Text); }
 
-void TActiveEdit::SetFontColor(const QColor& color) {
-  QPalette pal = palette();
-  for (auto group : {QPalette::Active, QPalette::Inactive}) pal.setColor(group, QPalette::Text, color);
-  setPalette(pal);
-}
+void TActiveEdit::SetFontColor(const QColor& color) { SetFieldFontColor(*this, color); }
 
 QColor TActiveEdit::WindowColor() const { return QApplication::palette(this).color(QPalette::Active, QPalette::Base); }
 

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include "components/fieldcolors.h"
+
 namespace mirelo {
 
 TActiveMemo::TActiveMemo(QWidget* parent)
@@ -11,19 +13,11 @@ TActiveMemo::TActiveMemo(QWidget* parent)
 
 QColor TActiveMemo::Color() const { return palette().color(QPalette::Active, QPalette::Base); }
 
-void TActiveMemo::SetColor(const QColor& color) {
-  QPalette pal = palette();
-  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) pal.setColor(group, QPalette::Base, color);
-  setPalette(pal);
-}
+void TActiveMemo::SetColor(const QColor& color) { SetFieldColor(*this, color); }
 
 QColor TActiveMemo::FontColor() const { return palette().color(QPalette::Active, QPalette::Text); }
 
-void TActiveMemo::SetFontColor(const QColor& color) {
-  QPalette pal = palette();
-  for (auto group : {QPalette::Active, QPalette::Inactive}) pal.setColor(group, QPalette::Text, color);
-  setPalette(pal);
-}
+void TActiveMemo::SetFontColor(const QColor& color) { SetFieldFontColor(*this, color); }
 
 void TActiveMemo::focusInEvent(QFocusEvent* event) {
   QPlainTextEdit::focusInEvent(event);
