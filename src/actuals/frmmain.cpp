@@ -17,7 +17,7 @@
 #include "components/activeedit.h"
 #include "components/transradio.h"
 #include "core/glyphmodule.h"
-#include "ownerlistbox.h"
+#include "components/ownerlistbox.h"
 #include "widgets/drawhelpers.h"
 #include "widgets/formreplace.h"
 #include "widgets/japaneseqt.h"

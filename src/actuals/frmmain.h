@@ -42,13 +42,13 @@ class QToolButton;
 
 namespace mirelo {
 class TActiveEdit;
+class TOwnerListBox;
 class TTransRadio;
 }  // namespace mirelo
 
 namespace mirelo::actuals {
 
 class TInputPane;
-class TOwnerListBox;
 
 // Indexes of the lamps of ILSTS_FG, in the order they are loaded.
 enum TLamp : int {

@@ -20,7 +20,7 @@
 #include "logic/loadsql.h"
 #include "logic/resourcelist.h"
 #include "logic/resultgrid.h"
-#include "ownerlistbox.h"
+#include "components/ownerlistbox.h"
 #include "widgets/paintbox.h"
 
 namespace mirelo::actuals {

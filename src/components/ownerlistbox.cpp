@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
-namespace mirelo::actuals {
+namespace mirelo {
 
 namespace {
 
@@ -42,6 +42,11 @@ void TOwnerListBox::SetItemHeight(int height) {
   doItemsLayout();
 }
 
+void TOwnerListBox::SetToggleMode(bool toggle) {
+  toggleMode_ = toggle;
+  setSelectionMode(toggle ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
+}
+
 void TOwnerListBox::keyPressEvent(QKeyEvent* event) {
   const int before = currentRow();
   QListWidget::keyPressEvent(event);
@@ -61,4 +66,4 @@ void TOwnerListBox::mouseReleaseEvent(QMouseEvent* event) {
   if (click && OnClick) OnClick();
 }
 
-}  // namespace mirelo::actuals
+}  // namespace mirelo
