@@ -19,6 +19,7 @@
 
 #include "core/database.h"
 #include "core/query.h"
+#include "components/stringgrid.h"
 #include "core/valstorecall.h"
 #include "datafile.h"
 #include "frmmain.h"
@@ -107,7 +108,10 @@ void BM_NextMonth(benchmark::State& state) {
 void BM_ReloadResources(benchmark::State& state) {
   auto form = MakeForm();
   form->Activate();
+  form->SelectAllDays(true);  // the first day shown
+  auto* grid = form->findChild<TStringGrid*>("SGRes");
   for (auto _ : state) form->LoadResources();
+  if (grid == nullptr || grid->RowCount() != 30) Fail("not 30 resources listed");
 }
 
 void BM_Save31DaysFor30Resources(benchmark::State& state) {
