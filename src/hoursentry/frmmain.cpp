@@ -168,6 +168,7 @@ void TFrmMain::BuildControls() {
     ShowDateInfo();
   };
   SGDays->viewport()->setMouseTracking(true);
+  SGDays->viewport()->installEventFilter(this);
   SGDays->OnMouseWheel = [](TStringGrid&, int, bool& handled) { handled = true; };
   SGDays->OnMouseMove = [this](TStringGrid&, Qt::MouseButtons, Qt::KeyboardModifiers, int, int y) {
     SGDaysMouseMove(y);
@@ -237,6 +238,7 @@ void TFrmMain::BuildControls() {
     EnableFrameEditor();
   };
   SGRes->viewport()->setMouseTracking(true);
+  SGRes->viewport()->installEventFilter(this);
   SGRes->OnMouseWheel = [](TStringGrid&, int, bool& handled) { handled = true; };
   SGRes->OnMouseMove = [this](TStringGrid&, Qt::MouseButtons, Qt::KeyboardModifiers, int, int y) {
     SGResMouseMove(y);
@@ -363,6 +365,20 @@ void TFrmMain::resizeEvent(QResizeEvent* event) {
   FitResourceColumns();
 }
 
+// A hidden form's grids get their size only when shown, after the form's
+// own resize: the columns and rows follow the grids' viewports.
+bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize) {
+    if (SGDays && watched == SGDays->viewport()) {
+      FitDayColumns();
+      FitDayRows();
+    } else if (SGRes && watched == SGRes->viewport()) {
+      FitResourceColumns();
+    }
+  }
+  return TPluginForm::eventFilter(watched, event);
+}
+
 void TFrmMain::SetMonth(TDateTimeEx date) {
   LblMonth->setText(Q(MonthCaption(date)));
   monthTag_ = MonthTag(date);
@@ -409,7 +425,9 @@ void TFrmMain::FitDayColumns() {
 
 void TFrmMain::FitDayRows() {
   if (!SGDays) return;
-  SGDays->SetDefaultRowHeight(std::max(15, (SGDays->viewport()->height() - 17) / 31));
+  // The title row of 16 and 31 days, each with its grid line, without a scroll bar.
+  const int line = SGDays->GridLineWidth();
+  SGDays->SetDefaultRowHeight(std::max(15, (SGDays->viewport()->height() - 16 - line) / 31 - line));
   SGDays->SetRowHeight(0, 16);
 }
 
@@ -533,6 +551,7 @@ void TFrmMain::SetResourceSelected(int row, bool select) {
   const std::string first = selectedDates_.empty() ? shownDate_ : selectedDates_.front();
   selection_.SetSelected(database_, resources_, static_cast<size_t>(row), select, first, error);
   SGRes->SetCell(0, row, resources_[static_cast<size_t>(row)].Selected ? "1" : "0");
+  SGRes->viewport()->update();
   editor_->RefreshTimeGrid("");
   ShowResourceInfo();
 }

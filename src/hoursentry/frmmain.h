@@ -66,6 +66,7 @@ class TFrmMain : public TPluginForm {
  protected:
   void StampsMoved(const std::vector<std::string>& moved) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void LoadPictures();

@@ -5,11 +5,14 @@
 // one), and the 12th has a date row without frames.
 #include <gtest/gtest.h>
 
+#include "builtframes.h"
+#include "cachebuilder.h"
 #include "core/valstorecall.h"
 #include "dbtest.h"
 #include "logic/monthdays.h"
 #include "logic/resources.h"
 #include "logic/savedates.h"
+#include "model/databasedata.h"
 #include "model/framelist.h"
 
 namespace mirelo {
@@ -180,6 +183,64 @@ TEST_F(Hours, SavingTwoDatesForTwoResources) {
   ASSERT_TRUE(SaveDates(db, {"20060905"}, {"A", "B"}, "", stop, clock, error)) << error;
   EXPECT_EQ(Details("20060905"), (Strings{"A|200609050000|0|0", "B|200609050000|0|0"}));
   EXPECT_EQ(test::Value(db, "SELECT REMARK AS V FROM M_RESCALENDAR WHERE HOL_DT = '20060905'"), "");
+}
+
+TDateTimeEx Sep(int day) { return TDateTimeEx::FromParts(2006, 9, day); }
+
+// The fixture's resources, history and calendar written by code; the
+// per-date frames are the caller's.
+void SeptemberByCode(test::TCacheBuilder& b) {
+  b.Resource("A").OutsideResource("B").Resource("C").Resource("LATE");
+  for (const char* res : {"A", "B"})
+    b.History(res, TDateTimeEx::FromParts(2006, 1, 1), 1000, "T1").Day("08:00", 480).Night("22:00", 480);
+  b.History("C", TDateTimeEx::FromParts(2006, 1, 1), 1000, "T1").Day("09:00", 300);
+  b.History("LATE", TDateTimeEx::FromParts(2006, 10, 1), 1000, "T1");
+  for (int day : {1, 4, 9}) b.WorkingDay(Sep(day));
+  for (int day : {2, 3, 10, 17, 18, 24, 30}) b.Holiday(Sep(day));
+}
+
+// The board reads what the screen saved: the operating time built from the
+// data file gives A on 9/4 to 9/7 the frames of the same rows written by
+// code, first the frames from 05:00, then the stop on 9/5.
+TEST_F(Hours, TheBoardReadsTheSavedFrames) {
+  TFrameList frames(clock);
+  frames.Add(F(0, "05:00", "13:00"));
+  std::string error;
+  ASSERT_TRUE(SaveDates(db, {"20060905", "20060906"}, {"A", "B"}, "", frames, clock, error)) << error;
+  const std::vector<std::string> a = {"A"};
+
+  TDatabaseData fromFile;
+  ASSERT_EQ(fromFile.ReadResource(db), 1) << fromFile.LastError();
+  ASSERT_EQ(fromFile.BuildTime(db, Sep(4), Sep(7)), 1) << fromFile.LastError();
+  test::TCacheBuilder saved;
+  SeptemberByCode(saved);
+  saved.Date("A", Sep(5)).Day("06:00", 420);
+  saved.Date("A", Sep(6)).Day("05:00", 480);
+  saved.Date("C", Sep(6)).Day("09:00", 120);
+  TDatabaseData byCode;
+  ASSERT_EQ(saved.Build(byCode, Sep(4), Sep(7)), 1) << byCode.LastError();
+  const auto built = test::BuiltFrames(fromFile, a);
+  EXPECT_EQ(built.size(), 4u);
+  EXPECT_EQ(test::BuiltFrames(byCode, a), built);
+
+  // 停止 on 9/5: A has no frame that day.
+  TFrameList stop(clock);
+  stop.Add(TOpeFrame());
+  ASSERT_TRUE(SaveDates(db, {"20060905"}, {"A", "B"}, "", stop, clock, error)) << error;
+  TDatabaseData closedFile;
+  ASSERT_EQ(closedFile.ReadResource(db), 1) << closedFile.LastError();
+  ASSERT_EQ(closedFile.BuildTime(db, Sep(4), Sep(7)), 1) << closedFile.LastError();
+  test::TCacheBuilder closed;
+  SeptemberByCode(closed);
+  closed.Closed("A", Sep(5));
+  closed.Date("A", Sep(6)).Day("05:00", 480);
+  closed.Date("C", Sep(6)).Day("09:00", 120);
+  TDatabaseData closedCode;
+  ASSERT_EQ(closed.Build(closedCode, Sep(4), Sep(7)), 1) << closedCode.LastError();
+  const auto afterStop = test::BuiltFrames(closedFile, a);
+  EXPECT_EQ(afterStop.count("A 09-05"), 0u);
+  EXPECT_EQ(afterStop.size(), 3u);
+  EXPECT_EQ(test::BuiltFrames(closedCode, a), afterStop);
 }
 
 TEST_F(Hours, AFailingStatementKeepsNothing) {

@@ -16,6 +16,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
+#include <set>
 
 #include "core/valstorecall.h"
 #include "dbtest.h"
@@ -204,6 +206,27 @@ TEST_F(Hoursentry, RefusedSaves) {
   EXPECT_EQ(hook.Messages()[1].lines[1].text, "が選択されていません。");
 }
 
+// The red circle around the day number, looked for in the cell's top band
+// above the number, on the company holidays only.
+TEST_F(Hoursentry, CirclesOnTheHolidaysOnly) {
+  GoToSeptember2006();
+  const QImage grid = Viewport("SGDays")->grab().toImage();
+  auto circled = [&](int day) {
+    const QRect cell = CellRect("SGDays", 2, day);
+    const int d = std::min(cell.width(), cell.height()) - 4;
+    const int top = cell.center().y() - d / 2;
+    int red = 0;
+    for (int y = top - 1; y <= top + 1; ++y)
+      for (int x = cell.center().x() - 3; x <= cell.center().x() + 3; ++x) {
+        const QColor c = grid.pixelColor(x, y);
+        if (c.red() > 160 && c.green() < 90 && c.blue() < 90) ++red;
+      }
+    return red > 0;
+  };
+  const std::set<int> holidays = {2, 3, 10, 17, 18, 24};
+  for (int day = 1; day <= 30; ++day) EXPECT_EQ(circled(day), holidays.count(day) == 1) << "9/" << day;
+}
+
 // The hint of the day under the mouse; a failing insert forced by a trigger
 // keeps nothing, moves no stamp and shows the database's text.
 // A move of the pointer without a button, sent to the widget itself: moving
@@ -217,8 +240,14 @@ static void MoveOver(QWidget* widget, QPoint at) {
 TEST_F(Hoursentry, TheDayHintAndAFailingSave) {
   test::NoteboxHook hook;
   GoToSeptember2006();
-  MoveOver(Viewport("SGDays"), CellRect("SGDays", 2, 1).center());
+  const QRect first = CellRect("SGDays", 2, 1);
+  MoveOver(Viewport("SGDays"), first.center());
   EXPECT_EQ(Find("SGDays")->toolTip().toStdString(), "[日付]：2006(平成18)年9月1日(金)");
+  // Moves within the row keep the hint as it is: it is not built again.
+  Find("SGDays")->setToolTip("kept");
+  MoveOver(Viewport("SGDays"), first.topLeft() + QPoint(2, 1));
+  MoveOver(Viewport("SGDays"), first.bottomRight() - QPoint(2, 1));
+  EXPECT_EQ(Find("SGDays")->toolTip().toStdString(), "kept");
   MoveOver(Viewport("SGDays"), CellRect("SGDays", 2, 2).center());
   EXPECT_EQ(Find("SGDays")->toolTip().toStdString(), "[日付]：2006(平成18)年9月2日(土)");
 

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# The operating hours per date in the real program under a virtual X
+# display, driven with xdotool: log in, press "基本情報" and in its bar
+# "稼動時間": December 2026 with the shop's holidays and per-date resources;
+# select December 15 and 16 and the first two resources, replace the frames
+# by one from 09:00 to 15:00, 保存, exit. The data file then holds the two
+# date rows and the frames of both resources on both days. A shopgen shop
+# of 2,000 jobs whose today is 2026-12-14; the program's wall clock stopped
+# there at 09:00 with libfaketime (FAKETIME_LIB from ctest). It runs a copy
+# of the program folder in t/e2e_hoursentry/prog of the test program
+# folder; the screenshots join the host's in t/e2e/ (hoursentry-*.png).
+# Usage: e2e_hoursentry.sh BIN_FOLDER TESTBIN_FOLDER
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+
+bin=$(cd "$1" && pwd)
+testbin=$(cd "$2" && pwd)
+out=$testbin/t/e2e_hoursentry
+keep=$testbin/t/e2e
+rm -rf "$out"
+mkdir -p "$out/prog" "$keep"
+source "$here/../host/e2e_prog.sh"
+copy_program "$bin" "$out/prog"
+old_password_sql >"$out/password.sql"
+make_shop_data "$out/prog" "$testbin/shopgen" 2000 20261214 "$out/password.sql"
+
+cd "$out/prog"
+export QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8
+export FAKETIME="2026-12-14 09:00:00" DONT_FAKE_MONOTONIC=1
+export LSAN_OPTIONS="suppressions=$here/../host/lsan_xcb.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+key=$(sed -n 's/^DatabasePassword=//p' mirelo.conf)
+source "$here/../host/e2e_lib.sh"
+start_display
+
+sql() { printf "PRAGMA key='%s';\n%s\n" "$key" "$1" | sqlcipher MIRELO.DAT; }
+# The first two resources of the list, LT01 and LT02, have per-date frames
+# on both days already, none from 20:00.
+[ "$(sql "SELECT RES_ID FROM M_RESOURCE ORDER BY DISP_ID LIMIT 2;" | grep -v '^ok$' | tr '\n' ' ')" = "LT01 LT02 " ] ||
+  fail "the shop's first resources are not LT01 and LT02"
+sql "SELECT ST_TM FROM M_RESCALDETAIL WHERE HOL_DT IN ('20261215', '20261216') AND RES_ID IN ('LT01', 'LT02')
+  AND ST_TM LIKE '%2000';" |
+  grep -q 2000 && fail "the shop already has a frame from 20:00"
+
+LD_PRELOAD=$FAKETIME_LIB ./mirelo &
+first=$!
+started+=("$first")
+login=$(wait_window "$first" "ログイン") || fail "no login window"
+timeout 10 xdotool windowfocus --sync "$login"
+xdotool type --delay 20 "mirelo"
+press "$login" Return space
+main=$(wait_window "$first" "Mirelo (") || fail "no main window after the login"
+eval "$(xdotool getwindowgeometry --shell "$main")"
+echo "main window ${WIDTH}x${HEIGHT}"
+
+xdotool mousemove --window "$main" 380 28 click 1
+xdotool mousemove --window "$main" 170 85
+xdotool click 1
+sleep 2
+settled_shot "$out/month.png"
+cp "$out/month.png" "$keep/hoursentry-month.png"
+
+# December 15 and 16 (rows of 16 pixels from 227), then the first two
+# resources (rows of 28 from 162 in the middle grid).
+xdotool mousemove --window "$main" 200 451 click 1
+sleep 0.5
+xdotool mousemove --window "$main" 200 467 click 1
+sleep 1
+xdotool mousemove --window "$main" 720 162 click 1
+sleep 0.5
+xdotool mousemove --window "$main" 720 190 click 1
+sleep 1
+settled_shot "$out/selected.png"
+cp "$out/selected.png" "$keep/hoursentry-selected.png"
+
+# Their frames (08:00, 13:00 and 17:30 in the shop) get one from 20:00 to
+# 21:00: typed in the start and end fields, then 追加.
+xdotool mousemove --window "$main" 986 149 click 1
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 "2000"
+xdotool mousemove --window "$main" 1156 149 click 1
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 "2100"
+xdotool mousemove --window "$main" 973 177 click 1
+sleep 1
+settled_shot "$out/frame.png"
+cp "$out/frame.png" "$keep/hoursentry-frame.png"
+
+# 保存: the days stay selected, the month shown again.
+xdotool mousemove --window "$main" 1059 761 click 1
+sleep 2
+settled_shot "$out/saved.png"
+cp "$out/saved.png" "$keep/hoursentry-saved.png"
+
+xdotool mousemove --window "$main" 40 28 click 1
+question=$(wait_window "$first" "確認" 30) || fail "no exit question"
+press "$question" Return
+wait_exit "$first" 120 || fail "the program did not end"
+[ "$code" = 0 ] || fail "the program ended with $code"
+
+# Both resources on both days: the three frames they had and the new one;
+# the two date rows with the remark they had.
+frames=$(sql "SELECT RES_ID || '|' || HOL_DT || '|' || ST_TM || '|' || DN_FG || '|' || OPE_LN FROM M_RESCALDETAIL
+  WHERE HOL_DT IN ('20261215', '20261216') AND RES_ID IN ('LT01', 'LT02') ORDER BY RES_ID, HOL_DT, ST_TM;" |
+  grep '|' || true)
+want=""
+for r in LT01 LT02; do
+  for d in 20261215 20261216; do
+    want+="$r|$d|${d}0800|0|240"$'\n'"$r|$d|${d}1300|0|240"$'\n'"$r|$d|${d}1730|0|120"$'\n'"$r|$d|${d}2000|0|60"$'\n'
+  done
+done
+[ "$frames" = "${want%$'\n'}" ] || fail "the data file holds: $frames"
+dates=$(sql "SELECT HOL_DT || '|' || REMARK || '|' || UD_FNC FROM M_RESCALENDAR WHERE HOL_DT IN ('20261215', '20261216')
+  ORDER BY HOL_DT;" | grep '|' || true)
+[ "$dates" = "$(printf '20261215|残業|TFrmMain::InsertData\n20261216|残業|TFrmMain::InsertData')" ] ||
+  fail "the date rows are: $dates"
+echo "the operating hours per date: $keep/hoursentry-*.png"
