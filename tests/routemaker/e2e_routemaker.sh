@@ -3,9 +3,10 @@
 # with xdotool: log in, press "工順作成" (the second button of the bar): the
 # order lines of a shopgen shop of 2,000 jobs and the step matrix of the
 # current line; type a search word, press 検索, click the second line of the
-# result; double-click the first line (all its jobs have a group), switch to 工程追加, add a step
-# with a group of the list and a per-part time of 1 hour, 保存: its jobs are in the data file and the
-# screen is back in browse mode. The program's wall clock is stopped at 2026-12-14 09:00 with
+# result; double-click the first line (all its jobs have a group), switch
+# to 工程追加, add a step with a group of the list and a per-part time of 1
+# hour, 保存: its jobs are in the data file and the screen is back in browse
+# mode. The program's wall clock is stopped at 2026-12-14 09:00 with
 # libfaketime (FAKETIME_LIB from ctest). It runs a copy of the program
 # folder in t/e2e_routemaker/prog of the test program folder; the
 # screenshots join the host's in t/e2e/ (routemaker-*.png).
