@@ -88,6 +88,7 @@ TFrmMain::TFrmMain(QWidget* parent, const TClock& clock)
 TFrmMain::~TFrmMain() {
   killers_.ResetKill();
   // The grids' callbacks read the form: they go first.
+  for (TStringGrid* grid : {SGAll, SGDetail, SGSubDetail}) grid->viewport()->removeEventFilter(this);
   for (TStringGrid** grid : {&SGAll, &SGDetail, &SGSubDetail}) {
     delete *grid;
     *grid = nullptr;
@@ -207,8 +208,8 @@ void TFrmMain::BuildTop() {
   };
   ShpBudget = shape("ShpBudget", clAqua, "Label7", "予算", 6, 4);
   ShpResult = shape("ShpResult", clLime, "Label8", "予定作業の実績", 6, 20);
-  ShpOutSide = shape("ShpOutSide", clYellow, "Label2", "予定外作業の実績", 150, 4);
-  ShpOver = shape("ShpOver", clRed, "Label9", "損益", 150, 20);
+  ShpOutSide = shape("ShpOutSide", clYellow, "Label2", "予定外作業の実績", 160, 4);
+  ShpOver = shape("ShpOver", clRed, "Label9", "損益", 160, 20);
 }
 
 TStringGrid* TFrmMain::Grid(const char* name, const char* hint) {
@@ -223,6 +224,7 @@ TStringGrid* TFrmMain::Grid(const char* name, const char* hint) {
   grid->SetDefaultRowHeight(kRowHeight);
   grid->SetDefaultDrawing(false);
   grid->SetOptions(goRowSelect | goThumbTracking);
+  grid->viewport()->installEventFilter(this);
   grid->OnDrawCell = [this](TStringGrid& g, QPainter& p, int col, int row, const QRect& rect, TGridDrawState state) {
     SGAllDrawCell(g, p, col, row, rect, state);
   };
@@ -286,15 +288,17 @@ void TFrmMain::PlaceControls() {
   FLFrom->move(64, 1);
   EdtFrom->setGeometry(64, 17, 84, 20);
   DtpFrom->setGeometry(148, 17, 21, 20);
-  Label1->move(174, 20);
-  FLTo->move(192, 1);
-  EdtTo->setGeometry(192, 17, 84, 20);
-  DtpTo->setGeometry(276, 17, 21, 20);
-  BtnShow->setGeometry(308, 13, 75, 25);
-  SpbAll->setGeometry(392, 13, 64, 25);
-  SpbBudget->setGeometry(456, 13, 64, 25);
-  SpbCharge->setGeometry(520, 13, 64, 25);
-  LegendFrame->setGeometry(std::max(590, w - 288), 2, 282, 37);
+  Label1->move(176, 20);
+  const int toLeft = std::max(196, FLFrom->x() + FLFrom->width() + 8);
+  FLTo->move(toLeft, 1);
+  EdtTo->setGeometry(toLeft, 17, 84, 20);
+  DtpTo->setGeometry(toLeft + 84, 17, 21, 20);
+  const int buttons = std::max(toLeft + 84, FLTo->x() + FLTo->width()) + 12;
+  BtnShow->setGeometry(buttons, 13, 75, 25);
+  SpbAll->setGeometry(buttons + 84, 13, 64, 25);
+  SpbBudget->setGeometry(buttons + 148, 13, 64, 25);
+  SpbCharge->setGeometry(buttons + 212, 13, 64, 25);
+  LegendFrame->setGeometry(std::max(buttons + 284, w - 316), 2, 310, 37);
 
   PnlBack->setGeometry(0, kTopHeight, w, h - kTopHeight);
   const int ph = h - kTopHeight;
@@ -323,6 +327,13 @@ void TFrmMain::resizeEvent(QResizeEvent* event) {
   TPluginForm::resizeEvent(event);
   PlaceControls();
   ArrangeGrids();
+}
+
+bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && SGSubDetail != nullptr)
+    for (TStringGrid* grid : {SGAll, SGDetail, SGSubDetail})
+      if (watched == grid->viewport()) ArrangeGrids();
+  return TPluginForm::eventFilter(watched, event);
 }
 
 std::string TFrmMain::Caption(const QLabel* label) const { return label->text().toStdString(); }

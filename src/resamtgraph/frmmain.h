@@ -127,6 +127,8 @@ class TFrmMain : public TPluginForm {
  protected:
   void StampsMoved(const std::vector<std::string>& moved) override;
   void resizeEvent(QResizeEvent* event) override;
+  // A grid's client area changes also when its scroll bars come and go.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void LoadPictures();

@@ -47,12 +47,13 @@ sleep 5
 settled_shot "$out/resamtgraph_first.png"
 cp "$out/resamtgraph_first.png" "$keep/resamtgraph_first.png"
 
-# The first group row of the total grid, below its header and total row.
-group=$(xdotool search --name "^resamtgraph-SGAll$" 2>/dev/null | head -1 || true)
-xdotool mousemove --window "$main" "${GROUP_X:-400}" "${GROUP_Y:-${E2E_GROUP_ROW_Y:-0}}" click 1
+# The first group row of the total grid (1280 x 800: the total grid starts
+# 180 pixels down, its header 32 high, the total row 60).
+xdotool mousemove --window "$main" 400 "${GROUP_ROW_Y:-300}" click 1
 sleep 2
 settled_shot "$out/resamtgraph.png"
 cp "$out/resamtgraph.png" "$keep/resamtgraph.png"
+cmp -s "$out/resamtgraph_first.png" "$out/resamtgraph.png" && fail "the click on the group row changed nothing"
 
 xdotool mousemove --window "$main" 40 28 click 1
 question=$(wait_window "$first" "確認" 30) || fail "no exit question"
