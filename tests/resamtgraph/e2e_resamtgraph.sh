@@ -49,7 +49,7 @@ cp "$out/resamtgraph_first.png" "$keep/resamtgraph_first.png"
 
 # The first group row of the total grid (1280 x 800: the total grid starts
 # 180 pixels down, its header 32 high, the total row 60).
-xdotool mousemove --window "$main" 400 "${GROUP_ROW_Y:-300}" click 1
+xdotool mousemove --window "$main" 400 300 click 1
 sleep 2
 settled_shot "$out/resamtgraph.png"
 cp "$out/resamtgraph.png" "$keep/resamtgraph.png"
