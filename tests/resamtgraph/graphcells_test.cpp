@@ -95,7 +95,6 @@ TEST(AmountCells, OverrunRunsFromTheBudgetToTheActualsWithItsBoxWhenThereIsRoom)
 TEST(AmountCells, OverrunWithoutRoomIsBlackTextFromItsStart) {
   // Actuals reach the axis end: no room right of them.
   const TPainted cell(Record(100, 900, 100), TBasis::Charge, 800);
-  std::vector<test::TRecordedText> texts = cell.device.TextsIn(QRectF(0, 0, 500, 30));
   const test::TRecordedText* overrun = nullptr;
   for (const test::TRecordedText& t : cell.device.Texts())
     if (t.text == "900" && t.box.top() < 30) overrun = &t;
