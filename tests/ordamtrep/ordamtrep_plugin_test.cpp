@@ -108,6 +108,9 @@ class OrdAmtScreen : public test::DbTest {
     EXPECT_NE(w, nullptr) << name;
     return w;
   }
+  // The box is the plug-in's own copy of the class, which qobject_cast does
+  // not know as this program's.
+  TTransCheck* Span() { return static_cast<TTransCheck*>(Find("CBJSpan")); }
   std::string Text(const char* edit) { return Find<QLineEdit>(edit)->text().toStdString(); }
   void SetText(const char* edit, const char* text) { Find<QLineEdit>(edit)->setText(QString::fromUtf8(text)); }
   void Reload() { QTest::mouseClick(Find<QPushButton>("BtnReload"), Qt::LeftButton); }
@@ -172,7 +175,7 @@ TEST_F(OrdAmtScreen, TheFirstActivationBuildsForTheStartFilter) {
   Shell("pdftoppm -png -r 96 '" + dir + "first.pdf' '" + dir + "first'");
 
   // Every status down, the span off: all five orders, over several pages.
-  QTest::mouseClick(Find<TTransCheck>("CBJSpan")->PaintBox(), Qt::LeftButton);
+  QTest::mouseClick(Span()->PaintBox(), Qt::LeftButton);
   QTest::mouseClick(Find<QToolButton>("SpbStsFg0"), Qt::LeftButton);
   QTest::mouseClick(Find<QToolButton>("SpbStsFg1"), Qt::LeftButton);
   Reload();
@@ -209,6 +212,7 @@ TEST_F(OrdAmtScreen, TheReloadsChecksStopItAndRebuildNothing) {
   EXPECT_EQ(Focused(), "EdtST_DT");
 
   SetText("EdtST_DT", "2026/12/01");
+  SetText("EdtED_DT", "2026/12/14");
   QTest::mouseClick(Find<QToolButton>("SpbStsFg2"), Qt::LeftButton);
   Reload();
   ASSERT_EQ(hook.Messages().size(), 3u);
@@ -222,7 +226,7 @@ TEST_F(OrdAmtScreen, TheReloadsChecksStopItAndRebuildNothing) {
 
 TEST_F(OrdAmtScreen, TheLatestActualBoxServesTheDatesOrTheFirstStatus) {
   Open();
-  auto* span = Find<TTransCheck>("CBJSpan");
+  auto* span = Span();
   auto* first = Find<QToolButton>("SpbStsFg0");
   QTest::mouseClick(first, Qt::LeftButton);
   ASSERT_TRUE(first->isChecked());
