@@ -49,6 +49,7 @@ QToolButton* StatusButton(QWidget* parent, const char* name, const char* caption
   button->setText(Q(caption));
   button->setToolTip(Q(hint));
   button->setCheckable(true);
+  button->setFocusPolicy(Qt::NoFocus);
   button->setGeometry(x, y, 72, 24);
   return button;
 }
@@ -144,6 +145,9 @@ TFrmMain::TFrmMain(QWidget* parent, const TClock& clock)
 
   // Set up after the start value, so that the box's own start runs no click.
   CBJSpan->OnClick = [this](TTransCheck&) { CBJSpanClick(); };
+  // The frame made the date edits before these; they follow the box.
+  QWidget* const order[] = {EdtST_ODR_ID, EdtED_ODR_ID, EdtPR_NM, CBCST_NM, EdtREMARK, CBJSpan, EdtST_DT, EdtED_DT};
+  for (size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
   CompleteForm();
 }
 

@@ -157,6 +157,11 @@ TEST_F(OrdAmtScreen, TheFirstActivationBuildsForTheStartFilter) {
   EXPECT_EQ(Text("EdtST_DT"), "2026/11/14");
   EXPECT_EQ(Text("EdtED_DT"), "2026/12/14");
   EXPECT_EQ(Focused(), "EdtST_ODR_ID");
+  std::vector<std::string> tabs;
+  for (QWidget* w = Find("EdtST_ODR_ID"); tabs.size() < 9; w = w->nextInFocusChain())
+    if (w->focusPolicy() & Qt::TabFocus) tabs.push_back(w->objectName().toStdString());
+  EXPECT_EQ(tabs, (std::vector<std::string>{"EdtST_ODR_ID", "EdtED_ODR_ID", "EdtPR_NM", "CBCST_NM", "EdtREMARK",
+                                            "CBJSpan", "EdtST_DT", "EdtED_DT", "BtnReload"}));
   EXPECT_TRUE(Find<QToolButton>("SpbStsFg0")->isEnabled());
   EXPECT_FALSE(Find<QToolButton>("SpbStsFg0")->isChecked());
   EXPECT_FALSE(Find<QToolButton>("SpbStsFg1")->isChecked());
