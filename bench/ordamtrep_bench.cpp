@@ -2,7 +2,8 @@
 // years of history) in the real form on the shop's day, 2026-12-14: the
 // unfinished orders ("未着手" and "仕掛中" down, the span off) and every
 // order (all three statuses). Timed: the order amount model's Calculate
-// alone (the data loaded before, untimed); the whole rebuild (the window,
+// alone (the data loaded before, untimed); the load with the model; the
+// whole rebuild (the window,
 // the load, the model, every page recorded and numbered); page 1 painted in
 // the preview at fit width (738 x 1042); every page printed to PDF.
 // Counters: the orders, the pages, the seconds per printed page.
@@ -69,6 +70,19 @@ void BM_Calculate(benchmark::State& state) {
 }
 BENCHMARK(BM_Calculate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The rebuild's load alone (window, data model, order amount model).
+void BM_Load(benchmark::State& state) {
+  Shop();
+  const TOrderFilter filter = FilterOf(state.range(0));
+  for (auto _ : state) {
+    TDatabaseData data;
+    TAmountManager model;
+    if (!LoadReportData(Shop(), data, model, filter, bench::kTo, 180, 365)) state.SkipWithError("load failed");
+  }
+  state.SetLabel(NameOf(state.range(0)));
+}
+BENCHMARK(BM_Load)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 std::unique_ptr<TFrmMain> MakeForm(int64_t all) {
   auto form = std::make_unique<TFrmMain>(nullptr, Clock());
   form->resize(1280, 680);
@@ -87,11 +101,13 @@ void BM_Rebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_Rebuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// Kept to the program's end and never destroyed: a form must not outlive
+// the application object, which goes before the statics do.
 TFrmMain& Built(int64_t all) {
-  static std::unique_ptr<TFrmMain> forms[2];
-  auto& form = forms[all != 0 ? 1 : 0];
-  if (!form) {
-    form = MakeForm(all);
+  static TFrmMain* forms[2] = {};
+  TFrmMain*& form = forms[all != 0 ? 1 : 0];
+  if (form == nullptr) {
+    form = MakeForm(all).release();
     form->RebuildReport(false);
   }
   return *form;
