@@ -3,9 +3,9 @@
 // unfinished orders ("未着手" and "仕掛中" down, the span off) and every
 // order (all three statuses). Timed: the order amount model's Calculate
 // alone (the data loaded before, untimed); the load with the model; the
-// whole rebuild (the window,
-// the load, the model, every page recorded and numbered); page 1 painted in
-// the preview at fit width (738 x 1042); every page printed to PDF.
+// whole rebuild (the window, the load, the model, every page recorded and
+// numbered); page 1 painted in the preview at fit width (738 x 1042); every
+// page printed to PDF.
 // Counters: the orders, the pages, the seconds per printed page.
 #include <benchmark/benchmark.h>
 

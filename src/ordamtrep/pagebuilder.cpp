@@ -114,17 +114,27 @@ void TPageBuilder::SetFont(TPageCanvas& canvas, const TPageFont& font) const {
   canvas.SetFont(font.name, font.height, font.bold);
 }
 
+// The breaks depend on the rows alone, so a pass that draws nothing counts
+// the pages first; each page then gets its number as it is drawn, rather
+// than being replayed onto a new page to add it.
 void TPageBuilder::BuildPages(TAmountManager& model) {
   const TAmountRows& rows = model.MakeRows();
   if (rows.empty()) return;
+  const bool single = rows.size() + 3 * model.OrderCount() + 3 <= static_cast<size_t>(layout_.RowsPerPage);
   size_t index = 0;
+  pageTotal_ = 0;
+  if (single && LaySinglePage(model, rows, index, nullptr)) {
+    pageTotal_ = 1;
+  } else {
+    for (index = 0; index < rows.size(); ++pageTotal_) LayNextPage(model, rows, index, nullptr);
+  }
+  index = 0;
   bool built = false;
-  if (rows.size() + 3 * model.OrderCount() + 3 <= static_cast<size_t>(layout_.RowsPerPage))
-    built = BuildSinglePage(model, rows, index);
+  if (single) built = BuildSinglePage(model, rows, index);
   if (!built)
     while (index < rows.size()) BuildNextPage(model, rows, index);
   pages_.PageCount = static_cast<int>(pages_.PageList().size());
-  NumberPages();
+  pageTotal_ = 0;
 }
 
 void TPageBuilder::StartPage(TPageCanvas& canvas) {
@@ -143,17 +153,24 @@ void TPageBuilder::StartPage(TPageCanvas& canvas) {
   layout_.DrawTextBottomLeft(
       canvas, layout_.SubTitleRect(), clBlack,
       layout_.Replace("   「チャージ」は、各リソースに設定されたチャージ額に基づいて算出した金額です。"));
+  if (pageTotal_ > 0)
+    layout_.DrawTextBottomRight(canvas, layout_.TitleRect(), clBlack,
+                                Format("Page  %d / %d", {static_cast<int>(pages_.PageList().size()) + 1, pageTotal_}));
   layout_.FirstRow();
 }
 
-void TPageBuilder::DrawSectionCaption(TPageCanvas& canvas, int level) {
+void TPageBuilder::DrawSectionCaption(TPageCanvas* page, int level) {
+  if (!page) return;
+  TPageCanvas& canvas = *page;
   SetFont(canvas, CaptionFont);
   const std::string caption = level >= 0 && level < 3 ? SectionCaptions[static_cast<size_t>(level)] : std::string();
   layout_.DrawTextMiddleLeft(canvas, layout_.RowRect(), clBlack, layout_.Replace(caption));
   SetFont(canvas, PageFont);
 }
 
-void TPageBuilder::DrawHeading(TPageCanvas& canvas, const TAmountManager& model, const std::string& key) {
+void TPageBuilder::DrawHeading(TPageCanvas* page, const TAmountManager& model, const std::string& key) {
+  if (!page) return;
+  TPageCanvas& canvas = *page;
   if (const TAmountOrder* order = model.FindOrder(key)) {
     SetFont(canvas, HeadingFont);
     layout_.DrawOrderHeading(canvas, *order);
@@ -161,8 +178,10 @@ void TPageBuilder::DrawHeading(TPageCanvas& canvas, const TAmountManager& model,
   }
 }
 
-void TPageBuilder::DrawRow(TPageCanvas& canvas, const TAmountManager& model, const std::vector<std::string>& items,
+void TPageBuilder::DrawRow(TPageCanvas* page, const TAmountManager& model, const std::vector<std::string>& items,
                            const TAmount& amount, bool shaded) {
+  if (!page) return;
+  TPageCanvas& canvas = *page;
   if (Level(items) >= 2) {
     if (const TAmountOrder* order = model.FindOrder(items[0])) layout_.DrawOrderRow(canvas, *order, shaded);
   } else {
@@ -176,8 +195,17 @@ void TPageBuilder::AddPage(report::TPageRecorder& recorder) {
 
 bool TPageBuilder::BuildSinglePage(const TAmountManager& model, const TAmountRows& rows, size_t& index) {
   report::TPageRecorder recorder(QSize(layout_.PageWidth(), layout_.PageHeight()));
-  TPageCanvas& canvas = recorder.Canvas();
-  StartPage(canvas);
+  if (!LaySinglePage(model, rows, index, &recorder.Canvas())) return false;
+  AddPage(recorder);
+  return true;
+}
+
+bool TPageBuilder::LaySinglePage(const TAmountManager& model, const TAmountRows& rows, size_t& index,
+                                 TPageCanvas* canvas) {
+  if (canvas)
+    StartPage(*canvas);
+  else
+    layout_.FirstRow();
   int lines = 0;
   int previous = 99;
   bool shaded = false;
@@ -198,15 +226,15 @@ bool TPageBuilder::BuildSinglePage(const TAmountManager& model, const TAmountRow
         DrawHeading(canvas, model, items[0]);
         layout_.NextRow();
         ++lines;
-        layout_.DrawColumnHeaders(canvas, HeaderCaptions, 1);
+        if (canvas) layout_.DrawColumnHeaders(*canvas, HeaderCaptions, 1);
       } else {
-        layout_.DrawColumnHeaders(canvas, HeaderCaptions, 0);
+        if (canvas) layout_.DrawColumnHeaders(*canvas, HeaderCaptions, 0);
       }
       shaded = false;
       layout_.NextRow();
       ++lines;
     } else if (level > previous) {
-      layout_.DrawRowLine(canvas);
+      if (canvas) layout_.DrawRowLine(*canvas);
     }
     shaded = !shaded;
     DrawRow(canvas, model, items, *rows[index].second, shaded);
@@ -218,14 +246,21 @@ bool TPageBuilder::BuildSinglePage(const TAmountManager& model, const TAmountRow
     index = 0;
     return false;
   }
-  AddPage(recorder);
   return true;
 }
 
 void TPageBuilder::BuildNextPage(const TAmountManager& model, const TAmountRows& rows, size_t& index) {
   report::TPageRecorder recorder(QSize(layout_.PageWidth(), layout_.PageHeight()));
-  TPageCanvas& canvas = recorder.Canvas();
-  StartPage(canvas);
+  LayNextPage(model, rows, index, &recorder.Canvas());
+  AddPage(recorder);
+}
+
+void TPageBuilder::LayNextPage(const TAmountManager& model, const TAmountRows& rows, size_t& index,
+                               TPageCanvas* canvas) {
+  if (canvas)
+    StartPage(*canvas);
+  else
+    layout_.FirstRow();
   int lines = 0;
   int previous = 99;
   bool shaded = false;
@@ -246,18 +281,18 @@ void TPageBuilder::BuildNextPage(const TAmountManager& model, const TAmountRows&
       layout_.NextRow();
       ++lines;
       if (level >= 2) {
-        layout_.DrawColumnHeaders(canvas, HeaderCaptions, 0);
+        if (canvas) layout_.DrawColumnHeaders(*canvas, HeaderCaptions, 0);
       } else {
         DrawHeading(canvas, model, items[0]);
         layout_.NextRow();
         ++lines;
-        layout_.DrawColumnHeaders(canvas, HeaderCaptions, 1);
+        if (canvas) layout_.DrawColumnHeaders(*canvas, HeaderCaptions, 1);
       }
       shaded = false;
       layout_.NextRow();
       ++lines;
     } else if (level > previous) {
-      layout_.DrawRowLine(canvas);
+      if (canvas) layout_.DrawRowLine(*canvas);
     }
     shaded = !shaded;
     DrawRow(canvas, model, items, *rows[index].second, shaded);
@@ -267,27 +302,13 @@ void TPageBuilder::BuildNextPage(const TAmountManager& model, const TAmountRows&
     ++index;
     previous = level;
   }
-  if (continued && index < rows.size()) {
+  if (continued && index < rows.size() && canvas) {
     const std::vector<std::string> next = RowItems(rows[index].first);
     if (!lastDetailKey.empty() && next[0] == lastDetailKey) {
-      if (previous == 0 && Level(next) != 0) layout_.DrawRowLine(canvas);
-      canvas.SetFontSize(11);
-      layout_.DrawTextTopRight(canvas, layout_.RowRect(), clBlack, layout_.Replace(kContinued));
+      if (previous == 0 && Level(next) != 0) layout_.DrawRowLine(*canvas);
+      canvas->SetFontSize(11);
+      layout_.DrawTextTopRight(*canvas, layout_.RowRect(), clBlack, layout_.Replace(kContinued));
     }
-  }
-  AddPage(recorder);
-}
-
-void TPageBuilder::NumberPages() {
-  const int count = pages_.PageCount;
-  for (int i = 0; i < count; ++i) {
-    pages_.ReplacePage(static_cast<size_t>(i),
-                       report::RecordOver(pages_.PageList()[static_cast<size_t>(i)], [&](TPageCanvas& canvas) {
-                         SetFont(canvas, PageFont);
-                         canvas.SetFontSize(10);
-                         layout_.DrawTextBottomRight(canvas, layout_.TitleRect(), clBlack,
-                                                     Format("Page  %d / %d", {i + 1, count}));
-                       }));
   }
 }
 

@@ -56,8 +56,7 @@ class TPageBuilder {
   TPageFont CaptionFont{"ＭＳ 明朝", -21, true};
   TPageFont HeadingFont{"ＭＳ 明朝", -17, true};
 
-  // The model's rows, their pages, PageCount and the page numbers. No row:
-  // no page.
+  // The model's rows, their numbered pages and PageCount. No row: no page.
   void BuildPages(TAmountManager& model);
   // Every row from index on one page: appended and true, or (more lines
   // than a page holds) discarded, index 0 and false.
@@ -66,17 +65,25 @@ class TPageBuilder {
   void BuildNextPage(const TAmountManager& model, const TAmountRows& rows, size_t& index);
 
  private:
+  // The two builders' walks; without a canvas they only move the row index
+  // (the pass that counts the pages).
+  bool LaySinglePage(const TAmountManager& model, const TAmountRows& rows, size_t& index,
+                     report::TPageCanvas* canvas);
+  void LayNextPage(const TAmountManager& model, const TAmountRows& rows, size_t& index, report::TPageCanvas* canvas);
+  // The title band with the page number when the count is known, the
+  // notes, and the cursor on the first row.
   void StartPage(report::TPageCanvas& canvas);
   void SetFont(report::TPageCanvas& canvas, const TPageFont& font) const;
-  void DrawSectionCaption(report::TPageCanvas& canvas, int level);
-  void DrawHeading(report::TPageCanvas& canvas, const TAmountManager& model, const std::string& key);
-  void DrawRow(report::TPageCanvas& canvas, const TAmountManager& model, const std::vector<std::string>& items,
+  // Each draws nothing without a canvas.
+  void DrawSectionCaption(report::TPageCanvas* canvas, int level);
+  void DrawHeading(report::TPageCanvas* canvas, const TAmountManager& model, const std::string& key);
+  void DrawRow(report::TPageCanvas* canvas, const TAmountManager& model, const std::vector<std::string>& items,
                const TAmount& amount, bool shaded);
   void AddPage(report::TPageRecorder& recorder);
-  void NumberPages();
 
   TListLayout& layout_;
   report::TReportPages& pages_;
+  int pageTotal_ = 0;  // the page count while BuildPages draws
 };
 
 }  // namespace mirelo::ordamtrep
