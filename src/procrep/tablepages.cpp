@@ -78,6 +78,7 @@ int BuildTablePages(TListLayout& layout, TDatabaseData& data, const std::vector<
   for (int p = 1; p <= count; ++p) {
     report::TPageRecorder recorder(report::kLandscapePage);
     report::TPageCanvas& canvas = recorder.Canvas();
+    canvas.SetFont("ＭＳ 明朝", -9);
     canvas.SetBrushStyle(report::TBrushStyle::Solid);
     canvas.SetBrushColor(clWhite);
     canvas.FillRect({0, 0, layout.PageWidth(), layout.PageHeight()});

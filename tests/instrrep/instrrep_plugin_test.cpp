@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <cstdio>
+#include <regex>
 
 #include "core/valstorecall.h"
 #include "dbtest.h"
@@ -57,6 +58,13 @@ std::string Shell(const std::string& command) {
 const std::vector<std::string> kSharedKeys = {"MRL_REP_FROM_DATE", "MRL_REP_TO_DATE", "PLUGIN_READING",
                                               "REPLACE_STRINGS", "M_CALENDAR_CHANGED", "M_RESOURCE_CHANGED",
                                               "M_RESCALENDAR_CHANGED"};
+
+// pdfinfo's "Page size: W x H pts": wider than high.
+bool Landscape(const std::string& info) {
+  double w = 0, h = 0;
+  const size_t at = info.find("Page size:");
+  return at != std::string::npos && std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &w, &h) == 2 && w > h;
+}
 
 class SheetScreen : public test::DbTest {
  protected:
@@ -155,8 +163,8 @@ TEST_F(SheetScreen, StartsOnAWeekFromTodayAndBuildsEveryResource) {
   EXPECT_NE(text.find("26-R03"), std::string::npos);
   EXPECT_NE(text.find("O1"), std::string::npos);
   const std::string info = Shell("pdfinfo '" + pdf + "'");
-  EXPECT_NE(info.find("Pages:          2"), std::string::npos) << info;
-  EXPECT_NE(info.find("landscape"), std::string::npos) << info;
+  EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +2\n"))) << info;
+  EXPECT_TRUE(Landscape(info)) << info;
   Shell("pdftoppm -png -r 60 '" + pdf + "' '" + dir + "instrrep-pdf'");
   ASSERT_TRUE(Form()->grab().save(QString::fromStdString(dir + "instrrep-form.png")));
 }
@@ -175,6 +183,8 @@ TEST_F(SheetScreen, TheEndFollowsTheStartAndTheReloadChecks) {
             (std::vector<test::NoteLine>{{"\"指示書期間\"", 255}, {"開始日と終了日の日付が入れ替わっています。", 0}}));
   EXPECT_EQ(Focused(), "EdtST_DT");
 
+  // Leaving the start edit would set the end again.
+  Find("LBResources")->setFocus();
   Find<QLineEdit>("EdtED_DT")->setText("");
   QTest::mouseClick(Find<QPushButton>("BtnReload"), Qt::LeftButton);
   ASSERT_EQ(hook.Messages().size(), 2u);
@@ -196,7 +206,10 @@ TEST_F(SheetScreen, TheEndFollowsTheStartAndTheReloadChecks) {
   Form()->Pages().PageIndex = 1;
   BeforeActive();
   EXPECT_EQ(Form()->Pages().PageIndex, 1);
+  EXPECT_EQ(Text("EdtST_DT"), "2026/12/14") << "the shared period is taken over all the same";
 
+  Find<QLineEdit>("EdtST_DT")->setText("2026/12/21");
+  Find<QLineEdit>("EdtED_DT")->setText("2026/12/21");
   ClickItem(0);
   QTest::mouseClick(Find<QPushButton>("BtnReload"), Qt::LeftButton);
   EXPECT_EQ(hook.Messages().size(), 3u);

@@ -5,6 +5,7 @@
 // and a resource's 31 rows on two pages.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPainter>
 #include <cstdio>
 
@@ -51,6 +52,22 @@ std::unique_ptr<TRecordingDevice> Model(const report::TReportPage& page) {
   QPainter painter(device.get());
   report::PlayPage(painter, page, QRectF(QPointF(0, 0), QSizeF(page.size)));
   return device;
+}
+
+// The texts of a page as one string, in drawing order (a text may be
+// recorded in runs).
+std::string AllText(const TRecordingDevice& page) {
+  std::string all;
+  for (const auto& t : page.Texts()) all += t.text;
+  return all;
+}
+
+QImage Raster(const report::TReportPage& page) {
+  QImage out(page.size, QImage::Format_RGB32);
+  out.fill(Qt::white);
+  QPainter painter(&out);
+  report::PlayPage(painter, page, QRectF(QPointF(0, 0), QSizeF(page.size)));
+  return out;
 }
 
 class SheetShop : public test::DbTest {
@@ -139,10 +156,10 @@ TEST_F(SheetShop, PagesDaysOffNightMarkerAndPaging) {
   EXPECT_NE(p1->FindText("Page  1 / 2"), nullptr);
   EXPECT_NE(p2->FindText("Page  2 / 2"), nullptr);
   EXPECT_NE(p1->FindText("作業指示書"), nullptr);
-  EXPECT_NE(p1->FindText("リソース：M1(マシニング１)"), nullptr);
+  EXPECT_NE(AllText(*p1).find("リソース：M1(マシニング１)"), std::string::npos);
   EXPECT_NE(p2->FindText("31 "), nullptr);
   EXPECT_EQ(p2->FindText("30 "), nullptr) << "page 2 holds the 31st row only";
-  EXPECT_NE(p1->FindText("外注メッキ"), nullptr);
+  EXPECT_NE(AllText(*p1).find("外注メッキ"), std::string::npos);
 
   // M1: off on the 17th by its zero-length midnight frame, at work on the
   // company holiday of the 19th, off on Sunday the 20th by the calendar.
@@ -155,12 +172,9 @@ TEST_F(SheetShop, PagesDaysOffNightMarkerAndPaging) {
   EXPECT_EQ(header(*p1, "12/19"), QColor(Qt::black));
   EXPECT_EQ(header(*p1, "12/20"), QColor(Qt::white));
   EXPECT_EQ(header(*p1, "12/16"), QColor(Qt::black));
-  bool blackCell = false;
-  const int x17 = layout.Sheet.DayX(2);
-  for (const auto& s : p1->ShapesOf(test::TRecordedShape::Fill))
-    blackCell |= s.color == QColor(Qt::black) && s.bounds.left() <= x17 + 1 && s.bounds.right() >= x17 + 80 &&
-                 s.bounds.top() <= 131 && s.bounds.bottom() >= 160;
-  EXPECT_TRUE(blackCell) << "the 17th's header cell is filled black";
+  const QImage picture = Raster(list[0]);
+  EXPECT_EQ(picture.pixelColor(layout.Sheet.DayX(2) + 5, 137), QColor(Qt::black)) << "the 17th's cell";
+  EXPECT_EQ(picture.pixelColor(layout.Sheet.DayX(4) + 5, 137), QColor(Qt::white)) << "the 19th's cell";
   // M2 has the company calendar: the 19th off.
   const auto m2 = Model(list[2]);
   EXPECT_EQ(header(*m2, "12/19"), QColor(Qt::white));

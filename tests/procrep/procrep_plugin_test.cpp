@@ -51,6 +51,13 @@ std::string Shell(const std::string& command) {
   return out;
 }
 
+// pdfinfo's "Page size: W x H pts": wider than high.
+bool Landscape(const std::string& info) {
+  double w = 0, h = 0;
+  const size_t at = info.find("Page size:");
+  return at != std::string::npos && std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &w, &h) == 2 && w > h;
+}
+
 class ScheduleSheets : public test::DbTest {
  protected:
   void SetUp() override {
@@ -188,7 +195,7 @@ TEST_F(ScheduleSheets, TheTablesReloadChecksAndPrint) {
   EXPECT_NE(text.find("工程表"), std::string::npos) << text;
   EXPECT_NE(text.find("O1 D1"), std::string::npos) << text;
   const std::string info = Shell("pdfinfo '" + pdf + "'");
-  EXPECT_NE(info.find("landscape"), std::string::npos) << info;
+  EXPECT_TRUE(Landscape(info)) << info;
   Shell("pdftoppm -png -r 60 '" + pdf + "' '" + dir + "procrep-pdf'");
   host.Activate(kTable);
   ASSERT_TRUE(Form(kTable)->grab().save(QString::fromStdString(dir + "procrep-form.png")));

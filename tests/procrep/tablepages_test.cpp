@@ -91,7 +91,7 @@ TEST_F(TableShop, ElevenResourcesOnTwoPagesWithLabelledBars) {
   // The 3-unit line under page 1's 10th row and under page 2's only row;
   // 1 unit under page 1's first row.
   const int x = layout.Grid.Columns.at(0).Left + 20;
-  EXPECT_TRUE(LineAt(*p1, 3, 225 + 9 * 94 - 1, x));
+  EXPECT_TRUE(LineAt(*p1, 3, 225 + 9 * 95 - 1, x));
   EXPECT_TRUE(LineAt(*p2, 3, 224, x));
   EXPECT_FALSE(LineAt(*p1, 3, 224, x));
   // The dotted grey line between the bands of the first row.
