@@ -24,7 +24,9 @@ copy_program "$bin" "$out/prog" 80reportmenu.qmx
 cp -p "$bin/83procrep.qmx" "$bin/84instrrep.qmx" "$out/prog/"
 old_password_sql >"$out/password.sql"
 make_shop_data "$out/prog" "$testbin/shopgen" 2000 20261214 "$out/password.sql"
-planned=$(cd "$out/prog" && "$testbin/shopplanner" "$out/prog/MIRELO.DAT")
+# The data file's name relative to the planner's own folder, as the data
+# bridge takes it.
+planned=$(cd "$testbin" && ./shopplanner "t/e2e_schedsheets/prog/MIRELO.DAT")
 echo "$planned"
 case $planned in planned\ [1-9]*) ;; *) echo "FAILED: the shop was not planned" >&2; exit 1 ;; esac
 

@@ -5,7 +5,9 @@
 // band line and the mark where a label runs past the grid.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPainter>
+#include <filesystem>
 #include <cmath>
 
 #include "dbtest.h"
@@ -13,6 +15,7 @@
 #include "procrep/tablepages.h"
 #include "recordingdevice.h"
 #include "reportshop.h"
+#include "testsupport.h"
 
 namespace mirelo::procrep {
 namespace {
@@ -81,6 +84,19 @@ TEST_F(TableShop, ElevenResourcesOnTwoPagesWithLabelledBars) {
   EXPECT_EQ(bars, 7) << "26-R03, 26-H90, 26-R07 on M1; 26-R04, 26-R05 on M2; 26-H59, 26-LATE on R01";
   EXPECT_EQ(pages.PageList()[0].key, "1");
   EXPECT_EQ(pages.PageList()[1].key, "2");
+  // Kept to look at.
+  {
+    const std::string dir = test::TestBinDir() + "t/schedsheets/";
+    std::filesystem::create_directories(dir);
+    for (int p = 0; p < 2; ++p) {
+      QImage out(pages.PageList()[p].size, QImage::Format_RGB32);
+      out.fill(Qt::white);
+      QPainter painter(&out);
+      report::PlayPage(painter, pages.PageList()[p], QRectF(QPointF(0, 0), QSizeF(out.size())));
+      painter.end();
+      out.save(QString::fromStdString(dir + "procrep-page-" + std::to_string(p + 1) + ".png"));
+    }
+  }
   const auto p1 = Model(pages.PageList()[0]);
   const auto p2 = Model(pages.PageList()[1]);
   EXPECT_NE(p1->FindText("工程表"), nullptr);
