@@ -44,12 +44,6 @@ std::unique_ptr<TRecordingDevice> Model(const report::TReportPage& page) {
   return device;
 }
 
-bool HasText(const TRecordingDevice& page, const std::string& part) {
-  for (const auto& t : page.Texts())
-    if (t.text.find(part) != std::string::npos) return true;
-  return false;
-}
-
 // A line of the width at y (within a unit) that covers x.
 bool LineAt(const TRecordingDevice& page, double width, int y, int x, Qt::PenStyle style = Qt::SolidLine) {
   for (const auto& s : page.ShapesOf(TRecordedShape::Line))
