@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 
 #include "actualsshop.h"
@@ -70,8 +71,11 @@ void BM_Deletion(benchmark::State& state) {
     const int orders = Rows(db, "T_ORDER"), lines = Rows(db, "T_ODRDETAIL"), jobs = Rows(db, "T_MNFINFO"),
               actuals = Rows(db, "T_MNFDATA");
     const auto start = steady_clock::now();
+    const std::clock_t cpu = std::clock();
     const resentry::TDeleteResult result = resentry::DeleteResourceRows(db, kResource, clock);
     state.SetIterationTime(Seconds(start));
+    // The process's CPU time of the deletion alone: the machine is shared.
+    state.counters["cpu_ms"] = 1000.0 * static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC;
     if (result.Kind != resentry::TDeleteResult::Done) bench::Fail(result.Error);
     state.counters["orders"] = orders - Rows(db, "T_ORDER");
     state.counters["lines"] = lines - Rows(db, "T_ODRDETAIL");
