@@ -311,7 +311,9 @@ void TFrmMain::MovePanel(std::vector<QWidget*>& panels, int from, int to) {
   // The tab order follows the panels from top to bottom.
   QWidget* previous = nullptr;
   for (QWidget* p : panels)
-    for (QWidget* child : p->findChildren<QWidget*>()) {
+    // The panel's own controls only: an editable combo box's edit and its
+    // pop-up list are not stops of their own.
+    for (QWidget* child : p->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
       if (child->focusPolicy() != Qt::StrongFocus && child->focusPolicy() != Qt::WheelFocus) continue;
       if (previous != nullptr) setTabOrder(previous, child);
       previous = child;
