@@ -394,6 +394,7 @@ TEST_F(OrderScreen, SearchSortAndDrag) {
   Click("SGT_ODRDETAIL", RowOf("SGT_ODRDETAIL", "M2"), true);
   const std::string folder = test::TestBinDir() + "t/orderentry";
   QDir().mkpath(QString::fromStdString(folder));
+  QCoreApplication::processEvents();  // the layouts of the changed titles, as the host's loop runs them
   EXPECT_TRUE(host.window.grab().save(QString::fromStdString(folder + "/orders.png")));
 }
 
