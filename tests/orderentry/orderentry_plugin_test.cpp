@@ -6,7 +6,9 @@
 
 #include <dlfcn.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QScrollBar>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -259,6 +261,20 @@ TEST_F(OrderScreen, TheColumnsFitTheRoomAndTheInputPanesStayEquallyWide) {
   host.ResizePanels();
   EXPECT_GT(ColWidth("SGT_ORDER", "受注番号"), narrow) << "a share of the spare width";
   EXPECT_GT(ColWidth("SGT_ODRDETAIL", "部品名"), narrowLine);
+
+  // Enough orders for the vertical scroll bar: the columns still fit beside it.
+  std::string orders = "INSERT INTO T_ORDER (ODR_ID, PR_NM, PAY_DT, BUD_CT) VALUES ('R00', 'P', '200601010000', 1)";
+  for (int i = 1; i < 40; ++i) orders += ", ('R" + std::to_string(10 + i) + "', 'P', '200601010000', 1)";
+  ASSERT_EQ(test::Exec(db, orders), "");
+  ASSERT_EQ(test::Exec(db, "INSERT INTO T_ODRDETAIL (ODR_ID, DRW_ID, PT_NM, PAY_DT, QTY_CT) SELECT ODR_ID, 'N', 'P', "
+                           "PAY_DT, 1 FROM T_ORDER WHERE ODR_ID LIKE 'R%'"),
+            "");
+  store.SetValue("T_ORDER_CHANGED", "20261214090000");
+  BeforeActive();
+  QCoreApplication::processEvents();
+  auto* grid = Find<QAbstractScrollArea>("SGT_ORDER");
+  ASSERT_TRUE(grid->verticalScrollBar()->isVisible());
+  EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
 }
 
 TEST_F(OrderScreen, ANewOrderWithTwoLinesIsSaved) {
