@@ -20,9 +20,11 @@
 #include "components/flashlabel.h"
 #include "core/glyphmodule.h"
 #include "model/flagtexts.h"
+#include "widgets/backsplitter.h"
 #include "widgets/drawhelpers.h"
 #include "widgets/formreplace.h"
 #include "widgets/japaneseqt.h"
+#include "widgets/paintbox.h"
 
 namespace mirelo::orderentry {
 
@@ -90,22 +92,20 @@ TFrmMain::TFrmMain(QWidget* parent, const TClock& clock)
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  SplHorizontal = new QSplitter(Qt::Vertical, this);
+  SplHorizontal = new TBackSplitter(Qt::Vertical, this, &ImgBack);
   SplHorizontal->setObjectName("SplHorizontal");
-  SplHorizontal->setHandleWidth(6);
-  SplHorizontal->setChildrenCollapsible(false);
 
-  SplMain = new QSplitter(Qt::Horizontal, SplHorizontal);
+  SplMain = new TBackSplitter(Qt::Horizontal, SplHorizontal, &ImgBack);
   SplMain->setObjectName("SplMain");
-  SplMain->setChildrenCollapsible(false);
+  SplMain->setHandleWidth(4);
   SplMain->addWidget(BuildOrders(SplMain));
   SplMain->addWidget(BuildOrderPane(SplMain));
   SplMain->setStretchFactor(0, 1);
   SplMain->setStretchFactor(1, 0);
 
-  SplDetail = new QSplitter(Qt::Horizontal, SplHorizontal);
+  SplDetail = new TBackSplitter(Qt::Horizontal, SplHorizontal, &ImgBack);
   SplDetail->setObjectName("SplDetail");
-  SplDetail->setChildrenCollapsible(false);
+  SplDetail->setHandleWidth(4);
   SplDetail->addWidget(BuildDetails(SplDetail));
   SplDetail->addWidget(BuildDetailPane(SplDetail));
   SplDetail->setStretchFactor(0, 1);
@@ -114,6 +114,8 @@ TFrmMain::TFrmMain(QWidget* parent, const TClock& clock)
   SplHorizontal->addWidget(SplMain);
   SplHorizontal->addWidget(SplDetail);
   SplHorizontal->setSizes({329, 300});
+  for (QSplitter* splitter : {SplMain, SplDetail, SplHorizontal})
+    connect(splitter, &QSplitter::splitterMoved, this, [this, splitter] { SplMainMoved(splitter); });
   outer->addWidget(SplHorizontal, 1);
   outer->addWidget(BuildRamp(this));
   BuildDummy();
@@ -137,6 +139,37 @@ TFrmMain::TFrmMain(QWidget* parent, const TClock& clock)
 
 TFrmMain::~TFrmMain() { killers_.ResetKill(); }
 
+QWidget* TFrmMain::BackPanel(QWidget* parent, const char* name) {
+  auto* panel = new TPaintBox(parent);
+  panel->setObjectName(name);
+  panel->SetOnPaint([this](QPainter& p, const QRect& clip) { PBBackPaint(p, clip); });
+  return panel;
+}
+
+void TFrmMain::PBBackPaint(QPainter& p, const QRect& clip) { FillRectWithImage(p, clip, ImgBack); }
+
+void TFrmMain::FormResize() {
+  SetColWidthsT_ORDER();
+  SetColWidthsT_ODRDETAIL();
+}
+
+void TFrmMain::SplMainMoved(QSplitter* sender) {
+  // The two input panes stay equally wide: the one whose splitter moved
+  // gives its width to the other.
+  if (sender == SplMain || sender == SplDetail) {
+    QSplitter* other = sender == SplMain ? SplDetail : SplMain;
+    const int pane = sender->sizes().at(1);
+    const int total = other->sizes().at(0) + other->sizes().at(1);
+    other->setSizes({total - pane, pane});
+  }
+  FormResize();
+}
+
+void TFrmMain::resizeEvent(QResizeEvent* event) {
+  TPluginForm::resizeEvent(event);
+  FormResize();
+}
+
 void TFrmMain::LoadPictures() {
   void* glyphs = GetGlyphModule();
   if (glyphs == nullptr) throw std::runtime_error("glyphpack.so");
@@ -152,8 +185,7 @@ void TFrmMain::LoadPictures() {
 }
 
 QWidget* TFrmMain::BuildOrders(QWidget* parent) {
-  auto* panel = new QWidget(parent);
-  panel->setObjectName("PnlBackMainGrid");
+  QWidget* panel = BackPanel(parent, "PnlBackMainGrid");
   auto* v = new QVBoxLayout(panel);
   v->setContentsMargins(6, 4, 2, 2);
   v->setSpacing(3);
@@ -249,8 +281,7 @@ QLabel* TFrmMain::Unit(QWidget* panel, const char* caption, int x) {
 }
 
 QWidget* TFrmMain::BuildOrderPane(QWidget* parent) {
-  auto* pane = new QWidget(parent);
-  pane->setObjectName("PnlBackMainInput");
+  QWidget* pane = BackPanel(parent, "PnlBackMainInput");
   pane->setMinimumWidth(kPaneWidth);
   pane->setMaximumWidth(kPaneWidth + 120);
   auto* v = new QVBoxLayout(pane);
@@ -318,8 +349,7 @@ QWidget* TFrmMain::BuildOrderPane(QWidget* parent) {
 }
 
 QWidget* TFrmMain::BuildDetails(QWidget* parent) {
-  auto* panel = new QWidget(parent);
-  panel->setObjectName("PnlBackDetail");
+  QWidget* panel = BackPanel(parent, "PnlBackDetail");
   auto* v = new QVBoxLayout(panel);
   v->setContentsMargins(6, 4, 2, 2);
   v->setSpacing(3);
@@ -344,8 +374,7 @@ QWidget* TFrmMain::BuildDetails(QWidget* parent) {
 }
 
 QWidget* TFrmMain::BuildDetailPane(QWidget* parent) {
-  auto* pane = new QWidget(parent);
-  pane->setObjectName("PnlBackDetailInput");
+  QWidget* pane = BackPanel(parent, "PnlBackDetailInput");
   pane->setMinimumWidth(kPaneWidth);
   pane->setMaximumWidth(kPaneWidth + 120);
   auto* v = new QVBoxLayout(pane);
@@ -405,8 +434,7 @@ QWidget* TFrmMain::BuildDetailPane(QWidget* parent) {
 }
 
 QWidget* TFrmMain::BuildRamp(QWidget* parent) {
-  auto* ramp = new QWidget(parent);
-  ramp->setObjectName("PnlRamp");
+  QWidget* ramp = BackPanel(parent, "PnlRamp");
   ramp->setFixedHeight(41);
   auto* h = new QHBoxLayout(ramp);
   h->setContentsMargins(8, 4, 8, 4);

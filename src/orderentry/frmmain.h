@@ -27,6 +27,8 @@
 #include "widgets/resourcebitmap.h"
 
 class QDateEdit;
+class QPainter;
+class QResizeEvent;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -98,6 +100,11 @@ class TFrmMain : public TPluginForm {
   void BtnDetailDeleteClick();
   void BtnDetailCancelClick();
   void EdtPAY_DTExit(TActiveEdit* edit);
+  // The background picture of the panels (the splitters paint their own).
+  void PBBackPaint(QPainter& p, const QRect& clip);
+  // New column widths for the room the grids got.
+  void FormResize();
+  void SplMainMoved(QSplitter* sender);
 
   int OrderMode() const { return orderMode_; }
   int DetailMode() const { return detailMode_; }
@@ -107,10 +114,12 @@ class TFrmMain : public TPluginForm {
   // activation): one ReloadAll.
   void StampsMoved(const std::vector<std::string>& moved) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   // Construction (frmmain.cpp).
   void LoadPictures();
+  QWidget* BackPanel(QWidget* parent, const char* name);
   QWidget* BuildOrders(QWidget* parent);
   QWidget* BuildOrderPane(QWidget* parent);
   QWidget* BuildDetails(QWidget* parent);

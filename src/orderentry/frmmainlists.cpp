@@ -40,6 +40,30 @@ const std::vector<std::string> kDetailFields = {"ODR_ID", "DRW_ID", "PT_NM",  "P
 const std::vector<std::string> kDetailTitles = {"受注番号", "図面番号", "部品名", "完了期限", "数量",
                                                 "最早着手日", "備考", "不備", "状態", "工順\r\n作成"};
 
+// Fills a reset grid with the query's rows, each field in the column of its
+// title: the rows are read first and the grid is sized once, since every
+// row added one by one lays the grid out again.
+void FillRows(TStringGrid& grid, TQuery& query, const std::vector<std::string>& fields,
+              const std::vector<std::string>& titles) {
+  std::vector<int> cols;
+  for (const std::string& title : titles) {
+    int col = -1;
+    for (int c = 0; c < grid.ColCount() && col < 0; ++c)
+      if (grid.Cell(c, 0) == title) col = c;
+    cols.push_back(col);
+  }
+  std::vector<std::vector<std::string>> rows;
+  for (; !query.IsEOF(); query.MoveNext()) {
+    std::vector<std::string>& texts = rows.emplace_back(static_cast<size_t>(grid.ColCount()));
+    for (size_t i = 0; i < fields.size(); ++i)
+      if (cols[i] >= 0) texts[static_cast<size_t>(cols[i])] = query.Fetch(fields[i]);
+  }
+  if (rows.empty()) return;
+  const int first = AddGridRow(grid);
+  grid.SetRowCount(first + static_cast<int>(rows.size()));
+  for (size_t r = 0; r < rows.size(); ++r) grid.SetRowTexts(first + static_cast<int>(r), rows[r]);
+}
+
 // The orders' own sort expressions; the lines sort by their column names.
 std::string OrderSortExpression(const std::string& field) {
   if (field == "IND_FG") return "D.IND_FG";
@@ -134,12 +158,7 @@ bool TFrmMain::SelectToGridT_ORDER() {
   TQuery query(&database_);
   bool ok = query.OpenRecordSet(kOrderSelect + condition + " " + GetOrderByT_ORDER());
   if (ok) {
-    while (!query.IsEOF()) {
-      const int row = AddGridRow(*SGT_ORDER);
-      for (size_t i = 0; i < kOrderFields.size(); ++i)
-        SetCellByTitle(*SGT_ORDER, orderTitles_.Titles[i], row, query.Fetch(kOrderFields[i]));
-      query.MoveNext();
-    }
+    FillRows(*SGT_ORDER, query, kOrderFields, orderTitles_.Titles);
   } else {
     ShowDbError(this, query, replace_, "");
   }
@@ -165,12 +184,7 @@ bool TFrmMain::SelectToGridT_ODRDETAIL() {
       "WHERE (ODR_ID=" +
       QuoteSql(odrId) + ")" + GetOrderByT_ODRDETAIL());
   if (ok) {
-    while (!query.IsEOF()) {
-      const int row = AddGridRow(*SGT_ODRDETAIL);
-      for (size_t i = 0; i < kDetailFields.size(); ++i)
-        SetCellByTitle(*SGT_ODRDETAIL, detailTitles_.Titles[i], row, query.Fetch(kDetailFields[i]));
-      query.MoveNext();
-    }
+    FillRows(*SGT_ODRDETAIL, query, kDetailFields, detailTitles_.Titles);
   } else {
     ShowDbError(this, query, replace_, "");
   }

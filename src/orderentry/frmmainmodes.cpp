@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -47,6 +48,7 @@ void TFrmMain::ConnectEvents() {
   };
   SGT_ODRDETAIL->OnDblClick = [this](TStringGrid&) { SGT_ODRDETAILDblClick(); };
   for (TStringGrid* grid : {SGT_ORDER, SGT_ODRDETAIL}) {
+    grid->viewport()->installEventFilter(this);
     const TGridTitles* titles = grid == SGT_ORDER ? &orderTitles_ : &detailTitles_;
     grid->OnDrawCell = [this, titles](TStringGrid& g, QPainter& p, int col, int row, const QRect& rect,
                                       TGridDrawState state) { DrawGridCell(g, *titles, p, col, row, rect, state); };
@@ -81,7 +83,14 @@ void TFrmMain::ConnectEvents() {
 }
 
 bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusIn) {
+  if (event->type() == QEvent::Resize) {
+    // A scroll bar that comes or goes after a load changes the room too.
+    const auto* resize = static_cast<QResizeEvent*>(event);
+    if (resize->size().width() != resize->oldSize().width()) {
+      if (watched == SGT_ORDER->viewport()) SetColWidthsT_ORDER();
+      if (watched == SGT_ODRDETAIL->viewport()) SetColWidthsT_ODRDETAIL();
+    }
+  } else if (event->type() == QEvent::FocusIn) {
     if (auto* picker = qobject_cast<QDateEdit*>(watched)) {
       TActiveEdit* edit = picker == DtpPAY_DT    ? EdtPAY_DT
                           : picker == DtpINC_DT  ? EdtINC_DT
@@ -311,7 +320,9 @@ void TFrmMain::MovePanel(std::vector<QWidget*>& panels, int from, int to) {
   // The tab order follows the panels from top to bottom.
   QWidget* previous = nullptr;
   for (QWidget* p : panels)
-    for (QWidget* child : p->findChildren<QWidget*>()) {
+    // The panel's own controls only: an editable combo box's edit and its
+    // pop-up list are not stops of their own.
+    for (QWidget* child : p->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
       if (child->focusPolicy() != Qt::StrongFocus && child->focusPolicy() != Qt::WheelFocus) continue;
       if (previous != nullptr) setTabOrder(previous, child);
       previous = child;

@@ -1,10 +1,10 @@
 // The plain pieces of the planning board's form: panels painted with the
-// board's background picture, splitters whose handles are painted the same
-// way with two grey lines along their long edges, and the frame drawn
-// around the mode buttons.
+// board's background picture (its splitters are the shared TBackSplitter),
+// and the frame drawn around the mode buttons.
 #pragma once
-#include <QSplitter>
 #include <QWidget>
+
+#include "widgets/backsplitter.h"
 
 namespace mirelo {
 
@@ -15,18 +15,6 @@ class TBackPanel : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-
- private:
-  const QPixmap* background_;
-};
-
-// A splitter whose handle shows the background picture and two grey lines.
-class TBackSplitter : public QSplitter {
- public:
-  TBackSplitter(Qt::Orientation orientation, QWidget* parent, const QPixmap* background);
-
- protected:
-  QSplitterHandle* createHandle() override;
 
  private:
   const QPixmap* background_;

@@ -6,7 +6,9 @@
 
 #include <dlfcn.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QScrollBar>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QTest>
 
 #include "dbtest.h"
@@ -50,6 +53,7 @@ class OrderScreen : public test::DbTest {
     test::DeleteValues(store, TUpdateControl::ModelKeys());
     test::DeleteValues(store, {"PLUGIN_READING", "REPLACE_STRINGS", "MRL_SELECTED_ODR_ID", "MRL_SELECTED_DRW_ID"});
     OpenOwnFile({kOrders});
+    if (closeFirst) db.ForceCloseDatabase();
     ASSERT_TRUE(notes.Installed());
     ASSERT_TRUE(host.Show(1000, 760, 57));
     QApplication::setActiveWindow(&host.window);
@@ -95,6 +99,11 @@ class OrderScreen : public test::DbTest {
     return -1;
   }
   std::string CellOf(const char* grid, const std::string& title, int row) { return Cell(grid, ColOf(grid, title), row); }
+  int ColWidth(const char* grid, const std::string& title) {
+    int width = -1;
+    QMetaObject::invokeMethod(Find(grid), "colWidth", Q_RETURN_ARG(int, width), Q_ARG(int, ColOf(grid, title)));
+    return width;
+  }
   int RowOf(const char* grid, const std::string& id) {
     for (int r = 1; r < Prop(grid, "rowCount"); ++r)
       if (Cell(grid, 0, r) == id || Cell(grid, 1, r) == id) return r;
@@ -123,9 +132,26 @@ class OrderScreen : public test::DbTest {
     return Rows(db, sql, cols);
   }
 
+  std::string Focused() {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr) return "";
+    // An editable combo box's own edit stands for the box.
+    if (focus->objectName().isEmpty() && focus->parentWidget() != nullptr) focus = focus->parentWidget();
+    return focus->objectName().toStdString();
+  }
+
+  bool closeFirst = false;  // the process's connection closed before the screen loads
   TValStoreCall store;
   test::NoteboxHook notes;
   test::TPluginHost host;
+};
+
+class OrderScreenWithoutConnection : public OrderScreen {
+ protected:
+  void SetUp() override {
+    closeFirst = true;
+    OrderScreen::SetUp();
+  }
 };
 
 TEST_F(OrderScreen, ActivationLoadsOnceAndAgainOnlyForAForeignStamp) {
@@ -159,6 +185,96 @@ TEST_F(OrderScreen, ActivationLoadsOnceAndAgainOnlyForAForeignStamp) {
   Find<QLineEdit>("EdtODR_ID")->setText("X");
   BeforeActive();
   EXPECT_EQ(Text("EdtODR_ID"), "X") << "the stamp was remembered";
+}
+
+TEST_F(OrderScreenWithoutConnection, TheScreenOpensNoConnectionOfItsOwn) {
+  EXPECT_EQ(Prop("SGT_ORDER", "rowCount"), 2) << "the empty list";
+  EXPECT_EQ(Cell("SGT_ORDER", 0, 1), "");
+  EXPECT_EQ(Text("LblCount"), "登録数 0 件");
+  EXPECT_EQ(Find<QComboBox>("CmbCST_NM")->count(), 0);
+  ASSERT_FALSE(notes.Messages().empty()) << "the failed read";
+  EXPECT_EQ(notes.Messages()[0].kind, kNoteboxWarn);
+  EXPECT_EQ(notes.Messages()[0].lines.back().text, "エラーが発生しました。");
+  EXPECT_EQ(test::Value(db, "SELECT COUNT(*) AS V FROM T_ORDER").rfind("ERROR: ", 0), 0u)
+      << "the process's connection stays closed";
+}
+
+// An order typed from the keyboard alone: Enter goes down the order pane,
+// then down the line pane (past the date pickers) to 部品保存, and presses
+// a focused button.
+TEST_F(OrderScreen, EnterMovesOnThroughBothPanesAndPressesTheFocusedButton) {
+  const std::vector<std::pair<const char*, const char*>> fields = {
+      {"EdtODR_ID", "A200"},   {"EdtPR_NM", "製品"},    {"EdtPAY_DT", "060420"}, {"EdtBUD_CT", "500"},
+      {"CmbCST_NM", ""},       {"EdtINC_DT", ""},       {"EdtQTY_CT", ""},       {"EdtAMT_CT", ""},
+      {"EdtREMARK", ""},       {"EdtDDRW_ID", "C1"},    {"EdtDPT_NM", "部品"},   {"EdtDPAY_DT", "060415"},
+      {"EdtDQTY_CT", "2"},     {"EdtDCOM_DT", ""},      {"EdtDREMARK", ""}};
+  Find("EdtODR_ID")->setFocus(Qt::OtherFocusReason);
+  for (const auto& [name, text] : fields) {
+    ASSERT_EQ(Focused(), name);
+    QWidget* focus = QApplication::focusWidget();
+    const QString typed = QString::fromUtf8(text);
+    if (typed.toLatin1() == typed.toUtf8())
+      QTest::keyClicks(focus, typed);
+    else if (auto* edit = qobject_cast<QLineEdit*>(focus))
+      edit->insert(typed);
+    QTest::keyClick(focus, Qt::Key_Return);
+  }
+  EXPECT_EQ(Text("EdtPAY_DT"), "2006/04/20");
+  EXPECT_EQ(Text("EdtDPAY_DT"), "2006/04/15");
+  ASSERT_EQ(Focused(), "BtnDetailSave");
+  QTest::keyClick(Find("BtnDetailSave"), Qt::Key_Return);
+  EXPECT_TRUE(notes.Messages().empty());
+  EXPECT_EQ(Text("LblDetailCount"), "登録数 1 件") << "部品追加 pressed by Enter";
+
+  Find("BtnSave")->setFocus(Qt::OtherFocusReason);
+  QTest::keyClick(Find("BtnSave"), Qt::Key_Return);
+  EXPECT_TRUE(notes.Messages().empty());
+  EXPECT_EQ(Db("SELECT O.PAY_DT, D.DRW_ID, D.PAY_DT AS DP, D.QTY_CT FROM T_ORDER O JOIN T_ODRDETAIL D ON "
+               "D.ODR_ID = O.ODR_ID WHERE O.ODR_ID = 'A200'",
+               {"PAY_DT", "DRW_ID", "DP", "QTY_CT"}),
+            (std::vector<std::string>{"200604200000|C1|200604150000|2"}))
+      << "保存 pressed by Enter";
+}
+
+// The columns follow the room the grids get; a pane's splitter moved by the
+// user gives the other input pane the same width.
+TEST_F(OrderScreen, TheColumnsFitTheRoomAndTheInputPanesStayEquallyWide) {
+  QWidget* orderPane = Find("PnlBackMainInput");
+  QWidget* linePane = Find("PnlBackDetailInput");
+  const int before = orderPane->width();
+  ASSERT_EQ(linePane->width(), before);
+  const int wideLine = ColWidth("SGT_ODRDETAIL", "部品名");
+  QWidget* handle = Find<QSplitter>("SplMain")->handle(1);
+  const QPoint from = handle->rect().center();
+  const QPoint to = from - QPoint(100, 0);
+  QTest::mousePress(handle, Qt::LeftButton, {}, from);
+  QMouseEvent move(QEvent::MouseMove, to, handle->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(handle, &move);
+  QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
+  EXPECT_EQ(orderPane->width(), before + 100);
+  EXPECT_EQ(linePane->width(), before + 100) << "the line pane follows";
+  EXPECT_LT(ColWidth("SGT_ODRDETAIL", "部品名"), wideLine) << "the line grid's columns fit its new room";
+
+  const int narrow = ColWidth("SGT_ORDER", "受注番号");
+  const int narrowLine = ColWidth("SGT_ODRDETAIL", "部品名");
+  ASSERT_TRUE(host.Show(1300, 760, 57));
+  host.ResizePanels();
+  EXPECT_GT(ColWidth("SGT_ORDER", "受注番号"), narrow) << "a share of the spare width";
+  EXPECT_GT(ColWidth("SGT_ODRDETAIL", "部品名"), narrowLine);
+
+  // Enough orders for the vertical scroll bar: the columns still fit beside it.
+  std::string orders = "INSERT INTO T_ORDER (ODR_ID, PR_NM, PAY_DT, BUD_CT) VALUES ('R00', 'P', '200601010000', 1)";
+  for (int i = 1; i < 40; ++i) orders += ", ('R" + std::to_string(10 + i) + "', 'P', '200601010000', 1)";
+  ASSERT_EQ(test::Exec(db, orders), "");
+  ASSERT_EQ(test::Exec(db, "INSERT INTO T_ODRDETAIL (ODR_ID, DRW_ID, PT_NM, PAY_DT, QTY_CT) SELECT ODR_ID, 'N', 'P', "
+                           "PAY_DT, 1 FROM T_ORDER WHERE ODR_ID LIKE 'R%'"),
+            "");
+  store.SetValue("T_ORDER_CHANGED", "20261214090000");
+  BeforeActive();
+  QCoreApplication::processEvents();
+  auto* grid = Find<QAbstractScrollArea>("SGT_ORDER");
+  ASSERT_TRUE(grid->verticalScrollBar()->isVisible());
+  EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
 }
 
 TEST_F(OrderScreen, ANewOrderWithTwoLinesIsSaved) {
@@ -294,6 +410,7 @@ TEST_F(OrderScreen, SearchSortAndDrag) {
   Click("SGT_ODRDETAIL", RowOf("SGT_ODRDETAIL", "M2"), true);
   const std::string folder = test::TestBinDir() + "t/orderentry";
   QDir().mkpath(QString::fromStdString(folder));
+  QCoreApplication::processEvents();  // the layouts of the changed titles, as the host's loop runs them
   EXPECT_TRUE(host.window.grab().save(QString::fromStdString(folder + "/orders.png")));
 }
 
