@@ -302,8 +302,10 @@ TEST_F(Groups, TheLogoKeepsItsMarginAndTheNotesGrow) {
   QWidget* memo = Form()->findChild<QPlainTextEdit*>("MemReason");
   ASSERT_TRUE(logo && memo);
   EXPECT_FALSE(logo->size().isEmpty()) << "the logo is there";
+  // Taller than the program's page needs: the test folder holds a dozen
+  // test plug-ins more than the program folder, each a line of the list.
   for (int width : {800, 1200}) {
-    Resize(width, 720);
+    Resize(width, 900);
     EXPECT_EQ(logo->x() + logo->width(), Form()->width() - 24) << width;
     EXPECT_EQ(memo->width(), Form()->width() - 32) << width;
     EXPECT_GT(memo->height(), 100) << width;
