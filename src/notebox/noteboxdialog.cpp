@@ -4,6 +4,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -52,6 +55,25 @@ QString LinesToHtml(const std::vector<RtfLine>& lines) {
 
 }  // namespace
 
+// The text as it stands when it fits in three fifths of the screen's height;
+// else in a scroll area of that height, so that a question listing hundreds
+// of orders keeps its buttons on the screen.
+QWidget* TextArea(QDialog& dialog, QLabel* text) {
+  const int width = text->minimumWidth();
+  const QScreen* screen = dialog.screen();
+  const int limit = screen ? screen->availableGeometry().height() * 3 / 5 : 600;
+  if (text->heightForWidth(width) <= limit) return text;
+  auto* scroll = new QScrollArea(&dialog);
+  scroll->setObjectName(QStringLiteral("NoteboxScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setBackgroundRole(QPalette::Window);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(text);
+  scroll->setFixedSize(width + scroll->verticalScrollBar()->sizeHint().width(), limit);
+  return scroll;
+}
+
 QString FamilyFor(const std::string& fontName) {
   QString name = QString::fromStdString(fontName);
   if (name == QStringLiteral("ＭＳ Ｐゴシック")) return QStringLiteral("IPAPGothic");
@@ -88,7 +110,7 @@ int ShowNoteboxDialog(int kind, QWidget* owner, const std::vector<RtfLine>& line
   auto* top = new QHBoxLayout;
   top->addWidget(icon, 0, Qt::AlignTop);
   top->addSpacing(12);
-  top->addWidget(text, 1);
+  top->addWidget(TextArea(dialog, text), 1);
 
   auto* row = new QHBoxLayout;
   row->addStretch(1);

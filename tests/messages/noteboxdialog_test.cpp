@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -130,4 +131,26 @@ TEST(NoteboxDialog, EnterChoosesTheFirstButton) {
   });
   EXPECT_EQ(note.SelMessage2(nullptr, note.GetText()), 6);
   EXPECT_EQ(first, QStringLiteral("OK"));
+}
+
+// A question listing hundreds of orders scrolls inside the box: the box and
+// its buttons stay on the screen, and the keys still answer.
+TEST(NoteboxDialog, ALongListScrollsAndKeepsTheButtonsOnTheScreen) {
+  TNoteboxCall note;
+  note.AddLine("以下の受注も削除されます。", TNoteboxCall::clRed);
+  for (int i = 0; i < 400; ++i) note.AddLine("A-" + std::to_string(i) + "  製品名  2026/12/20", TNoteboxCall::clBlack);
+  QRect box, screen, button;
+  bool scrolls = false;
+  WhenModal([&](QWidget* w) {
+    box = w->frameGeometry();
+    screen = w->screen()->availableGeometry();
+    button = QRect(Button(w, 1)->mapTo(w, QPoint(0, 0)), Button(w, 1)->size());
+    scrolls = w->findChild<QWidget*>(QStringLiteral("NoteboxScroll")) != nullptr &&
+              w->findChild<QLabel*>(QStringLiteral("NoteboxText")) != nullptr;
+    QTest::keyClick(w, Qt::Key_Return);
+  });
+  EXPECT_EQ(note.SelMessage2(nullptr, note.GetText()), 6);
+  EXPECT_TRUE(scrolls);
+  EXPECT_LE(box.height(), screen.height());
+  EXPECT_LE(button.bottom(), box.height());
 }
