@@ -199,13 +199,16 @@ void TListLayout::DrawFooter(TPageCanvas& canvas, int month, bool more, bool las
   if (!GetColumn(first, c0) || !GetColumn(first + 3, c3) || !GetColumn(first + 4, c4)) return;
   const TColor brush = canvas.BrushColor();
   canvas.SetPenColor(clBlack);
-  while (RowCount < kRowsPerBlock) {
+  // The empty rows down to the block's 26th as one white cell a column:
+  // the same picture as row by row, with a fraction of the page's records.
+  if (RowCount < kRowsPerBlock) {
+    const int top = RowTop;
+    while (RowCount < kRowsPerBlock - 1) NextRow();
     for (int i = first; i < first + 5; ++i) {
       TColLayout c;
       if (!GetColumn(i, c)) continue;
-      const TPageRect r{c.Left, RowTop, c.Right, RowBottom};
-      Fill(canvas, r, clWhite);
-      CellSides(canvas, month, i, r.Top, r.Bottom);
+      Fill(canvas, {c.Left, top, c.Right, RowBottom}, clWhite);
+      CellSides(canvas, month, i, top, RowBottom);
     }
     NextRow();
   }

@@ -241,25 +241,25 @@ void TLoadTable::AllocateBackward(const TTimeNode* frame, TDateTimeEx& cursor, T
 }
 
 TDateTimeEx TLoadTable::OperatingBoundary(const std::string& resId, int kind, TDateTimeEx day, bool startMode) {
+  const TTimeNode* head = data_.TimeManager.GetChain(resId, kind);
+  if (head == nullptr) return day;
   const int32_t d = day.DayNumber();
-  const auto key = std::make_tuple(resId, kind, d, startMode);
+  const auto key = std::make_tuple(static_cast<const void*>(head), d, startMode);
   auto memo = boundaries_.find(key);
   if (memo != boundaries_.end()) return memo->second;
   TDateTimeEx result = day;
-  if (const TTimeNode* head = data_.TimeManager.GetChain(resId, kind)) {
-    if (startMode) {
-      // No frame on or after the day: the day itself, so that such a month
-      // counts no minutes instead of failing the table.
-      for (const TTimeNode* n = head->Next(); n != nullptr; n = n->Next())
-        if (n->Day.DayNumber() >= d) {
-          result = n->Start();
-          break;
-        }
-    } else {
-      const TTimeNode* found = head;
-      for (const TTimeNode* n = head->Next(); n != nullptr && n->Day.DayNumber() <= d; n = n->Next()) found = n;
-      result = found->IsHead() ? TDateTimeEx() : found->GetEndTime();
-    }
+  if (startMode) {
+    // No frame on or after the day: the day itself, so that such a month
+    // counts no minutes instead of failing the table.
+    for (const TTimeNode* n = head->Next(); n != nullptr; n = n->Next())
+      if (n->Day.DayNumber() >= d) {
+        result = n->Start();
+        break;
+      }
+  } else {
+    const TTimeNode* found = head;
+    for (const TTimeNode* n = head->Next(); n != nullptr && n->Day.DayNumber() <= d; n = n->Next()) found = n;
+    result = found->IsHead() ? TDateTimeEx() : found->GetEndTime();
   }
   boundaries_.emplace(key, result);
   return result;

@@ -111,8 +111,8 @@ class TLoadTable {
 
   TDatabase& database_;
   TDatabaseData& data_;
-  // Boundaries asked for within one computation: (resource, kind, day, mode).
-  std::map<std::tuple<std::string, int, int32_t, bool>, TDateTimeEx> boundaries_;
+  // Boundaries asked for within one computation: (chain, day, mode).
+  std::map<std::tuple<const void*, int32_t, bool>, TDateTimeEx> boundaries_;
   bool actualsRead_ = false;
   bool actualsFailed_ = false;
   std::unordered_map<std::string, TActuals> actuals_;
