@@ -186,9 +186,11 @@ void TListLayout::DrawRow(TPageCanvas& canvas, int month, const TLoadRow& row) c
           DrawTextBottomLeft(canvas, r, clBlack, b);
       }
     }
-    Line(canvas, 1, r.Left, r.Bottom - 1, r.Right, r.Bottom - 1);
-    CellSides(canvas, month, i, r.Top, r.Bottom);
   }
+  // The row's bottom edge once across the block; the columns' sides are
+  // drawn once for all rows by DrawFooter (the same pixels as cell by cell).
+  TColLayout c0, c4;
+  if (GetColumn(first, c0) && GetColumn(first + 4, c4)) Line(canvas, 1, c0.Left, RowBottom - 1, c4.Right, RowBottom - 1);
   canvas.SetBrushColor(brush);
 }
 
@@ -199,19 +201,19 @@ void TListLayout::DrawFooter(TPageCanvas& canvas, int month, bool more, bool las
   if (!GetColumn(first, c0) || !GetColumn(first + 3, c3) || !GetColumn(first + 4, c4)) return;
   const TColor brush = canvas.BrushColor();
   canvas.SetPenColor(clBlack);
-  // The empty rows down to the block's 26th as one white cell a column:
-  // the same picture as row by row, with a fraction of the page's records.
+  // The empty rows down to the block's 26th as one white cell a column,
+  // then the columns' sides from the first row down: the same picture as
+  // row by row, with a fraction of the page's records.
   if (RowCount < kRowsPerBlock) {
     const int top = RowTop;
     while (RowCount < kRowsPerBlock - 1) NextRow();
     for (int i = first; i < first + 5; ++i) {
       TColLayout c;
-      if (!GetColumn(i, c)) continue;
-      Fill(canvas, {c.Left, top, c.Right, RowBottom}, clWhite);
-      CellSides(canvas, month, i, top, RowBottom);
+      if (GetColumn(i, c)) Fill(canvas, {c.Left, top, c.Right, RowBottom}, clWhite);
     }
     NextRow();
   }
+  for (int i = first; i < first + 5; ++i) CellSides(canvas, month, i, 185, RowTop + 1);
   const TPageRect label{c0.Left, RowTop, c3.Right, RowBottom};
   const TPageRect value{c4.Left, RowTop, c4.Right, RowBottom};
   Fill(canvas, label, lastPage ? kHeaderFill : clWhite);
