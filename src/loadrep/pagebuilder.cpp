@@ -156,7 +156,8 @@ void TListLayout::DrawRow(TPageCanvas& canvas, int month, const TLoadRow& row) c
     canvas.SetPenWidth(1);
     canvas.SetPenColor(clBlack);
     canvas.SetFontSize(9);
-    Fill(canvas, r, status == 2 || (status == 1 && i == first) ? kShadeFill : clWhite);
+    // White cells are white already (DrawRowsBackground).
+    if (status == 2 || (status == 1 && i == first)) Fill(canvas, r, kShadeFill);
     const std::vector<std::string> captions = FromCommaText(c.Caption);
     if (captions.size() < 2) {
       const std::string text = CellText(c.Caption, row);
@@ -194,6 +195,16 @@ void TListLayout::DrawRow(TPageCanvas& canvas, int month, const TLoadRow& row) c
   canvas.SetBrushColor(brush);
 }
 
+void TListLayout::DrawRowsBackground(TPageCanvas& canvas, int month) const {
+  const TColor brush = canvas.BrushColor();
+  const int first = FirstColumn(month);
+  for (int i = first; i < first + 5; ++i) {
+    TColLayout c;
+    if (GetColumn(i, c)) Fill(canvas, {c.Left, 185, c.Right, 185 + 32 * kRowsPerBlock}, clWhite);
+  }
+  canvas.SetBrushColor(brush);
+}
+
 void TListLayout::DrawFooter(TPageCanvas& canvas, int month, bool more, bool lastPage, int64_t subtotal,
                              int64_t total) {
   const int first = FirstColumn(month);
@@ -201,18 +212,10 @@ void TListLayout::DrawFooter(TPageCanvas& canvas, int month, bool more, bool las
   if (!GetColumn(first, c0) || !GetColumn(first + 3, c3) || !GetColumn(first + 4, c4)) return;
   const TColor brush = canvas.BrushColor();
   canvas.SetPenColor(clBlack);
-  // The empty rows down to the block's 26th as one white cell a column,
-  // then the columns' sides from the first row down: the same picture as
-  // row by row, with a fraction of the page's records.
-  if (RowCount < kRowsPerBlock) {
-    const int top = RowTop;
-    while (RowCount < kRowsPerBlock - 1) NextRow();
-    for (int i = first; i < first + 5; ++i) {
-      TColLayout c;
-      if (GetColumn(i, c)) Fill(canvas, {c.Left, top, c.Right, RowBottom}, clWhite);
-    }
-    NextRow();
-  }
+  // The empty rows down to the block's 26th (white already), then the
+  // columns' sides from the first row down: the same picture as row by row,
+  // with a fraction of the page's records.
+  while (RowCount < kRowsPerBlock) NextRow();
   for (int i = first; i < first + 5; ++i) CellSides(canvas, month, i, 185, RowTop + 1);
   const TPageRect label{c0.Left, RowTop, c3.Right, RowBottom};
   const TPageRect value{c4.Left, RowTop, c4.Right, RowBottom};
@@ -305,6 +308,7 @@ void TPageBuilder::RenderPage(const TM_RESOURCE_DATA& resource, const std::vecto
     layout_.DrawMonthHeader(canvas, m, i < operating.size() ? operating[i] : 0,
                             i < monthKeys.size() ? monthKeys[i] : std::string());
     layout_.DrawColumnHeaders(canvas, m);
+    layout_.DrawRowsBackground(canvas, m);
     const std::vector<TLoadRow>& rows = months[i].Rows;
     const int n = static_cast<int>(rows.size());
     layout_.FirstRow();

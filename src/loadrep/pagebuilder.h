@@ -56,6 +56,9 @@ class TListLayout : public report::TListLayoutBase {
 
   void DrawMonthHeader(report::TPageCanvas& canvas, int month, int64_t minutes, const std::string& yyyymm) const;
   void DrawColumnHeaders(report::TPageCanvas& canvas, int month) const;
+  // The white of the block's 26 row cells, one fill a column, before the
+  // rows (a row fills only its shaded cells).
+  void DrawRowsBackground(report::TPageCanvas& canvas, int month) const;
   void DrawRow(report::TPageCanvas& canvas, int month, const TLoadRow& row) const;
   void DrawFooter(report::TPageCanvas& canvas, int month, bool more, bool lastPage, int64_t subtotal,
                   int64_t total);
