@@ -119,6 +119,8 @@ class LoadGraph : public test::DbTest {
 TEST_F(LoadGraph, FirstActivationLoadsASecondWithoutAMovedStampDoesNot) {
   EXPECT_EQ(host.loader.GetButton(0)->text().toStdString(), "負荷グラフ");
   EXPECT_EQ(host.loader.GetButton(0)->toolTip().toStdString(), "リソースの負荷グラフを表示します");
+  for (const char* unused : {"AfterActive", "Deactivate"})
+    EXPECT_EQ(dlsym(host.loader.GetModule(0), unused), nullptr) << unused;
   EXPECT_EQ(Find<QLineEdit>("EdtFrom")->text().toStdString(), "2026/12/14");
   EXPECT_EQ(Find<QLineEdit>("EdtTo")->text().toStdString(), "2027/01/13");
   EXPECT_EQ(Form()->LoadCount(), 1);
