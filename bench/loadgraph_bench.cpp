@@ -1,5 +1,5 @@
-// The load graph on the default shopgen shop (30 resources, 20,000 open jobs
-// with their plan), the real form in a 1600 x 900 window on the shop's day,
+// The load graph on the default shopgen shop (30 resources, 20,000 open jobs),
+// planned once by the engine over the board's 546 days, the real form in a 1600 x 900 window on the shop's day,
 // offscreen. Timed: a reload for the month from the day (masters, orders,
 // operating time, the jobs of the window, the sums and the resource rows,
 // then the grids painted); a click on a resource row (its order lines into
@@ -13,6 +13,7 @@
 #include "actualsshop.h"
 #include "components/stringgrid.h"
 #include "core/database.h"
+#include "engine/schedulingengine.h"
 #include "frmmain.h"
 #include "qtmain.h"
 
@@ -28,6 +29,7 @@ struct Fixture {
 
   Fixture() {
     bench::OpenShop(db, "bench-loadgraph");
+    Plan();
     form = std::make_unique<TFrmMain>(nullptr, clock);
     form->resize(1600, 900);
     form->show();
@@ -35,6 +37,20 @@ struct Fixture {
     form->Activate();
     QApplication::processEvents();
     if (form->SGResource->RowCount() <= 2) bench::Fail("no resource rows after the first activation");
+  }
+  // The automatic allocation over the board's days, saved, as the board
+  // leaves a shop.
+  void Plan() {
+    TDatabaseData data;
+    const TDateTimeEx today = bench::kTo;
+    const bool read = data.ReadResource(db) == 1 && data.ReadResGroup(db) == 1 && data.ReadOrder(db) == 1 &&
+                      data.BuildTime(db, today.AddDays(-180), today.AddDays(365)) == 1 &&
+                      data.LinkNodeManager.ReadPlan(db);
+    if (!read) bench::Fail("the plan could not be read");
+    TSchedulingEngine engine(clock);
+    engine.AutoAllocate(nullptr, data);
+    std::string error;
+    if (!data.LinkNodeManager.Save(db, &error, clock)) bench::Fail(error);
   }
   ~Fixture() {
     form.reset();
