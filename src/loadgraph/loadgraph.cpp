@@ -1,0 +1,5 @@
+// The load graph's module: only its entry points.
+#include "frmmain.h"
+
+MIRELO_PLUGIN_ENTRY_POINTS(mirelo::loadgraph::TFrmMain)
+MIRELO_PLUGIN_TAB_KEY_PRESSED()
