@@ -1,6 +1,7 @@
 #include "components/graphscale.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "core/textformat.h"
@@ -71,9 +72,14 @@ void DrawScaleHeader(QPainter& painter, const QRect& cell, const TGraphScale& sc
       const int x = StepX(scale, left, width, i);
       const std::string label = ScaleText(i * scale.Step);
       const bool wide = painter.fontMetrics().horizontalAdvance(QString::fromStdString(label + "00")) > stepWidth;
-      if (!header.ThinLabels || !wide || i % 2 == 0)
-        DrawTextBottomCenter(painter, EdgeRect(x - stepWidth, top, x + stepWidth, bottom - header.LabelBottom),
+      if (!header.ThinLabels || !wide || i % 2 == 0) {
+        // Centred on the tick, but whole: the last tick is the cell's right
+        // edge, where a centred label would show only its left half.
+        const int textWidth = painter.fontMetrics().horizontalAdvance(QString::fromStdString(label)) + 6;
+        const int labelLeft = std::max(left, std::min(x - textWidth / 2, left + width - textWidth));
+        DrawTextBottomCenter(painter, EdgeRect(labelLeft, top, labelLeft + textWidth, bottom - header.LabelBottom),
                              clBlack, label);
+      }
       painter.setPen(dotted);
       painter.drawLine(x, bottom - header.LabelBottom, x, bottom - 1);
     }

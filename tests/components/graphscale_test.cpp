@@ -86,11 +86,13 @@ TEST(GraphScale, HeaderTicksEveryStepAndThinsLabelsInANarrowColumn) {
       const test::TRecordedText* text = device.FindText(label);
       EXPECT_EQ(text != nullptr, shown) << width << " " << label;
       const int x = StepX(scale, cell.left(), cell.width(), i);
-      // The last label is centred on the cell's right edge, half cut off.
-      if (text != nullptr && i < 5) {
+      // Labels are centred on their tick; the last one, whose tick is the
+      // cell's right edge, is moved left to show whole.
+      if (text != nullptr) {
         EXPECT_EQ(text->horizontal, test::THorizontal::Center) << label;
         EXPECT_EQ(text->vertical, test::TVertical::Bottom) << label;
-        EXPECT_NEAR(text->box.center().x(), x, 1.0) << label;
+        if (i < 5) EXPECT_NEAR(text->box.center().x(), x, 1.5) << label;
+        else EXPECT_LE(text->box.right(), cell.left() + cell.width()) << label;
         EXPECT_LE(text->box.bottom(), 32 - 4 - 2 + 1) << label;
       }
       if (i < 5) {
