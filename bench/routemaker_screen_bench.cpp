@@ -2,17 +2,25 @@
 // history), read through dbbridge.so, on the real form. Timed: the first
 // activation (the order-line list and the routing of its current line);
 // the reload an activation runs after a moved stamp; and a click on the
-// line with the most jobs (its routing read and the matrix painted).
+// line with the most jobs (its routing read and the matrix painted); and
+// 保存 of a line of 10 steps by 10 lots after a changed step time, with its
+// stamps and the reload that follows (list and routing). That line is added
+// for its benchmark and taken out again, so the list keeps the shop's lines.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <memory>
 #include <string>
 
 #include "actualsshop.h"
 #include "components/stringgrid.h"
 #include "core/database.h"
+#include "core/query.h"
+#include "core/sqlhelpers.h"
+#include "core/textformat.h"
 #include "frmmain.h"
 #include "qtmain.h"
 
@@ -108,11 +116,80 @@ void BM_ClickBusiestLine(benchmark::State& state) {
   state.SetLabel(f.busiestOdr + "/" + f.busiestDrw);
 }
 
+
+constexpr int kSteps = 10;
+constexpr int kLots = 10;
+const char* const kOrder = "BENCH-SCREEN";
+const char* const kLine = "BENCH-SCREEN-LINE";
+
+void Exec(TDatabase& db, const std::string& sql) {
+  TQuery q(&db);
+  if (!q.ExecuteSQL(sql)) Fail(q.GetLastError());
+}
+
+void RemoveTenByTen(TDatabase& db) {
+  for (const char* table : {"T_MNFINFO", "T_ODRDETAIL", "T_ORDER"})
+    Exec(db, std::string("DELETE FROM ") + table + " WHERE ODR_ID = " + QuoteSql(kOrder));
+}
+
+void AddTenByTen(TDatabase& db) {
+  RemoveTenByTen(db);
+  const std::string group =
+      bench::Value(db, "SELECT RESGRP_ID FROM M_RESGROUP ORDER BY RESGRP_ID", "RESGRP_ID");
+  if (!db.BeginTrans()) Fail(db.GetLastError());
+  Exec(db, Format("INSERT INTO T_ORDER (ODR_ID, PR_NM, STS_FG) VALUES (%s, 'bench', 0)", {QuoteSql(kOrder)}));
+  Exec(db, Format("INSERT INTO T_ODRDETAIL (ODR_ID, DRW_ID, PT_NM, QTY_CT, IND_FG, STS_FG, RLT_FG) VALUES (%s, %s, "
+                  "'bench', %d, 1, 0, 0)",
+                  {QuoteSql(kOrder), QuoteSql(kLine), kLots * 5}));
+  for (int lot = 0; lot < kLots; ++lot)
+    for (int step = 0; step < kSteps; ++step) {
+      const std::string key = Format("%d-%d", {lot, step});
+      Exec(db, Format("INSERT INTO T_MNFINFO (ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID, SPC_ID, LNK_ID, MNF_CT, "
+                      "MNF_TM, RESGRP_ID, STS_FG, RLT_FG) VALUES (%s, %s, %d, %d, 0, %s, %s, 5, 30, %s, 0, 0)",
+                      {QuoteSql(kOrder), QuoteSql(kLine), lot, step, QuoteSql("BS-" + key),
+                       QuoteSql("{BS-" + key + "}"), QuoteSql(group)}));
+    }
+  if (!db.CommitTrans()) Fail(db.GetLastError());
+}
+
+void BM_SaveTenByTen(benchmark::State& state) {
+  Fixture& f = F();
+  AddTenByTen(f.db);
+  routemaker::TFrmMain& form = *f.form;
+  TStringGrid& grid = Grid(form);
+  auto* minutes = form.findChild<QLineEdit*>("EdtMNF_TMTime");
+  auto* change = form.findChild<QPushButton*>("BtnSaveDetail");
+  auto* save = form.findChild<QPushButton*>("BtnSave");
+  int edits = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    form.Reload(true);
+    int row = -1;
+    for (int r = 1; r < grid.RowCount() && row < 0; ++r)
+      if (grid.Cell(1, r) == kLine) row = r;
+    if (row < 0) Fail("the 10 x 10 line is not listed");
+    grid.SetRow(row);
+    form.StartEditing();
+    if (!form.Editing() || form.SelectedNode() == nullptr) Fail("no job to change");
+    minutes->setText(QString::number(1 + ++edits % 50));
+    change->click();
+    if (!save->isEnabled()) Fail("nothing to save");
+    state.ResumeTiming();
+    save->click();
+    state.PauseTiming();
+    if (form.Editing()) Fail("the save did not end editing");
+    state.ResumeTiming();
+  }
+  RemoveTenByTen(f.db);
+  state.counters["rows"] = kSteps * kLots;
+}
+
 }  // namespace
 
 BENCHMARK(BM_FirstActivation)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReloadAfterStamp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClickBusiestLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveTenByTen)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   return mirelo::bench::RunWithApplication(argc, argv, [](int c, char** v) {

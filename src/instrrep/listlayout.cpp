@@ -203,6 +203,8 @@ std::string SheetPageKey(const std::string& resId, int page, int pages) {
 
 void DrawSheetPage(TPageCanvas& canvas, TListLayout& layout, const TSheetPageHeader& header,
                    const std::vector<std::string>& rows, const std::vector<std::vector<TWorkFrame>>& frames) {
+  // The form's hidden panel's font: every size below is of this face.
+  canvas.SetFont("ＭＳ 明朝", -12);
   canvas.SetBrushStyle(report::TBrushStyle::Solid);
   canvas.SetBrushColor(clWhite);
   canvas.FillRect({0, 0, layout.PageWidth(), layout.PageHeight()});

@@ -207,7 +207,9 @@ void TFrmMain::BuildControls() {
   auto* his = new QGridLayout;
   his->setHorizontalSpacing(6);
   his->setVerticalSpacing(3);
-  his->addWidget(NewLabel(this, "適用日（この日以降に有効になります）"), 0, 0, 1, 2);
+  LblAppDate = Named(new TFlashLabel(this), "LblAppDate");
+  LblAppDate->setText(Q("適用日（この日以降に有効になります）"));
+  his->addWidget(LblAppDate, 0, 0, 1, 2);
   EdtAppDate = Named(new TActiveEdit(this), "EdtAppDate");
   EdtAppDate->SetMaxBytes(30);
   EdtAppDate->setToolTip(Q("適用日を入力してください。(入力例) 2006年1月1日 ⇒ 060101、06/1/1、20060101、など"));
@@ -221,12 +223,16 @@ void TFrmMain::BuildControls() {
   dateRow->addWidget(EdtAppDate);
   dateRow->addWidget(DtpAppDate);
   his->addLayout(dateRow, 1, 0, 1, 2);
-  his->addWidget(NewLabel(this, "リソースチャージ(１時間あたり)"), 0, 2);
+  LblCharge = Named(new TFlashLabel(this), "LblCharge");
+  LblCharge->setText(Q("リソースチャージ(１時間あたり)"));
+  his->addWidget(LblCharge, 0, 2);
   EdtCharge = Named(new TActiveREdit(this), "EdtCharge");
   EdtCharge->SetMaxBytes(7);
   EdtCharge->setAlignment(Qt::AlignRight);
   his->addWidget(EdtCharge, 1, 2);
-  his->addWidget(NewLabel(this, "金額集計グループ"), 0, 3);
+  LblTotal = Named(new TFlashLabel(this), "LblTotal");
+  LblTotal->setText(Q("金額集計グループ"));
+  his->addWidget(LblTotal, 0, 3);
   CBTotal = Named(new QComboBox(this), "CBTotal");
   CBTotal->setEditable(true);
   CBTotal->setMinimumWidth(120);
@@ -262,7 +268,8 @@ void TFrmMain::BuildControls() {
     b->setEnabled(false);
     hisButtons->addWidget(b);
   }
-  his->addLayout(hisButtons, 3, 0, 1, 5);
+  his->addWidget(NewLabel(this, "修正/削除の場合は該当する行をダブルクリックしてください。", ColorOf(clRed)), 3, 0, 1, 3);
+  his->addLayout(hisButtons, 3, 3, 1, 2);
   right->addLayout(his, 1);
 
   // The frames of the history row.
@@ -307,7 +314,8 @@ void TFrmMain::BuildControls() {
     timeButtons->addWidget(b);
   tim->addLayout(timeButtons, 2, 0, 1, 7);
   tim->addWidget(c.SGTime, 3, 0, 1, 7);
-  tim->addWidget(c.LblNight, 4, 0, 1, 7);
+  tim->addWidget(NewLabel(this, "修正/削除の場合は該当する行をダブルクリックしてください。", ColorOf(clRed)), 4, 0, 1, 7);
+  tim->addWidget(c.LblNight, 5, 0, 1, 7);
   SGTime->setMinimumHeight(90);
   right->addLayout(tim, 1);
   root->addLayout(right, 6);
@@ -330,11 +338,14 @@ void TFrmMain::BuildControls() {
   connect(BtnChangeColor, &QPushButton::clicked, this, [this] { BtnChangeColorClick(); });
   connect(BtnSave, &QPushButton::clicked, this, [this] { BtnSaveClick(); });
   connect(BtnCancel, &QPushButton::clicked, this, [this] { BtnCancelClick(); });
-  // Deleting a resource is the delete button's alone; it stays disabled here.
+  connect(BtnDelete, &QPushButton::clicked, this, [this] { BtnDeleteClick(); });
   connect(BtnDetailSave, &QPushButton::clicked, this, [this] { BtnDetailSaveClick(); });
   connect(BtnDetailDelete, &QPushButton::clicked, this, [this] { BtnDetailDeleteClick(); });
   connect(BtnDetailCancel, &QPushButton::clicked, this, [this] { BtnDetailCancelClick(); });
   connect(EdtResourceName, &QLineEdit::textChanged, this, [this] { EdtResourceNameChange(); });
+  connect(EdtAppDate, &QLineEdit::textChanged, this, [this] { EdtAppDateChange(); });
+  connect(EdtCharge, &QLineEdit::textChanged, this, [this] { EdtAppDateChange(); });
+  connect(CBTotal, &QComboBox::editTextChanged, this, [this] { EdtAppDateChange(); });
   connect(DtpAppDate, &QDateEdit::dateChanged, this, [this](const QDate& d) {
     if (DtpAppDate->hasFocus() || DtpAppDate->calendarWidget()->isVisible())
       EdtAppDate->setText(d.toString("yyyy/MM/dd"));
@@ -511,6 +522,7 @@ void TFrmMain::ClearInputResource() {
   editor_->BtnTimeCanClick();
   editor_->SetColWidthsTime();
   EdtResourceNameChange();
+  EdtAppDateChange();
   EdtResourceName->setFocus(Qt::OtherFocusReason);
 }
 
@@ -526,6 +538,7 @@ void TFrmMain::ClearInputDetail() {
   editor_->ClearFrames();
   editor_->BtnTimeCanClick();
   editor_->SetColWidthsTime();
+  EdtAppDateChange();
   (EdtResourceName->isEnabled() ? static_cast<QWidget*>(EdtResourceName) : EdtRemark)
       ->setFocus(Qt::OtherFocusReason);
   // The focus is in the resource area now, also when it was there already.
@@ -565,8 +578,7 @@ void TFrmMain::SetButtonStates(bool history, bool time) {
     } else {
       for (QPushButton* b : {BtnDetailSave, BtnDetailDelete, BtnDetailCancel}) b->setEnabled(false);
       BtnSave->setEnabled(true);
-      // The delete of a resource is not offered yet.
-      BtnDelete->setEnabled(false);
+      BtnDelete->setEnabled(true);
       BtnCancel->setEnabled(true);
     }
   }
@@ -669,6 +681,13 @@ void TFrmMain::SGResourcesRowMoved(int /*from*/, int /*to*/) {
 
 void TFrmMain::EdtResourceNameChange() { FLResourceName->SetFlash(EdtResourceName->text().isEmpty()); }
 
+void TFrmMain::EdtAppDateChange() {
+  // A locked field is not asked for, even when empty.
+  LblAppDate->SetFlash(EdtAppDate->isEnabled() && EdtAppDate->text().isEmpty());
+  LblCharge->SetFlash(EdtCharge->isEnabled() && EdtCharge->text().isEmpty());
+  LblTotal->SetFlash(CBTotal->isEnabled() && CBTotal->currentText().isEmpty());
+}
+
 void TFrmMain::BtnChangeColorClick() {
   const QColor color = QColorDialog::getColor(ColorOf(dispCl_), this);
   if (color.isValid()) SetDisplayColor(TColorOf(color));
@@ -709,6 +728,33 @@ void TFrmMain::BtnSaveClick() {
   if (result.Stored) AfterResourceSave(name);
 }
 
+void TFrmMain::BtnDeleteClick() {
+  const std::string name = S(EdtResourceName->text());
+  const TDeleteResult result = DeleteResource(database_, name, replace_, clock_, [this](const TMessage& question) {
+    TNoteboxCall& box = NoteboxCall();
+    box.Clear();
+    for (const TMessageLine& line : question) box.AddLine(line.Text, line.Color);
+    return box.SelMessage2(this, box.GetText());
+  });
+  switch (result.Kind) {
+    case TDeleteResult::Cancelled: return;
+    case TDeleteResult::QueryFailed: ShowDbErrorText(this, result.Error, replace_, ""); return;
+    case TDeleteResult::StatusFailed: {
+      TNoteboxCall& box = NoteboxCall();
+      box.Clear();
+      for (const TMessageLine& line : RollUpErrorMessage(replace_, result.Error)) box.AddLine(line.Text, line.Color);
+      box.WarnMessage(this, box.GetText());
+      return;
+    }
+    case TDeleteResult::Done: break;
+  }
+  const TDateTimeEx now = clock_.Now();
+  for (const std::string& stamp : result.Stamps) PublishStamp(stamp, now);
+  SelectToGridResources();
+  ClearInputResource();
+  PublishStamp(kStamp, now);
+}
+
 void TFrmMain::SGDetailClick(bool twice) {
   const int row = SGDetail->Row();
   const std::string appDt = SGDetail->Cell(0, row);
@@ -725,6 +771,7 @@ void TFrmMain::SGDetailClick(bool twice) {
   EdtAppDate->setText(Q(TDateTimeEx(appDt).FormatString("yyyy'/'mm'/'dd")));
   EdtAppDate->setEnabled(false);
   DtpAppDate->setEnabled(false);
+  EdtAppDateChange();
   SGDetail->setEnabled(false);
   EdtCharge->setFocus(Qt::OtherFocusReason);
   SetButtonStates(true, false);

@@ -13,6 +13,7 @@
 #include "core/database.h"
 #include "core/replacestrings.h"
 #include "logic/resourcedata.h"
+#include "logic/resourcedelete.h"
 #include "model/framelist.h"
 #include "model/messagelines.h"
 #include "widgets/drawhelpers.h"
@@ -63,9 +64,12 @@ class TFrmMain : public TPluginForm {
   void SGResourcesDblClick();
   void SGResourcesRowMoved(int from, int to);
   void EdtResourceNameChange();
+  // The flash labels of the application date, the charge and the total group.
+  void EdtAppDateChange();
   void BtnChangeColorClick();
   void BtnCancelClick();
   void BtnSaveClick();
+  void BtnDeleteClick();
   void SGDetailClick(bool twice);
   void BtnDetailSaveClick();
   void BtnDetailDeleteClick();
@@ -112,6 +116,9 @@ class TFrmMain : public TPluginForm {
   QLabel* LblCount = nullptr;
   QLabel* LblMode = nullptr;
   TFlashLabel* FLResourceName = nullptr;
+  TFlashLabel* LblAppDate = nullptr;
+  TFlashLabel* LblCharge = nullptr;
+  TFlashLabel* LblTotal = nullptr;
   TActiveEdit* EdtResourceName = nullptr;
   TActiveEdit* EdtRemark = nullptr;
   QFrame* ShpColor = nullptr;

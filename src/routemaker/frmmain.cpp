@@ -12,7 +12,10 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "components/activeredit.h"
 #include "components/gridhelpers.h"
+#include "components/ownerlistbox.h"
+#include "components/transradio.h"
 #include "core/glyphmodule.h"
 #include "model/flagtexts.h"
 #include "widgets/drawhelpers.h"
@@ -84,6 +87,8 @@ TFrmMain::TFrmMain(QWidget* parent, const TClock& clock)
   PnlInputControl->setObjectName("PnlInputControl");
   PnlInputControl->hide();
   LblModifyComment = Label(PnlInputControl, "LblModifyComment", "");
+  LblGridComment = Label(PnlLeft, "LblGridComment", "");
+  BuildInputControl(PnlRight);
 
   ApplyToForm(replace_, this);
   SetupLineColumns();
@@ -142,6 +147,7 @@ void TFrmMain::BuildLeft(QWidget* parent) {
   SGT_ODRDETAIL->OnDrawCell = [this](TStringGrid&, QPainter& p, int col, int row, const QRect& r,
                                      TGridDrawState state) { SGT_ODRDETAILDrawCell(p, col, row, r, state); };
   SGT_ODRDETAIL->OnClick = [this](TStringGrid&) { SGT_ODRDETAILClick(); };
+  SGT_ODRDETAIL->OnDblClick = [this](TStringGrid&) { StartEditing(); };
   SGT_ODRDETAIL->OnMouseDown = [this](TStringGrid&, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
     SGT_ODRDETAILMouseDown(x, y);
   };
@@ -233,13 +239,13 @@ void TFrmMain::resizeEvent(QResizeEvent* event) {
   EdtSearchWord->setGeometry(8, 24, std::max(40, lw - 84), 22);
   BtnSearch->setGeometry(lw - 70, 23, 62, 24);
   SGT_ODRDETAIL->setGeometry(8, 54, std::max(40, lw - 16), std::max(40, lh - 54 - 28));
-  LblCount->setGeometry(8, lh - 24, lw - 16, 18);
+  LblCount->setGeometry(8, lh - 24, 120, 18);
+  LblGridComment->setGeometry(132, lh - 24, std::max(0, lw - 140), 18);
   const int rw = PnlRight->width(), rh = PnlRight->height();
   FillPanel(PnlRight);
   LblGanttComment->setGeometry(8, 6, rw - 16, 18);
   LblMnfCount->setGeometry(rw - 108, rh - 26, 100, 18);
-  PnlGantt->setGeometry(8, 28, std::max(40, rw - 16), std::max(40, rh - 28 - 36));
-  CGMain->setGeometry(PnlGantt->rect());
+  LayoutRight();
   PnlLegend->move(8, rh - 30);
   SizeLineColumns();
 }
@@ -267,17 +273,23 @@ void TFrmMain::StampsMoved(const std::vector<std::string>& moved) {
 void TFrmMain::BeforeActivation() { SelectPublishedLine(); }
 
 void TFrmMain::RefreshPatternButton() {
-  // The pattern button comes with the step input pane; until then there is
-  // no add-steps mode in which it would show.
+  if (AppendMode() && LblUsePattern->isHidden()) BtnAddPattern->setVisible(PatternsExist());
 }
 
 void TFrmMain::Reload(bool leaveEditMode) {
-  if (leaveEditMode) PnlInputControl->hide();
+  if (leaveEditMode) {
+    PnlInputControl->hide();
+    LayoutRight();
+    SwitchInputMode();
+  }
   LoadOrderLines();
   SizeLineColumns();
   ReadCurrentLine(false);
   LoadRouting();
   ShowMatrixComment();
+  RefreshInputPane();
+  const int group = LoadGroupList(*LBGroups, LBGroups->currentRow());
+  LBGroups->setCurrentRow(group);
   ShowCounts();
   SGT_ODRDETAIL->setFocus();
 }
@@ -325,6 +337,10 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
     SizeLineColumns();
   } else if (watched == CGMain && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
     CGMain->GanttRepaintMain();  // CGMainEnter, CGMainExit
+  } else if (event->type() == QEvent::FocusOut && (watched == EdtMNF_SMHour || watched == EdtMNF_SMTime)) {
+    EdtMNF_SMHourExit();
+  } else if (event->type() == QEvent::FocusOut && (watched == EdtMNF_TMHour || watched == EdtMNF_TMTime)) {
+    EdtMNF_TMHourExit();
   } else if (event->type() == QEvent::KeyPress) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget != nullptr && widget == QApplication::focusWidget() && isAncestorOf(widget))

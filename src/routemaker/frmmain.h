@@ -21,6 +21,7 @@
 #include "logic/linelist.h"
 #include "logic/linknode2manager.h"
 #include "logic/matrixlayout.h"
+#include "model/messagelines.h"
 #include "widgets/erasebkkillers.h"
 #include "widgets/holdon.h"
 #include "widgets/imagelist.h"
@@ -29,8 +30,17 @@
 
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QSplitter;
+
+namespace mirelo {
+class TActiveEdit;
+class TActiveREdit;
+class TFlashLabel;
+class TOwnerListBox;
+class TTransRadio;
+}  // namespace mirelo
 
 namespace mirelo::routemaker {
 
@@ -64,6 +74,21 @@ class TFrmMain : public TPluginForm {
 
   // ---- The matrix (frmmainmatrix.cpp)
   void ShowMatrixComment();
+
+  // ---- The step input pane, patterns and the save (frmmaininput.cpp)
+  void StartEditing();
+  void SwitchInputMode();
+  void RefreshInputPane();
+  void ClearInputPane();
+  // The group items read again; the index of the group that was at `index`.
+  int LoadGroupList(QListWidget& list, int index);
+  bool ValidateStepInput();
+  void ShowQuantity();
+  bool CanSaveRouting() const;
+  int LoadPatternList(std::vector<std::string>& items, int index);
+  void ShowPatternStep();
+  bool PatternsExist();
+  const std::vector<std::string>& PendingGroups() const { return pendingGroups_; }
 
   const TOdrDetail& CurrentLine() const { return currentLine_; }
   const TOdrDetail& EditedLine() const { return editedLine_; }
@@ -110,6 +135,26 @@ class TFrmMain : public TPluginForm {
   bool FormKeyDown(int key);
   void PBBackPaint(QPainter& p, const QRect& clip);
   bool ChartFocused() const;
+
+  // Input pane events.
+  void BuildInputControl(QWidget* parent);
+  void LayoutRight();
+  void TransAppendClick();
+  void BtnSaveDetailClick();
+  void BtnCancelDetailClick();
+  void BtnCancelClick();
+  void BtnDeleteClick(QPushButton* sender);
+  void BtnSaveClick();
+  void BtnAddPatternClick();
+  void EdtMNF_SMHourChange();
+  void EdtMNF_TMHourChange();
+  void EdtMNF_SMHourExit();
+  void EdtMNF_TMHourExit();
+  void LBPatternsDrawItem(QPainter& p, const std::string& item, const QRect& rect, bool selected, bool enabled) const;
+  void ShowNote(const TMessage& message);
+  bool AppendMode() const;
+  // The chart's rows and columns after the steps changed.
+  void ShowMatrixShape();
   QRect PartBox(const QRect& cell, int lot, int step, int part, int shrink) const;
 
   const TClock& clock_;
@@ -143,6 +188,21 @@ class TFrmMain : public TPluginForm {
   // The input pane's place, shown while a routing is edited.
   QWidget* PnlInputControl = nullptr;
   QPushButton *BtnMovePrev = nullptr, *BtnMoveNext = nullptr, *BtnDelete = nullptr;
+  QWidget* PnlInputPane = nullptr;
+  TTransRadio *TransAppend = nullptr, *TransModify = nullptr;
+  TOwnerListBox* LBGroups = nullptr;
+  TActiveREdit *EdtMNF_SMHour = nullptr, *EdtMNF_SMTime = nullptr, *EdtMNF_TMHour = nullptr, *EdtMNF_TMTime = nullptr;
+  TActiveEdit* EdtREMARK = nullptr;
+  TFlashLabel* LblMNF_TMTitle = nullptr;
+  QLabel *LblMNF_SM = nullptr, *LblMNF_TM = nullptr, *LblQTY_CT3 = nullptr, *LblUsePattern = nullptr;
+  QLabel* LblGridComment = nullptr;
+  QPushButton *BtnSaveDetail = nullptr, *BtnCancelDetail = nullptr, *BtnAddPattern = nullptr;
+  QPushButton *BtnSave = nullptr, *BtnCancel = nullptr;
+  std::vector<std::string> pendingGroups_;
+  int quantityTag_ = 0;
+  int patternTag_ = 0;
+  // The chooser while it is open (only one at a time).
+  QWidget* openChooser_ = nullptr;
   // Hidden carrier of the hour format.
   QLabel* LblHourFormat = nullptr;
 };

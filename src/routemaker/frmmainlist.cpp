@@ -71,23 +71,35 @@ bool TFrmMain::LoadOrderLines() {
   const std::string sql = OrderLinesSql(BuildSearchCondition(), BuildOrderClause());
   const bool ok = ReadOrderLines(database_, sql, lines, error);
   if (ok) {
-    const std::string prodTitle = Title(TLineColumnKind::Product, replace_);
-    const std::string qtyTitle = Title(TLineColumnKind::Quantity, replace_);
-    const std::string stsTitle = Title(TLineColumnKind::Status, replace_);
-    const std::string indTitle = Title(TLineColumnKind::Routing, replace_);
+    // The rows are made at once: a grid grown row by row lays out and
+    // resizes its scroll bar per row, which costs more than the reading.
+    const std::vector<std::string> titles = grid.RowTexts(0);
+    auto col = [&](TLineColumnKind kind) { return IndexOfText(titles, Title(kind, replace_)); };
+    const int odrCol = col(TLineColumnKind::OrderId), drwCol = col(TLineColumnKind::DrawingId);
+    const int prodCol = col(TLineColumnKind::Product), qtyCol = col(TLineColumnKind::Quantity);
+    const int stsCol = col(TLineColumnKind::Status), indCol = col(TLineColumnKind::Routing);
+    if (!lines.empty()) {
+      const int first = AddGridRow(grid);
+      grid.SetRowCount(first + static_cast<int>(lines.size()));
+    }
+    std::vector<std::string> texts(titles.size());
+    auto put = [&texts](int c, const std::string& text) {
+      if (c >= 0) texts[static_cast<size_t>(c)] = text;
+    };
+    int row = grid.FixedRows();
     for (const TOdrDetail& line : lines) {
-      const int row = AddGridRow(grid);
-      SetCellByTitle(grid, odrTitle, row, line.ODR_ID);
-      SetCellByTitle(grid, drwTitle, row, line.DRW_ID);
-      SetCellByTitle(grid, prodTitle, row, ProductCell(line.PR_NM, line.PT_NM));
-      SetCellByTitle(grid, qtyTitle, row, line.QTY_CT);
-      SetCellByTitle(grid, stsTitle, row, line.STS_FG);
-      SetCellByTitle(grid, indTitle, row, line.IND_FG);
+      put(odrCol, line.ODR_ID);
+      put(drwCol, line.DRW_ID);
+      put(prodCol, ProductCell(line.PR_NM, line.PT_NM));
+      put(qtyCol, line.QTY_CT);
+      put(stsCol, line.STS_FG);
+      put(indCol, line.IND_FG);
+      grid.SetRowTexts(row++, texts);
     }
     if (!key.empty()) {
-      for (int row = 1; row < grid.RowCount(); ++row) {
-        if (GetCellByTitle(grid, odrTitle, row) + "\r\n" + GetCellByTitle(grid, drwTitle, row) == key) {
-          grid.SetRow(row);
+      for (int r = grid.FixedRows(); r < grid.RowCount(); ++r) {
+        if (grid.Cell(odrCol, r) + "\r\n" + grid.Cell(drwCol, r) == key) {
+          grid.SetRow(r);
           break;
         }
       }

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "components/transradio.h"
 #include "frmmain.h"
 #include "model/flagtexts.h"
 #include "widgets/drawhelpers.h"
@@ -137,17 +138,26 @@ void TFrmMain::CGMainGanttMouseDown(int x, int /*y*/, const std::string& row, TD
   if (job != nullptr) selected_ = job;
   SelectionChanged();
   CGMain->GanttRepaintMain();
+  RefreshInputPane();
 }
 
 void TFrmMain::CGMainGanttClick() { CGMain->setFocus(); }
 
-void TFrmMain::CGMainGanttDblClick() {
-  // Editing starts here once the step input pane exists.
-}
+void TFrmMain::CGMainGanttDblClick() { StartEditing(); }
 
 void TFrmMain::ShowMatrixComment() {
-  // The append and modify modes come with the step input pane.
-  LblGanttComment->setText(QString::fromStdString(MatrixComment(TMatrixMode::Browse, false, false, replace_)));
+  if (!Editing()) {
+    LblGanttComment->setText(QString::fromStdString(MatrixComment(TMatrixMode::Browse, false, false, replace_)));
+  } else if (TransAppend->Checked()) {
+    LblGanttComment->setText(QString::fromStdString(MatrixComment(TMatrixMode::Append, false, false, replace_)));
+  } else {
+    const bool movable = selected_ != nullptr && manager_.IsStepMovable(*selected_);
+    const bool deletable = selected_ != nullptr && manager_.CanDeleteStep(selected_->MNF_ID);
+    LblGanttComment->setText(QString::fromStdString(MatrixComment(TMatrixMode::Modify, movable, deletable, replace_)));
+    BtnMovePrev->setEnabled(movable);
+    BtnMoveNext->setEnabled(movable);
+    BtnDelete->setEnabled(deletable);
+  }
 }
 
 bool TFrmMain::FormKeyDown(int key) {

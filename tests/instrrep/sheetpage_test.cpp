@@ -3,6 +3,8 @@
 // resource's next page. Kept to look at: t/schedsheets/instrrep-page-*.png.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QImage>
 
 #include "core/civildate.h"
@@ -12,6 +14,15 @@
 
 namespace mirelo::instrrep {
 namespace {
+
+// The pictures' folder the sheet's and the table's tests share: made, never
+// emptied (the tests run side by side; their files have their own names).
+std::string SheetsFolder() {
+  const std::string dir = test::TestBinDir() + "t/schedsheets/";
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
 
 using report::TPageRecorder;
 using report::TReportPage;
@@ -60,7 +71,7 @@ TEST(SheetPage, HolidayBarSegmentsNightMarkerAndPaging) {
     rows.push_back(JobRow(layout, i + 1, i == 1));
     frames.push_back(workday);
   }
-  const std::string dir = test::FreshFolder("schedsheets");
+  const std::string dir = SheetsFolder();
   std::vector<QImage> images;
   for (int p = 1; p <= 2; ++p) {
     TPageRecorder recorder(QSize(1587, 1123));

@@ -6,6 +6,8 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QColorDialog>
@@ -227,6 +229,37 @@ TEST_F(Resentry, TheListAndANewResourceWithItsHistoryGroupAndFrames) {
   EXPECT_EQ(Column("SGResources", 1), (Rows{"旋盤", "外注A", "検査", "R1", "溶接"}));
 }
 
+// The labels of the history inputs flash while their field is empty and
+// open; the hint under each of the three grids.
+TEST_F(Resentry, FlashLabelsAndTheGridHints) {
+  Open();
+  auto flashing = [&](const char* label) { return Find(label)->property("flash").toBool(); };
+  EXPECT_FALSE(flashing("LblAppDate"));
+  EXPECT_TRUE(flashing("LblCharge"));
+  EXPECT_TRUE(flashing("LblTotal"));
+  EXPECT_TRUE(flashing("FLResourceName"));
+  Inputs("R1", "1500", "G");
+  EXPECT_FALSE(flashing("LblCharge"));
+  EXPECT_FALSE(flashing("LblTotal"));
+  EXPECT_FALSE(flashing("FLResourceName"));
+  Type("EdtAppDate", "");
+  EXPECT_TRUE(flashing("LblAppDate"));
+  Press("BtnCancel");
+  EXPECT_TRUE(flashing("LblCharge"));
+  EXPECT_FALSE(flashing("LblAppDate"));
+
+  // An opened history row locks its date: not asked for.
+  DoubleClick("SGResources", 1);
+  DoubleClick("SGDetail", 1);
+  Find<QLineEdit>("EdtAppDate")->clear();
+  EXPECT_FALSE(flashing("LblAppDate"));
+
+  int hints = 0;
+  for (QLabel* l : Form()->findChildren<QLabel*>())
+    if (l->text() == QString::fromUtf8("修正/削除の場合は該当する行をダブルクリックしてください。")) ++hints;
+  EXPECT_EQ(hints, 3);
+}
+
 TEST_F(Resentry, TheInputChecks) {
   const struct {
     const char* what;
@@ -421,6 +454,218 @@ TEST_F(Resentry, PictureOfAResourceUnderModification) {
   Click("SGDetail", 2);
   const std::string folder = test::FreshFolder("resentry");
   ASSERT_TRUE(Form()->grab().toImage().save(QString::fromStdString(folder + "resource.png")));
+}
+
+// Deleting a resource. R with its own group "R", group G2 of R and R2, a
+// pattern whose only step is group "R"; O1 in progress with a job on R and
+// two actual rows; O2 not started, its line L with lots 0 and 1 (lot 0 step
+// 1 on R, lot 1 step 0 of group "R", step 2 of lot 1 flagged unplanned); a
+// job of G2 on R2; line "A"/"B,C" with a job on R and line "A,B"/"C" with a
+// job on R2.
+const std::vector<std::string> kDeletion = {
+    "INSERT INTO M_RESOURCE (RES_ID, OUT_FG, ASY_FG, DISP_ID, DISP_CL) VALUES ('R', 0, 0, 1, 0)",
+    "INSERT INTO M_RESOURCE (RES_ID, OUT_FG, ASY_FG, DISP_ID, DISP_CL) VALUES ('R2', 0, 0, 2, 0)",
+    "INSERT INTO M_RESOURCE (RES_ID, OUT_FG, ASY_FG, DISP_ID, DISP_CL) VALUES ('単独', 0, 0, 3, 0)",
+    "INSERT INTO M_RESGROUP (RESGRP_ID, DISP_ID) VALUES ('R', 1), ('G2', 2), ('R2', 3), ('単独', 4)",
+    "INSERT INTO M_RESGRPDETAIL (RESGRP_ID, RES_ID) VALUES ('R', 'R'), ('G2', 'R'), ('G2', 'R2'), ('R2', 'R2'), "
+    "('単独', '単独')",
+    "INSERT INTO M_MNFPATTERN (MNFPTN_ID) VALUES ('P1'), ('P2')",
+    "INSERT INTO M_MNFPTNDETAIL (MNFPTN_ID, MNF_ID, RESGRP_ID) VALUES ('P1', 1, 'R'), ('P2', 1, 'G2')",
+    "INSERT INTO T_ORDER (ODR_ID, PR_NM, PAY_DT, STS_FG) VALUES ('O1', 'Xあいうえおかきくけこさしすせそたちつてと', "
+    "'20261220', 1), ('O2', '製品2', '20261225', 0), ('O4', '製品4', '20261225', 0), ('A', 'a', '20261225', 0), "
+    "('A,B', 'ab', '20261225', 0)",
+    "INSERT INTO T_ODRDETAIL (ODR_ID, DRW_ID, IND_FG, STS_FG) VALUES ('O1', 'D1', 1, 1), ('O2', 'L', 1, 0), "
+    "('O4', 'X', 1, 0), ('A', 'B,C', 1, 0), ('A,B', 'C', 1, 0)",
+    "INSERT INTO T_MNFINFO (ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID, SPC_ID, RESGRP_ID, RES_ID, ST_TM, ED_TM, DN_FG, "
+    "SC_FG, STS_FG, RLT_FG) VALUES "
+    "('O1', 'D1', 0, 0, 0, 'S1', 'G2', 'R', '202612100800', '202612101200', 1, 1, 1, 0), "
+    "('O2', 'L', 0, 0, 0, 'L00', 'G2', 'R2', '202612150800', '202612151200', 1, 1, 0, 0), "
+    "('O2', 'L', 0, 1, 0, 'L01', 'G2', 'R', '202612151300', '202612151500', 1, 1, 0, 0), "
+    "('O2', 'L', 0, 2, 0, 'L02', 'G2', NULL, NULL, NULL, 0, 0, 0, 0), "
+    "('O2', 'L', 1, 0, 0, 'L10', 'R', 'R', '202612160800', '202612161200', 1, 1, 0, 0), "
+    "('O2', 'L', 1, 1, 0, 'L11', 'G2', NULL, NULL, NULL, 0, 0, 0, 0), "
+    "('O2', 'L', 1, 2, 0, 'L12', 'G2', NULL, NULL, NULL, 0, 0, 0, 1), "
+    "('O4', 'X', 0, 0, 0, 'X00', 'G2', 'R2', '202612170800', '202612171200', 1, 1, 0, 0), "
+    "('A', 'B,C', 0, 0, 0, 'AB1', 'G2', 'R', '202612180800', '202612181200', 1, 1, 0, 0), "
+    "('A,B', 'C', 0, 0, 0, 'AB2', 'G2', 'R2', '202612180800', '202612181200', 1, 1, 0, 0)",
+    "INSERT INTO T_MNFDATA (SPC_ID, ST_TM, ODR_ID, DRW_ID, RES_ID) VALUES ('S1', '202612100800', 'O1', 'D1', 'R'), "
+    "('S1', '202612110800', 'O1', 'D1', 'R')",
+};
+
+const std::vector<const char*> kDeletionStamps = {"M_RESOURCE_CHANGED",   "M_RESGROUP_CHANGED",
+                                                  "M_MNFPATTERN_CHANGED", "T_ORDER_CHANGED",
+                                                  "T_ODRDETAIL_CHANGED",  "T_MNFINFO_CHANGED",
+                                                  "T_MNFDATA_CHANGED"};
+
+class ResourceDeletion : public Resentry {
+ protected:
+  void SetUp() override {
+    Resentry::SetUp();
+    for (const char* key : kDeletionStamps) store.SetValue(key, "20000101000000");
+  }
+  // The stamps that moved.
+  Rows Moved() {
+    Rows moved;
+    for (const char* key : kDeletionStamps)
+      if (store.FindValue(key) != "20000101000000") moved.push_back(key);
+    return moved;
+  }
+  Rows Dump() {
+    Rows all;
+    auto add = [&](const std::string& sql, const std::vector<std::string>& columns) {
+      for (const std::string& r : test::Rows(db, sql, columns)) all.push_back(r);
+    };
+    add("SELECT RES_ID FROM M_RESOURCE ORDER BY RES_ID", {"RES_ID"});
+    add("SELECT RESGRP_ID, RES_ID FROM M_RESGRPDETAIL ORDER BY 1, 2", {"RESGRP_ID", "RES_ID"});
+    add("SELECT RESGRP_ID FROM M_RESGROUP ORDER BY 1", {"RESGRP_ID"});
+    add("SELECT MNFPTN_ID FROM M_MNFPATTERN ORDER BY 1", {"MNFPTN_ID"});
+    add("SELECT ODR_ID, STS_FG FROM T_ORDER ORDER BY 1", {"ODR_ID", "STS_FG"});
+    add("SELECT ODR_ID, DRW_ID, IND_FG, STS_FG FROM T_ODRDETAIL ORDER BY 1, 2",
+        {"ODR_ID", "DRW_ID", "IND_FG", "STS_FG"});
+    add("SELECT SPC_ID, ST_TM FROM T_MNFDATA ORDER BY 1, 2", {"SPC_ID", "ST_TM"});
+    for (const std::string& r : Jobs()) all.push_back(r);
+    return all;
+  }
+  Rows Jobs() {
+    return test::Rows(db,
+                      "SELECT SPC_ID, RESGRP_ID, RES_ID, ST_TM, ED_TM, DN_FG, SC_FG, STS_FG, RLT_FG FROM T_MNFINFO "
+                      "ORDER BY SPC_ID",
+                      {"SPC_ID", "RESGRP_ID", "RES_ID", "ST_TM", "ED_TM", "DN_FG", "SC_FG", "STS_FG", "RLT_FG"});
+  }
+  void PressDelete(const char* name) {
+    const Rows list = Column("SGResources", 1);
+    const auto at = std::find(list.begin(), list.end(), name);
+    ASSERT_NE(at, list.end()) << name;
+    DoubleClick("SGResources", static_cast<int>(at - list.begin()) + 1);
+    ASSERT_EQ(Text("EdtResourceName"), name);
+    Find("EdtRemark")->setFocus();
+    Press("BtnDelete");
+  }
+  std::string Bytes() { return test::ReadFileBytes(test::TestBinDir() + file); }
+};
+
+TEST_F(ResourceDeletion, TheQuestionListsTheStartedOrdersAndTheFirstButtonDeletes) {
+  Open(kDeletion);
+  const Rows before = Dump();
+  test::NoteboxHook hook;
+  hook.Press(2);
+  PressDelete("R");
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  const std::vector<test::NoteLine> question = {
+      {"リソース名 : R", 0x0000FF},
+      {"を削除します。", 0},
+      {"また、このリソースを使用している以下の受注番号を同時に削除します。よろしいですか？", 0},
+      {"", 0},
+      {"受注番号" + std::string(14, ' ') + "製品名" + std::string(26, ' ') + "納期      ", 0xFF0000},
+      // 1 + 15 x 2 bytes: the sixteenth character would end at byte 33.
+      {"O1" + std::string(20, ' ') + "Xあいうえおかきくけこさしすせそ" + " " + "2026/12/20", 0},
+  };
+  EXPECT_EQ(hook.Messages()[0].lines, question);
+  EXPECT_EQ(Dump(), before) << "the second button changes nothing";
+  EXPECT_EQ(Moved(), Rows{});
+  EXPECT_EQ(Text("LblMode"), "修正/削除");
+
+  hook.Clear();
+  hook.Press(1);
+  Press("BtnDelete");
+  ASSERT_EQ(hook.Messages().size(), 1u) << "only the question";
+  EXPECT_EQ(test::Rows(db, "SELECT RES_ID FROM M_RESOURCE ORDER BY 1", {"RES_ID"}), (Rows{"R2", "単独"}));
+  EXPECT_EQ(test::Rows(db, "SELECT RESGRP_ID FROM M_RESGROUP ORDER BY 1", {"RESGRP_ID"}),
+            (Rows{"G2", "R2", "単独"}));
+  EXPECT_EQ(test::Rows(db, "SELECT MNFPTN_ID FROM M_MNFPATTERN", {"MNFPTN_ID"}), (Rows{"P2"}));
+  EXPECT_EQ(test::Rows(db, "SELECT ODR_ID, STS_FG FROM T_ORDER ORDER BY 1", {"ODR_ID", "STS_FG"}),
+            (Rows{"A|0", "A,B|0", "O2|0", "O4|0"}));
+  EXPECT_EQ(test::Value(db, "SELECT COUNT(*) AS V FROM T_MNFDATA"), "0");
+  EXPECT_EQ(Jobs(), (Rows{
+                        "AB1|G2||||0|0|0|0",
+                        "AB2|G2|R2|202612180800|202612181200|1|1|0|0",
+                        "L00|G2||||0|0|0|0",
+                        "L01|G2||||0|0|0|0",
+                        "L02|G2||||0|0|0|0",
+                        "L10|||||0|0|0|2",
+                        "L11|G2||||0|0|0|4",
+                        "L12|G2||||0|0|0|1",
+                        "X00|G2|R2|202612170800|202612171200|1|1|0|0",
+                    }));
+  EXPECT_EQ(test::Rows(db, "SELECT ODR_ID, DRW_ID, IND_FG FROM T_ODRDETAIL ORDER BY 1, 2",
+                       {"ODR_ID", "DRW_ID", "IND_FG"}),
+            (Rows{"A|B,C|1", "A,B|C|1", "O2|L|0", "O4|X|1"}));
+  EXPECT_EQ(test::Value(db, "SELECT UD_FNC || ' ' || UD_MOD AS V FROM T_MNFINFO WHERE SPC_ID='L11'"),
+            "TRltFlgControl::SetMnfInfoRTL 51resentry.qmx::stsclasses");
+  EXPECT_EQ(Text("LblMode"), "新規作成");
+  EXPECT_EQ(Column("SGResources", 1), (Rows{"R2", "単独"}));
+  EXPECT_EQ(Moved(), (Rows{kDeletionStamps.begin(), kDeletionStamps.end()}));
+}
+
+TEST_F(ResourceDeletion, AStaleOrderLineIsRolledUpAndAnnounced) {
+  Open({"INSERT INTO M_RESOURCE (RES_ID, OUT_FG, ASY_FG, DISP_ID, DISP_CL) VALUES ('Rx', 0, 0, 1, 0), "
+        "('Ry', 0, 0, 2, 0)",
+        "INSERT INTO M_RESGROUP (RESGRP_ID, DISP_ID) VALUES ('GX', 1)",
+        "INSERT INTO M_RESGRPDETAIL (RESGRP_ID, RES_ID) VALUES ('GX', 'Rx'), ('GX', 'Ry')",
+        "INSERT INTO T_ORDER (ODR_ID, PR_NM, PAY_DT, STS_FG) VALUES ('O3', 'p', '20261225', 0)",
+        "INSERT INTO T_ODRDETAIL (ODR_ID, DRW_ID, IND_FG, STS_FG) VALUES ('O3', 'L3', 1, 1)",
+        "INSERT INTO T_MNFINFO (ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID, SPC_ID, RESGRP_ID, RES_ID, ST_TM, ED_TM, "
+        "DN_FG, SC_FG, STS_FG, RLT_FG) VALUES ('O3', 'L3', 0, 0, 0, 'Z1', 'GX', 'Rx', '202612150800', "
+        "'202612151200', 1, 1, 1, 0)"});
+  test::NoteboxHook hook;
+  PressDelete("Rx");
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  EXPECT_EQ(test::Rows(db, "SELECT STS_FG, IND_FG FROM T_ODRDETAIL", {"STS_FG", "IND_FG"}), (Rows{"0|1"}));
+  EXPECT_EQ(Jobs(), (Rows{"Z1|GX||||0|0|0|0"}));
+  EXPECT_EQ(Moved(), (Rows{"M_RESOURCE_CHANGED", "T_ODRDETAIL_CHANGED", "T_MNFINFO_CHANGED"}));
+}
+
+TEST_F(ResourceDeletion, AResourceWithoutJobsGoesWithItsGroupAlone) {
+  Open(kDeletion);
+  const Rows before = Dump();
+  test::NoteboxHook hook;
+  PressDelete("単独");
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  EXPECT_EQ(hook.Messages()[0].lines,
+            (std::vector<test::NoteLine>{{"リソース名 : 単独", 0x0000FF}, {"を削除します。よろしいですか？", 0}}));
+  Rows expected;
+  for (const std::string& r : before)
+    if (r.find("単独") == std::string::npos) expected.push_back(r);
+  EXPECT_EQ(Dump(), expected);
+  EXPECT_EQ(Moved(), (Rows{"M_RESOURCE_CHANGED", "M_RESGROUP_CHANGED"}));
+}
+
+TEST_F(ResourceDeletion, AFailureRollsEverythingBackAndStampsNothing) {
+  // The roll-up of the result flags fails.
+  std::vector<std::string> sql = kDeletion;
+  sql.push_back("CREATE TRIGGER t_stop BEFORE UPDATE OF RLT_FG ON T_MNFINFO WHEN NEW.RLT_FG = 2 BEGIN "
+                "SELECT RAISE(ABORT, '結果フラグは変更できません'); END;");
+  Open(sql);
+  Rows before = Dump();
+  test::NoteboxHook hook;
+  PressDelete("R");
+  ASSERT_EQ(hook.Messages().size(), 2u);
+  const std::vector<test::NoteLine>& box = hook.Messages()[1].lines;
+  ASSERT_EQ(box.size(), 3u);
+  EXPECT_NE(box[0].text.find("結果フラグは変更できません"), std::string::npos) << box[0].text;
+  EXPECT_EQ(box[2].text, "エラーが発生しました。");
+  EXPECT_EQ(Dump(), before);
+  EXPECT_EQ(Moved(), Rows{});
+  EXPECT_EQ(Text("LblMode"), "修正/削除");
+  host.loader.ClosePlugins();
+  DbTest::TearDown();
+  DbTest::SetUp();
+
+  // A count fails: M_MNFPATTERN is hidden behind a view without the column
+  // the count asks for.
+  Open(kDeletion);
+  before = Dump();
+  const std::string bytes = Bytes();
+  ASSERT_EQ(Exec(db, "CREATE TEMP VIEW M_MNFPATTERN AS SELECT REMARK FROM main.M_MNFPATTERN"), "");
+  hook.Clear();
+  PressDelete("R");
+  ASSERT_EQ(hook.Messages().size(), 2u);
+  const std::string first = hook.Messages()[1].lines[0].text;
+  EXPECT_NE(first.find("SELECT COUNT(*) AS DATA_CNT FROM M_MNFPATTERN"), std::string::npos) << first;
+  ASSERT_EQ(Exec(db, "DROP VIEW temp.M_MNFPATTERN"), "");
+  EXPECT_EQ(Dump(), before);
+  EXPECT_EQ(Bytes(), bytes);
+  EXPECT_EQ(Moved(), Rows{});
 }
 
 }  // namespace

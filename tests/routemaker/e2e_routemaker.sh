@@ -3,7 +3,10 @@
 # with xdotool: log in, press "工順作成" (the second button of the bar): the
 # order lines of a shopgen shop of 2,000 jobs and the step matrix of the
 # current line; type a search word, press 検索, click the second line of the
-# result. The program's wall clock is stopped at 2026-12-14 09:00 with
+# result; double-click the first line (all its jobs have a group), switch
+# to 工程追加, add a step with a group of the list and a per-part time of 1
+# hour, 保存: its jobs are in the data file and the screen is back in browse
+# mode. The program's wall clock is stopped at 2026-12-14 09:00 with
 # libfaketime (FAKETIME_LIB from ctest). It runs a copy of the program
 # folder in t/e2e_routemaker/prog of the test program folder; the
 # screenshots join the host's in t/e2e/ (routemaker-*.png).
@@ -26,6 +29,7 @@ cd "$out/prog"
 export QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8
 export FAKETIME="2026-12-14 09:00:00" DONT_FAKE_MONOTONIC=1
 export LSAN_OPTIONS="suppressions=$here/../host/lsan_xcb.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+key=$(sed -n 's/^DatabasePassword=//p' mirelo.conf)
 source "$here/../host/e2e_lib.sh"
 start_display
 
@@ -66,9 +70,37 @@ xdotool mousemove --window "$main" 700 20
 settled_shot "$out/routemaker-line.png"
 cp "$out/routemaker-line.png" "$keep/"
 
+# Editing that line: the pane opens under the matrix (modify mode: the line
+# has jobs). Positions on the 1280 x 800 window: the right panel from x 552,
+# the pane's radios at y 577, its group list from y 591.
+sql() { printf "PRAGMA key='%s';\n%s\n" "$key" "$1" | sqlcipher MIRELO.DAT; }
+line_jobs="SELECT COUNT(*) FROM T_MNFINFO WHERE ODR_ID = '2604-0001' AND DRW_ID = 'BR-99445-C';"
+before=$(sql "$line_jobs")
+xdotool mousemove --window "$main" "$list_x" "$row1_y" click --repeat 2 --delay 80 1
+sleep 1
+xdotool mousemove --window "$main" 590 577 click 1
+sleep 0.5
+xdotool mousemove --window "$main" 600 605 click 1
+xdotool mousemove --window "$main" 818 629 click 1
+xdotool type --delay 20 "1"
+xdotool mousemove --window "$main" 750 725 click 1
+sleep 1
+xdotool mousemove --window "$main" 700 20
+settled_shot "$out/routemaker-append.png"
+cp "$out/routemaker-append.png" "$keep/"
+xdotool mousemove --window "$main" 1172 577 click 1
+sleep 2
+xdotool mousemove --window "$main" 700 20
+settled_shot "$out/routemaker-saved.png"
+cp "$out/routemaker-saved.png" "$keep/"
+
 xdotool mousemove --window "$main" 40 28 click 1
 question=$(wait_window "$first" "確認" 30) || fail "no exit question"
 press "$question" Return
 wait_exit "$first" 120 || fail "the program did not end"
 [ "$code" = 0 ] || fail "the program ended with $code"
+after=$(sql "$line_jobs")
+[ "$after" -gt "$before" ] || fail "the new step is not in the data file ($before jobs, then $after)"
+[ "$(sql "SELECT COUNT(*) FROM T_MNFINFO WHERE ODR_ID = '2604-0001' AND DRW_ID = 'BR-99445-C' AND MNF_TM = 60 AND MNF_ID = (SELECT MAX(MNF_ID) FROM T_MNFINFO WHERE ODR_ID = '2604-0001' AND DRW_ID = 'BR-99445-C');")" -ge 1 ] ||
+  fail "the new last step does not take 60 minutes"
 echo "the routing screen: $keep/routemaker-*.png"

@@ -7,10 +7,13 @@
 #include <dlfcn.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QListWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "core/valstorecall.h"
 #include "dbtest.h"
@@ -101,6 +104,47 @@ class RoutingScreen : public test::DbTest {
                                  drw + "', 'x', 1, 0, 0, 0)"),
               "");
   }
+
+
+  // ---- The step input pane
+  void DoubleClickLine(const char* odrDrw) {
+    for (int r = 1; r < Prop("rowCount"); ++r) {
+      if (CellText(0, r) + "/" + CellText(1, r) != odrDrw) continue;
+      QTest::mouseClick(GridViewport(), Qt::LeftButton, {}, CellRect(2, r).center());
+      QTest::mouseDClick(GridViewport(), Qt::LeftButton, {}, CellRect(2, r).center());
+      return;
+    }
+    ADD_FAILURE() << odrDrw << " is not listed";
+  }
+  QListWidget* Groups() { return Find<QListWidget>("LBGroups"); }
+  QLineEdit* Edit(const char* name) { return Find<QLineEdit>(name); }
+  QPushButton* Button(const char* name) { return Find<QPushButton>(name); }
+  void ChooseGroup(const char* group) {
+    Groups()->setCurrentRow(-1);
+    for (int i = 0; i < Groups()->count(); ++i)
+      if (Groups()->item(i)->text().toStdString().rfind(std::string(group) + ",", 0) == 0 ||
+          Groups()->item(i)->text().toStdString() == group)
+        Groups()->setCurrentRow(i);
+  }
+  void PerPart(const char* hours, const char* minutes) {
+    Edit("EdtMNF_TMHour")->setText(QString::fromUtf8(hours));
+    Edit("EdtMNF_TMTime")->setText(QString::fromUtf8(minutes));
+  }
+  void Leave(QWidget* edit) {
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(edit, &out);
+  }
+  void Press(const char* button) { QTest::mouseClick(Button(button), Qt::LeftButton); }
+  std::string FocusName() {
+    QWidget* w = QApplication::focusWidget();
+    return w != nullptr ? w->objectName().toStdString() : std::string();
+  }
+  static std::vector<std::string> Texts(const test::NoteMessage& m) {
+    std::vector<std::string> lines;
+    for (const auto& l : m.lines) lines.push_back(l.text);
+    return lines;
+  }
+  int Steps() { return ChartProp("ganttColCount"); }
 
   TValStoreCall store;
   test::TPluginHost host;
@@ -238,11 +282,226 @@ TEST_F(RoutingScreen, TheScreenOpensNoConnectionOfItsOwn) {
   ASSERT_TRUE(hook.Installed());
   db.ForceCloseDatabase();
   Open();
-  EXPECT_EQ(hook.Messages().size(), 1u) << "the list's error";
+  EXPECT_EQ(hook.Messages().size(), 2u) << "the list's error, then the group list's";
   EXPECT_EQ(Text("LblCount"), "登録数 0 件");
   EXPECT_EQ(Rows(), "0");
   EXPECT_EQ(test::Value(db, "SELECT COUNT(*) AS V FROM T_ORDER").rfind("ERROR: ", 0), 0u)
       << "the process's connection stays closed";
+}
+
+TEST_F(RoutingScreen, StepInputIsCheckedBeforeItReachesTheRouting) {
+  ASSERT_EQ(test::Exec(db, "UPDATE T_ODRDETAIL SET QTY_CT = 100 WHERE DRW_ID = 'N-1'"), "");
+  test::NoteboxHook hook;
+  ASSERT_TRUE(hook.Installed());
+  Publish("C300", "N-1");
+  Open();
+  DoubleClickLine("C300/N-1");
+  ASSERT_TRUE(Find("PnlInputPane")->isVisible()) << "editing a line without jobs: append mode";
+  EXPECT_EQ(Button("BtnSaveDetail")->text().toStdString(), "追加");
+  EXPECT_EQ(Text("LblQTY_CT3"), "100[個]");
+  EXPECT_FALSE(Grid()->isEnabled()) << "the list is locked while editing";
+  struct Case {
+    const char* group;
+    const char* hours;
+    const char* minutes;
+    std::vector<std::string> lines;
+    const char* focus;
+  };
+  const std::vector<Case> cases = {
+      {"A", "30", "1",
+       {"\"単加工時間\"", "総加工時間(単加工時間×加工数量)が大きくなりすぎます。", "適切な値を入力してください。"},
+       "EdtMNF_TMHour"},
+      {"A", "9999", "9999",
+       {"\"単加工時間\"", "総加工時間(単加工時間×加工数量)が大きくなりすぎます。", "適切な値を入力してください。"},
+       "EdtMNF_TMHour"},
+      {nullptr, "1", "0", {"\"リソースグループ\"", "選択されていません。"}, "LBGroups"},
+      {"A", "", "", {"\"単加工時間\"", "入力が行われていません。"}, "EdtMNF_TMHour"},
+      {"A", "", "0", {"\"単加工時間\"", "入力が行われていません。"}, "EdtMNF_TMHour"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.hours) + " h " + c.minutes + " min");
+    hook.Clear();
+    if (c.group != nullptr) ChooseGroup(c.group); else Groups()->setCurrentRow(-1);
+    PerPart(c.hours, c.minutes);
+    Press("BtnSaveDetail");
+    ASSERT_EQ(hook.Messages().size(), 1u);
+    EXPECT_EQ(Texts(hook.Messages()[0]), c.lines);
+    EXPECT_EQ(FocusName(), c.focus);
+    EXPECT_EQ(Steps(), 1) << "nothing added";
+    EXPECT_EQ(Selected(), "");
+  }
+  // 30 h 0 min of 100 parts: exactly 180000 minutes pass.
+  hook.Clear();
+  ChooseGroup("A");
+  PerPart("30", "0");
+  Press("BtnSaveDetail");
+  EXPECT_TRUE(hook.Messages().empty());
+  EXPECT_NE(Selected(), "") << "the new step's job is selected";
+  EXPECT_EQ(Steps(), 1);
+  EXPECT_EQ(Rows(), "0");
+  EXPECT_TRUE(Find("TransModify")->isEnabled());
+  EXPECT_TRUE(Button("BtnSave")->isEnabled());
+}
+
+TEST_F(RoutingScreen, TotalAndPerPartTimesFollowEachOther) {
+  ASSERT_EQ(test::Exec(db, "UPDATE T_ODRDETAIL SET QTY_CT = 3 WHERE DRW_ID = 'N-1'"), "");
+  Publish("C300", "N-1");
+  Open();
+  DoubleClickLine("C300/N-1");
+  Edit("EdtMNF_SMHour")->setText("10");
+  Leave(Edit("EdtMNF_SMHour"));
+  EXPECT_EQ(Edit("EdtMNF_TMHour")->text().toStdString(), "3");
+  EXPECT_EQ(Edit("EdtMNF_TMTime")->text().toStdString(), "20") << "600 div 3 = 200 minutes";
+  EXPECT_EQ(Text("LblMNF_SM"), "10.00[H]");
+  EXPECT_EQ(Text("LblMNF_TM"), "3.33[H]");
+  Edit("EdtMNF_TMHour")->setText("1");
+  Edit("EdtMNF_TMTime")->setText("");
+  Leave(Edit("EdtMNF_TMTime"));
+  EXPECT_EQ(Edit("EdtMNF_SMHour")->text().toStdString(), "3");
+  EXPECT_EQ(Edit("EdtMNF_SMTime")->text().toStdString(), "");
+  EXPECT_FALSE(Find("LblMNF_TMTitle")->property("flash").toBool());
+  Edit("EdtMNF_TMHour")->setText("");
+  EXPECT_TRUE(Find("LblMNF_TMTitle")->property("flash").toBool()) << "no per-part time: the title flashes";
+}
+
+TEST_F(RoutingScreen, APatternWalkSkipsAGroupMissingFromTheList) {
+  test::NoteboxHook hook;
+  Publish("C300", "N-1");
+  Open();
+  // Another workstation adds D and its pattern step after the list was read.
+  ASSERT_EQ(test::Exec(db, "INSERT INTO M_RESGROUP (RESGRP_ID, DISP_ID) VALUES ('D', 2)"), "");
+  ASSERT_EQ(test::Exec(db, "INSERT INTO M_MNFPTNDETAIL (MNFPTN_ID, MNF_ID, RESGRP_ID) VALUES ('P1', 2, 'D')"), "");
+  DoubleClickLine("C300/N-1");
+  ASSERT_TRUE(Button("BtnAddPattern")->isVisible());
+
+  // Escape cancels: no walk.
+  QTimer::singleShot(0, [] {
+    QWidget* chooser = QApplication::activeModalWidget();
+    ASSERT_NE(chooser, nullptr);
+    QTest::keyClick(chooser, Qt::Key_Escape);
+  });
+  Press("BtnAddPattern");
+  EXPECT_FALSE(Find("LblUsePattern")->isVisible());
+  EXPECT_TRUE(Groups()->isEnabled());
+
+  // Enter on OK chooses.
+  QTimer::singleShot(0, [] {
+    QWidget* chooser = QApplication::activeModalWidget();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->findChild<QLabel*>("LblPatternCount")->text().toStdString(), "登録数 1 件");
+    QWidget* ok = chooser->findChild<QPushButton*>("BtnOK");
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Return);
+  });
+  Press("BtnAddPattern");
+  EXPECT_TRUE(Find("LblUsePattern")->isVisible());
+  EXPECT_EQ(Text("LblUsePattern"), "パターン追加状況 1 / 3");
+  EXPECT_EQ(Find("LblUsePattern")->toolTip().toStdString(), "パターンの内容：A → D → C");
+  EXPECT_EQ(Groups()->currentItem()->text().toStdString(), "A,旋盤");
+  EXPECT_FALSE(Groups()->isEnabled()) << "the pattern fixes the group";
+  EXPECT_EQ(Button("BtnCancelDetail")->text().toStdString(), "中断");
+  PerPart("1", "0");
+  QApplication::processEvents();
+  const std::string dir = test::TestBinDir() + "t/routemaker/";
+  QDir().mkpath(QString::fromStdString(dir));
+  EXPECT_TRUE(Form()->grab().save(QString::fromStdString(dir + "append.png")));
+  Press("BtnSaveDetail");
+  EXPECT_EQ(Text("LblUsePattern"), "パターン追加状況 3 / 3") << "D is not in the list";
+  EXPECT_EQ(Groups()->currentItem()->text().toStdString(), "C,検査");
+  PerPart("0", "30");
+  Press("BtnSaveDetail");
+  EXPECT_FALSE(Find("LblUsePattern")->isVisible());
+  EXPECT_TRUE(Groups()->isEnabled());
+  EXPECT_EQ(Button("BtnCancelDetail")->text().toStdString(), "取消");
+  EXPECT_EQ(Steps(), 2);
+  EXPECT_TRUE(hook.Messages().empty());
+}
+
+TEST_F(RoutingScreen, StepsMoveAndGoAndTheSaveWritesThemWithItsStamps) {
+  test::NoteboxHook hook;
+  Publish("C100", "A1-7");
+  Open();
+  DoubleClickLine("C100/A1-7");
+  ASSERT_EQ(Selected(), "S-100");
+  EXPECT_EQ(Button("BtnSaveDetail")->text().toStdString(), "変更") << "a job is selected: modify mode";
+  const int w = ChartProp("ganttColWidth"), h = ChartProp("ganttRowHeight");
+  QTest::mouseClick(MainBox(), Qt::LeftButton, {}, QPoint(w + w / 2, h / 2));
+  ASSERT_EQ(Selected(), "S-101");
+  QTest::keyClick(Chart(), Qt::Key_Right);
+  EXPECT_EQ(Selected(), "S-101");
+  EXPECT_EQ(Form()->property("selectedJob").toString().toStdString(), "S-101");
+  // S-101 now stands third; its delete answered with the second button.
+  hook.Press(2);
+  QTest::keyClick(Chart(), Qt::Key_Delete);
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  EXPECT_EQ(Texts(hook.Messages()[0])[1], "選択されている工程を削除します。");
+  EXPECT_EQ(Steps(), 3) << "the second button changes nothing";
+  QTest::mouseClick(MainBox(), Qt::LeftButton, {}, QPoint(w / 2, h / 2));
+  ASSERT_EQ(Selected(), "S-100");
+  hook.Press(1);
+  QTest::keyClick(Chart(), Qt::Key_Delete);
+  EXPECT_EQ(Steps(), 2);
+  EXPECT_EQ(Selected(), "S-102") << "the step that moved into its place";
+
+  store.SetValue("T_ODRDETAIL_CHANGED", "");
+  store.SetValue("T_MNFINFO_CHANGED", "");
+  hook.Clear();
+  Press("BtnSave");
+  EXPECT_TRUE(hook.Messages().empty());
+  EXPECT_EQ(test::Value(db, "SELECT GROUP_CONCAT(SPC_ID || ':' || CNT_ID || MNF_ID, ' ') AS V FROM "
+                            "(SELECT * FROM T_MNFINFO WHERE DRW_ID = 'A1-7' ORDER BY CNT_ID, MNF_ID)"),
+            "S-102:00 S-101:01 S-112:10 S-111:11");
+  EXPECT_NE(store.FindValue("T_ODRDETAIL_CHANGED"), "");
+  EXPECT_NE(store.FindValue("T_MNFINFO_CHANGED"), "");
+  EXPECT_FALSE(Find("PnlInputControl")->isVisible()) << "back in browse mode";
+  EXPECT_TRUE(Grid()->isEnabled());
+  AddLine("Z-1");
+  BeforeActive();
+  EXPECT_EQ(Lines().size(), 3u) << "its own stamps reload nothing";
+}
+
+TEST_F(RoutingScreen, CancelDropsTheAdditionsAndAFailedSavePublishesNothing) {
+  test::NoteboxHook hook;
+  Publish("C200", "B2-7");
+  Open();
+  DoubleClickLine("C200/B2-7");
+  QTest::mouseClick(Find("TransAppend"), Qt::LeftButton);
+  ChooseGroup("A");
+  PerPart("1", "0");
+  Press("BtnSaveDetail");
+  EXPECT_EQ(Steps(), 4);
+  Press("BtnCancel");
+  EXPECT_EQ(Steps(), 3) << "the stored routing again";
+  EXPECT_FALSE(Find("PnlInputControl")->isVisible());
+
+  // Modify: the started step (S-710, status 1) cannot go.
+  DoubleClickLine("C200/B2-7");
+  const int w = ChartProp("ganttColWidth"), h = ChartProp("ganttRowHeight");
+  QTest::mouseClick(MainBox(), Qt::LeftButton, {}, QPoint(w + w / 4, h / 2));
+  ASSERT_EQ(Selected(), "S-710");
+  EXPECT_FALSE(Button("BtnDelete")->isEnabled());
+  hook.Clear();
+  QMetaObject::invokeMethod(Button("BtnDelete"), "clicked");
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  EXPECT_EQ(Texts(hook.Messages()[0]), (std::vector<std::string>{"工順作成", "", "実績が入力されているため削除できません。"}));
+
+  // A save that fails publishes nothing and stays in edit mode.
+  Press("BtnCancel");
+  DoubleClickLine("C100/A1-7");
+  QTest::mouseClick(Find("TransAppend"), Qt::LeftButton);
+  ChooseGroup("A");
+  PerPart("1", "0");
+  Press("BtnSaveDetail");
+  store.SetValue("T_ODRDETAIL_CHANGED", "");
+  store.SetValue("T_MNFINFO_CHANGED", "");
+  hook.Clear();
+  ASSERT_TRUE(Button("BtnSave")->isEnabled());
+  db.ForceCloseDatabase();
+  Press("BtnSave");
+  EXPECT_EQ(hook.Messages().size(), 1u);
+  EXPECT_EQ(store.FindValue("T_ODRDETAIL_CHANGED"), "");
+  EXPECT_EQ(store.FindValue("T_MNFINFO_CHANGED"), "");
+  EXPECT_TRUE(Find("PnlInputControl")->isVisible());
 }
 
 }  // namespace

@@ -26,3 +26,10 @@ INSERT INTO T_MNFINFO (ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID, SPC_ID, LNK_ID, M
   ('C200', 'B2-7', 0, 2, 0, 'S-720', 'L720', 6, 15, 'G3', NULL, 0, 0, 0, 1, '検査', 0, 1, 0),
   ('C200', 'B2-7', 1, 0, 0, 'S-800', 'L800', 4, 30, 'G1', NULL, 0, 0, 0, 0, NULL, 0, 1, 0),
   ('C200', 'B2-7', 1, 1, 0, 'S-810', 'L810', 4, 90, 'G2', NULL, 0, 0, 0, 0, NULL, 0, 1, 0);
+
+-- Resource groups (D comes later, as from another workstation) and the
+-- pattern A, D, C whose D step the tests add with D.
+INSERT INTO M_RESGROUP (RESGRP_ID, DISP_ID, REMARK) VALUES
+  ('A', 1, '旋盤'), ('C', 3, '検査'), ('G1', 4, NULL), ('G2', 5, NULL), ('G3', 6, NULL);
+INSERT INTO M_MNFPATTERN (MNFPTN_ID, REMARK) VALUES ('P1', '標準');
+INSERT INTO M_MNFPTNDETAIL (MNFPTN_ID, MNF_ID, RESGRP_ID) VALUES ('P1', 1, 'A'), ('P1', 3, 'C');

@@ -134,6 +134,57 @@ bool TRltFlgControl::UpdateOdrDetailRTL(std::string_view odrId, int orderFlag) {
                          FormatAuditSql(kUpdateLinesFlag, audit, {none, odr, held}), OdrDetailChanged, ErrorText);
 }
 
+bool TRltFlgControl::SetMnfInfoRTL() {
+  OdrDetailChanged = MnfInfoChanged = false;
+  ErrorText.clear();
+  // The record sets are read whole when they open, so updating the table
+  // while walking them is safe.
+  TQuery orphans(&database_);
+  if (!Open(orphans, "SELECT * FROM T_MNFINFO WHERE RESGRP_ID NOT IN (SELECT RESGRP_ID FROM M_RESGROUP)",
+            ErrorText))
+    return false;
+  for (; !orphans.IsEOF(); orphans.MoveNext()) {
+    const TAuditInfo audit = TAuditInfo::Make("TRltFlgControl::SetMnfInfoRTL", kSourceUnit, clock_.Now());
+    const std::string sql = FormatAuditSql(
+        "UPDATE T_MNFINFO SET RESGRP_ID = NULL, RLT_FG = %d, UD_DT = <UD_DT>, UD_MOD = <UD_MOD>, UD_FNC = <UD_FNC>, "
+        "UD_USR = <UD_USR> WHERE (SPC_ID = %s)",
+        audit, {DeficientFlag(ColumnInt(orphans, "RLT_FG")), QuoteSql(orphans.Fetch("SPC_ID"))});
+    if (!Execute(database_, sql, ErrorText)) return false;
+    MnfInfoChanged = true;
+  }
+  TQuery jobs(&database_);
+  if (!Open(jobs,
+            "SELECT ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID, RLT_FG FROM T_MNFINFO WHERE (SPC_ID IN (SELECT SPC_ID "
+            "FROM T_MNFINFO WHERE RESGRP_ID IS NULL))",
+            ErrorText))
+    return false;
+  for (; !jobs.IsEOF(); jobs.MoveNext()) {
+    const std::string odr = QuoteSql(jobs.Fetch("ODR_ID")), drw = QuoteSql(jobs.Fetch("DRW_ID"));
+    const int cnt = ColumnInt(jobs, "CNT_ID"), mnf = ColumnInt(jobs, "MNF_ID"), dtl = ColumnInt(jobs, "DTL_ID");
+    TQuery later(&database_);
+    if (!Open(later,
+              Format("SELECT ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID, RLT_FG FROM T_MNFINFO WHERE (ODR_ID = %s) AND "
+                     "(DRW_ID = %s) AND (CNT_ID = %d) AND ((MNF_ID > %d) OR ((MNF_ID = %d) AND (DTL_ID > %d)))",
+                     {odr, drw, cnt, mnf, mnf, dtl}),
+              ErrorText))
+      return false;
+    for (; !later.IsEOF(); later.MoveNext()) {
+      const int flag = ColumnInt(later, "RLT_FG");
+      if ((flag & (RLT_UNPLANNED | RLT_DEFICIENT)) != 0) continue;
+      const TAuditInfo audit = TAuditInfo::Make("TRltFlgControl::SetMnfInfoRTL", kSourceUnit, clock_.Now());
+      const std::string sql = FormatAuditSql(
+          "UPDATE T_MNFINFO SET RLT_FG = %d, UD_DT = <UD_DT>, UD_MOD = <UD_MOD>, UD_FNC = <UD_FNC>, UD_USR = "
+          "<UD_USR> WHERE (ODR_ID = %s) AND (DRW_ID = %s) AND (CNT_ID = %d) AND (MNF_ID = %d) AND (DTL_ID = %d)",
+          audit,
+          {NoDeficiencyFlag(flag), odr, drw, ColumnInt(later, "CNT_ID"), ColumnInt(later, "MNF_ID"),
+           ColumnInt(later, "DTL_ID")});
+      if (!Execute(database_, sql, ErrorText)) return false;
+      MnfInfoChanged = true;
+    }
+  }
+  return true;
+}
+
 // ---- TStatusUpdate
 
 TStatusUpdate::TStatusUpdate(TDatabase& database, const TClock& clock) : database_(database), clock_(clock) {}

@@ -98,6 +98,12 @@ class TRltFlgControl {
   // 2 or 3 are never touched. Clears the flags and ErrorText first; sets
   // OdrDetailChanged when lines were updated.
   [[nodiscard]] bool UpdateOdrDetailRTL(std::string_view odrId, int orderFlag);
+  // After groups were deleted: every job whose group no longer exists loses
+  // it and is flagged deficient; the later steps of the lots of all jobs
+  // without a group that are flagged neither unplanned nor deficient get the
+  // held bit. Only sets flags, never clears one to 0. Clears the flags and
+  // ErrorText first; sets MnfInfoChanged for every job it updated.
+  [[nodiscard]] bool SetMnfInfoRTL();
 
  private:
   TDatabase& database_;

@@ -1,0 +1,140 @@
+// The resource screen on the real form over a default shopgen shop (30
+// resources, 147 history rows, 325 frames), read through dbbridge.so, today
+// 2026-12-14. Timed: the first activation (the form made, the list, the
+// column widths, the total groups, a full paint); a double-click on a
+// resource (its resource row, history rows and totals, a paint); and the
+// save of its newest history row with its frames (the checks, the
+// statements in one transaction, the stamp, the history shown again).
+// Targets: under 100 ms, 50 ms and 50 ms.
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "components/stringgrid.h"
+#include "core/database.h"
+#include "core/query.h"
+#include "core/valstorecall.h"
+#include "datafile.h"
+#include "frmmain.h"
+#include "qtmain.h"
+#include "shopgen/shopgen.h"
+
+namespace {
+
+using namespace mirelo;
+
+[[noreturn]] void Fail(const std::string& what) {
+  std::fprintf(stderr, "bench_resentry: %s\n", what.c_str());
+  std::exit(1);
+}
+
+struct Fixture {
+  TDatabase db;
+  TValStoreCall store;
+  TFixedClock clock{TDateTimeEx::FromParts(2026, 12, 14, 9, 0)};
+
+  Fixture() {
+    std::string error;
+    const std::string file = test::MakeDataFile("bench-resentry", {shopgen::GenerateShop({})}, &error);
+    if (file.empty()) Fail(error);
+    error = db.OpenDatabase(file);
+    if (!error.empty()) Fail(error);
+  }
+};
+
+Fixture& Shop() {
+  static Fixture fixture;
+  return fixture;
+}
+
+void Paint(QWidget& form) {
+  QImage image(form.size(), QImage::Format_RGB32);
+  form.render(&image);
+  benchmark::DoNotOptimize(image.bits());
+}
+
+std::unique_ptr<resentry::TFrmMain> MakeForm() {
+  auto form = std::make_unique<resentry::TFrmMain>(nullptr, Shop().clock);
+  form->resize(1100, 640);
+  return form;
+}
+
+TStringGrid& Grid(QWidget& form, const char* name) {
+  auto* grid = form.findChild<TStringGrid*>(name);
+  if (grid == nullptr) Fail(name);
+  return *grid;
+}
+
+// The resource with the most history rows: the heaviest double-click.
+int BusiestRow(QWidget& form) {
+  TQuery query(&Shop().db);
+  if (!query.OpenRecordSet("SELECT RES_ID FROM M_RESDETAIL GROUP BY RES_ID ORDER BY COUNT(*) DESC, RES_ID LIMIT 1"))
+    Fail(query.GetLastError());
+  const std::string name = query.Fetch("RES_ID");
+  TStringGrid& list = Grid(form, "SGResources");
+  for (int r = 1; r < list.RowCount(); ++r)
+    if (list.Cell(1, r) == name) return r;
+  Fail("no row of " + name);
+}
+
+void BM_FirstActivation(benchmark::State& state) {
+  Shop();
+  for (auto _ : state) {
+    auto form = MakeForm();
+    form->Activate();
+    Paint(*form);
+    state.PauseTiming();
+    if (Grid(*form, "SGResources").RowCount() != 31) Fail("not 30 resources");
+    form.reset();
+    state.ResumeTiming();
+  }
+}
+
+void BM_DoubleClickAResource(benchmark::State& state) {
+  auto form = MakeForm();
+  form->Activate();
+  const int row = BusiestRow(*form);
+  for (auto _ : state) {
+    Grid(*form, "SGResources").SetRow(row);
+    form->SGResourcesDblClick();
+    Paint(*form);
+    state.PauseTiming();
+    if (Grid(*form, "SGDetail").RowCount() < 3) Fail("no history shown");
+    form->BtnCancelClick();
+    state.ResumeTiming();
+  }
+}
+
+void BM_SaveAHistoryRow(benchmark::State& state) {
+  auto form = MakeForm();
+  form->Activate();
+  Grid(*form, "SGResources").SetRow(BusiestRow(*form));
+  form->SGResourcesDblClick();
+  TStringGrid& detail = Grid(*form, "SGDetail");
+  const std::string stamp = Shop().store.FindValue("M_RESOURCE_CHANGED");
+  for (auto _ : state) {
+    state.PauseTiming();
+    detail.SetRow(detail.RowCount() - 1);
+    form->SGDetailClick(true);
+    Shop().store.SetValue("M_RESOURCE_CHANGED", "");
+    state.ResumeTiming();
+    form->BtnDetailSaveClick();
+    Paint(*form);
+    state.PauseTiming();
+    if (Shop().store.FindValue("M_RESOURCE_CHANGED").empty()) Fail("the save did not go through");
+    state.ResumeTiming();
+  }
+  Shop().store.SetValue("M_RESOURCE_CHANGED", stamp);
+}
+
+BENCHMARK(BM_FirstActivation)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DoubleClickAResource)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAHistoryRow)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return mirelo::bench::RunWithApplication(argc, argv); }

@@ -1,0 +1,281 @@
+// The amount table by order as the host runs it: 86ordamtrep.qmx loaded
+// through the real loader of the group "Reports" on the report shop, on the
+// host's connection, the clock stopped at 2026-12-14 09:00. Its filter
+// pane, the reload's checks, the latest-actual box, the customer combo at a
+// rebuilding activation, and its pages printed to PDF through the print
+// button; the form and every page kept as pictures in t/ordamtrep/.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <cstdio>
+#include <regex>
+
+#include "components/transcheck.h"
+#include "core/valstorecall.h"
+#include "dbtest.h"
+#include "frmmain.h"
+#include "model/updatecontrol.h"
+#include "noteboxhook.h"
+#include "pluginhost.h"
+#include "reportshop.h"
+#include "testsupport.h"
+
+namespace mirelo {
+namespace {
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+// O4, finished, with its work and actuals in the month before the day; O1
+// and O4 of the customer Ａ商事, O2 of Ｂ工業.
+const char kFinishedWork[] = R"(
+UPDATE T_ORDER SET CST_NM = 'Ａ商事' WHERE ODR_ID = 'O1';
+UPDATE T_ORDER SET CST_NM = 'Ｂ工業' WHERE ODR_ID = 'O2';
+INSERT INTO T_ORDER (ODR_ID, PR_NM, CST_NM, PAY_DT, BUD_CT, QTY_CT, STS_FG) VALUES
+  ('O4', '製品Ｄ', 'Ａ商事', '20261205', 50000, 2, 2);
+INSERT INTO T_ODRDETAIL (ODR_ID, DRW_ID, PT_NM, PAY_DT, QTY_CT, STS_FG) VALUES ('O4', 'D1', '部品Ｄ１', '20261205', 2, 2);
+INSERT INTO T_MNFINFO (ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID, SPC_ID, LNK_ID, MNF_CT, MNF_TM, RESGRP_ID, RES_ID,
+                       ST_TM, ED_TM, DN_FG, STS_FG, RLT_FG) VALUES
+  ('O4', 'D1', 1, 10, 0, '26-R11', '26-R11', 2, 60, 'G1', 'M1', '202612010800', '202612011200', 0, 2, 0),
+  ('O4', 'D1', 1, 20, 0, '26-R12', '26-R12', 1, 120, 'G1', 'M2', '202612020800', '202612021000', 0, 2, 0);
+INSERT INTO T_MNFDATA (SPC_ID, ST_TM, ODR_ID, DRW_ID, RES_ID, ED_TM, MNF_SM, MNF_CT, MNF_TM, STS_FG) VALUES
+  ('26-R11', '202612010800', 'O4', 'D1', 'M1', '202612011230', 150, 2, 75, 2),
+  ('26-R12', '202612020800', 'O4', 'D1', 'M2', '202612020930', 90, 1, 90, 2);
+)";
+
+// A finished order of a new customer, written as another screen would.
+const char* const kAnotherFinishedOrder[] = {
+    "INSERT INTO T_ORDER (ODR_ID, PR_NM, CST_NM, PAY_DT, BUD_CT, QTY_CT, STS_FG) VALUES "
+    "('O6', '製品Ｆ', 'Ｃ販売', '20261205', 0, 1, 2)",
+    "INSERT INTO T_ODRDETAIL (ODR_ID, DRW_ID, PT_NM, PAY_DT, QTY_CT, STS_FG) VALUES "
+    "('O6', 'D1', '部品Ｆ１', '20261205', 1, 2)",
+    "INSERT INTO T_MNFINFO (ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID, SPC_ID, LNK_ID, MNF_CT, MNF_TM, RESGRP_ID, "
+    "RES_ID, ST_TM, ED_TM, DN_FG, STS_FG, RLT_FG) VALUES ('O6', 'D1', 1, 10, 0, '26-R61', '26-R61', 1, 60, 'G1', "
+    "'M1', '202612030800', '202612030900', 0, 2, 0)",
+    "INSERT INTO T_MNFDATA (SPC_ID, ST_TM, ODR_ID, DRW_ID, RES_ID, ED_TM, MNF_SM, MNF_CT, MNF_TM, STS_FG) VALUES "
+    "('26-R61', '202612030800', 'O6', 'D1', 'M1', '202612030900', 60, 1, 60, 2)"};
+
+class OrdAmtScreen : public test::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    test::DeleteValues(store, TUpdateControl::ModelKeys());
+    test::DeleteValues(store, {"PLUGIN_READING", "REPLACE_STRINGS", "MRL_BACKDAYS", "MRL_FOREDAYS"});
+    OpenOwnFile({test::kReportShop, kFinishedWork});
+    ASSERT_TRUE(host.Show(1200, 800, 57));
+    QApplication::setActiveWindow(&host.window);
+    host.loader.SetGroupName("Reports");
+    dir = folder_;
+  }
+  static void SetUpTestSuite() { folder_ = test::FreshFolder("ordamtrep"); }
+  void TearDown() override {
+    host.loader.ClosePlugins();
+    DbTest::TearDown();
+  }
+  void Open() {
+    ASSERT_TRUE(host.loader.AddPlugin(test::TestBinDir() + "86ordamtrep.qmx"));
+    ASSERT_EQ(host.loader.Count(), 1);
+    host.ResizePanels();
+    ASSERT_NE(Form(), nullptr);
+    host.Activate(0);
+  }
+  void BeforeActive() { reinterpret_cast<void (*)()>(dlsym(host.loader.GetModule(0), "BeforeActive"))(); }
+  QWidget* Form() { return host.loader.GetPanel(0)->findChild<QWidget*>("TFrmMain"); }
+  // The plug-in's form; this program builds the same form code, so its
+  // members read as they are.
+  ordamtrep::TFrmMain* Main() { return static_cast<ordamtrep::TFrmMain*>(Form()); }
+  template <class T = QWidget>
+  T* Find(const char* name) {
+    T* w = Form()->findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  // The box is the plug-in's own copy of the class, which qobject_cast does
+  // not know as this program's.
+  TTransCheck* Span() { return static_cast<TTransCheck*>(Find("CBJSpan")); }
+  std::string Text(const char* edit) { return Find<QLineEdit>(edit)->text().toStdString(); }
+  void SetText(const char* edit, const char* text) { Find<QLineEdit>(edit)->setText(QString::fromUtf8(text)); }
+  void Reload() { QTest::mouseClick(Find<QPushButton>("BtnReload"), Qt::LeftButton); }
+  std::string Label() { return Find<QLabel>("LblPageNo")->text().toStdString(); }
+  std::string Focused() {
+    QWidget* w = QApplication::focusWidget();
+    return w ? w->objectName().toStdString() : "";
+  }
+  std::vector<std::string> Customers() {
+    std::vector<std::string> items;
+    auto* combo = Find<QComboBox>("CBCST_NM");
+    for (int i = 0; i < combo->count(); ++i) items.push_back(combo->itemText(i).toStdString());
+    return items;
+  }
+  // Prints every page through the print button into a PDF file; its text.
+  std::string PrintAll(const std::string& name) {
+    const std::string pdf = dir + name;
+    QFile::remove(QString::fromStdString(pdf));
+    auto* form = static_cast<report::TReportForm*>(Form());
+    int offered = 0;
+    form->PrintDialog = [&](QWidget*, QPrinter& printer, int pageCount) {
+      offered = pageCount;
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(QString::fromStdString(pdf));
+      printer.setPrintRange(QPrinter::AllPages);
+      return true;
+    };
+    QTest::mouseClick(Find<QPushButton>("BtnPrint"), Qt::LeftButton);
+    form->PrintDialog = report::ShowPrintDialog;
+    EXPECT_EQ(offered, form->Pages().PageCount);
+    return Shell("pdftotext -layout '" + pdf + "' -");
+  }
+
+  static inline std::string folder_;
+  TValStoreCall store;
+  test::TPluginHost host;
+  std::string dir;
+};
+
+TEST_F(OrdAmtScreen, TheFirstActivationBuildsForTheStartFilter) {
+  Open();
+  EXPECT_EQ(host.loader.GetButton(0)->text().toStdString(), "金額その２");
+  EXPECT_EQ(host.loader.GetButton(0)->toolTip().toStdString(), "受注番号別金額表をプレビュー・印刷します");
+  EXPECT_EQ(Text("EdtST_DT"), "2026/11/14");
+  EXPECT_EQ(Text("EdtED_DT"), "2026/12/14");
+  EXPECT_EQ(Focused(), "EdtST_ODR_ID");
+  std::vector<std::string> tabs;
+  for (QWidget* w = Find("EdtST_ODR_ID"); tabs.size() < 9; w = w->nextInFocusChain())
+    if (w->focusPolicy() & Qt::TabFocus) tabs.push_back(w->objectName().toStdString());
+  EXPECT_EQ(tabs, (std::vector<std::string>{"EdtST_ODR_ID", "EdtED_ODR_ID", "EdtPR_NM", "CBCST_NM", "EdtREMARK",
+                                            "CBJSpan", "EdtST_DT", "EdtED_DT", "BtnReload"}));
+  EXPECT_TRUE(Find<QToolButton>("SpbStsFg0")->isEnabled());
+  EXPECT_FALSE(Find<QToolButton>("SpbStsFg0")->isChecked());
+  EXPECT_FALSE(Find<QToolButton>("SpbStsFg1")->isChecked());
+  EXPECT_TRUE(Find<QToolButton>("SpbStsFg2")->isChecked());
+  EXPECT_EQ(Customers(), (std::vector<std::string>{"", "Ａ商事", "Ｂ工業"}));
+  EXPECT_EQ(Label(), "表示中のページ    1 /   1");
+  // Only O4 is finished with actuals in the span.
+  EXPECT_EQ(Main()->AmountManager.FOrderFilter, std::vector<std::string>{"O4"});
+  const std::string text = PrintAll("first.pdf");
+  EXPECT_NE(text.find("受注番号別金額表"), std::string::npos) << text;
+  EXPECT_NE(text.find("■ 受注番号別一覧"), std::string::npos);
+  EXPECT_NE(text.find("受注番号：O4"), std::string::npos);
+  EXPECT_EQ(text.find("受注番号：O1"), std::string::npos);
+  EXPECT_TRUE(std::regex_search(text, std::regex("Page +1 / 1")));
+  ASSERT_TRUE(Form()->grab().save(QString::fromStdString(dir + "form.png")));
+  Shell("pdftoppm -png -r 96 '" + dir + "first.pdf' '" + dir + "first'");
+
+  // Every status down, the span off: all five orders, over several pages.
+  QTest::mouseClick(Span()->PaintBox(), Qt::LeftButton);
+  QTest::mouseClick(Find<QToolButton>("SpbStsFg0"), Qt::LeftButton);
+  QTest::mouseClick(Find<QToolButton>("SpbStsFg1"), Qt::LeftButton);
+  Reload();
+  EXPECT_EQ(Main()->AmountManager.OrderCount(), 4u);
+  const std::string all = PrintAll("all.pdf");
+  for (const char* order : {"受注番号：O1", "受注番号：O2", "受注番号：O3", "受注番号：O4"})
+    EXPECT_NE(all.find(order), std::string::npos) << order;
+  Shell("pdftoppm -png -r 96 '" + dir + "all.pdf' '" + dir + "all'");
+  ASSERT_TRUE(Form()->grab().save(QString::fromStdString(dir + "form-all.png")));
+}
+
+TEST_F(OrdAmtScreen, TheReloadsChecksStopItAndRebuildNothing) {
+  Open();
+  ASSERT_EQ(Main()->AmountManager.OrderCount(), 1u);
+  for (const char* sql : kAnotherFinishedOrder) ASSERT_EQ(test::Exec(db, sql), "");
+  test::NoteboxHook hook;
+  SetText("EdtST_ODR_ID", "A100");
+  SetText("EdtED_ODR_ID", "A099");
+  Reload();
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  EXPECT_EQ(hook.Messages()[0].lines, (std::vector<test::NoteLine>{{"\"受注番号による絞込み\"", 255},
+                                                                   {"開始受注番号と終了受注番号が入れ替わっています。", 0}}));
+  EXPECT_EQ(Focused(), "EdtST_ODR_ID");
+  EXPECT_EQ(Main()->AmountManager.OrderCount(), 1u) << "nothing rebuilt";
+  EXPECT_EQ(Main()->Filter.FltST_ODR_ID, "");
+
+  SetText("EdtST_ODR_ID", "");
+  SetText("EdtED_ODR_ID", "");
+  SetText("EdtST_DT", "2026/12/14");
+  SetText("EdtED_DT", "2026/12/01");
+  Reload();
+  ASSERT_EQ(hook.Messages().size(), 2u);
+  EXPECT_EQ(hook.Messages()[1].lines[1].text, "開始日と終了日が入れ替わっています。");
+  EXPECT_EQ(Focused(), "EdtST_DT");
+
+  SetText("EdtST_DT", "2026/12/01");
+  SetText("EdtED_DT", "2026/12/14");
+  QTest::mouseClick(Find<QToolButton>("SpbStsFg2"), Qt::LeftButton);
+  Reload();
+  ASSERT_EQ(hook.Messages().size(), 3u);
+  EXPECT_EQ(hook.Messages()[2].lines[1].text, "状態が選択されていません。");
+
+  QTest::mouseClick(Find<QToolButton>("SpbStsFg2"), Qt::LeftButton);
+  Reload();
+  EXPECT_EQ(hook.Messages().size(), 3u);
+  EXPECT_EQ(Main()->AmountManager.FOrderFilter, (std::vector<std::string>{"O4", "O6"}));
+}
+
+TEST_F(OrdAmtScreen, TheLatestActualBoxServesTheDatesOrTheFirstStatus) {
+  Open();
+  auto* span = Span();
+  auto* first = Find<QToolButton>("SpbStsFg0");
+  QTest::mouseClick(first, Qt::LeftButton);
+  ASSERT_TRUE(first->isChecked());
+  QTest::mouseClick(span->PaintBox(), Qt::LeftButton);
+  EXPECT_FALSE(span->Checked());
+  for (const char* name : {"EdtST_DT", "DtpST_DT", "EdtED_DT", "DtpED_DT"}) EXPECT_FALSE(Find(name)->isEnabled()) << name;
+  EXPECT_TRUE(first->isEnabled());
+  EXPECT_TRUE(first->isChecked());
+  QTest::mouseClick(span->PaintBox(), Qt::LeftButton);
+  EXPECT_TRUE(span->Checked());
+  for (const char* name : {"EdtST_DT", "DtpST_DT", "EdtED_DT", "DtpED_DT"}) EXPECT_TRUE(Find(name)->isEnabled()) << name;
+  EXPECT_FALSE(first->isEnabled());
+  EXPECT_FALSE(first->isChecked()) << "released when disabled";
+  QTest::mouseClick(span->PaintBox(), Qt::LeftButton);
+  EXPECT_TRUE(first->isEnabled());
+  EXPECT_FALSE(first->isChecked()) << "enabled again, still up";
+
+  // The span on with both days empty restricts nothing.
+  QTest::mouseClick(span->PaintBox(), Qt::LeftButton);
+  SetText("EdtST_DT", "");
+  SetText("EdtED_DT", "");
+  QTest::mouseClick(Find<QToolButton>("SpbStsFg1"), Qt::LeftButton);
+  Reload();
+  EXPECT_EQ(Main()->AmountManager.FOrderFilter, (std::vector<std::string>{"O1", "O3", "O4"}));
+  EXPECT_NE(Label(), "表示可能なページがありません。");
+}
+
+TEST_F(OrdAmtScreen, ACustomerAddedElsewhereAppearsAndTheChosenOneStays) {
+  Open();
+  auto* combo = Find<QComboBox>("CBCST_NM");
+  combo->setCurrentIndex(1);
+  ASSERT_EQ(combo->currentText().toStdString(), "Ａ商事");
+  for (const char* sql : kAnotherFinishedOrder) ASSERT_EQ(test::Exec(db, sql), "");
+  BeforeActive();
+  EXPECT_EQ(Customers(), (std::vector<std::string>{"", "Ａ商事", "Ｂ工業"})) << "no stamp moved: no rebuild";
+  store.SetValue("T_ORDER_CHANGED", "20261214090000");
+  BeforeActive();
+  EXPECT_EQ(Customers(), (std::vector<std::string>{"", "Ａ商事", "Ｂ工業", "Ｃ販売"}));
+  EXPECT_EQ(combo->currentText().toStdString(), "Ａ商事");
+  // The activation rebuilt with the filter in force, not the chosen customer.
+  EXPECT_EQ(Main()->AmountManager.FOrderFilter, (std::vector<std::string>{"O4", "O6"}));
+  Reload();
+  EXPECT_EQ(Main()->AmountManager.FOrderFilter, std::vector<std::string>{"O4"});
+}
+
+}  // namespace
+}  // namespace mirelo

@@ -1,0 +1,189 @@
+// The resource screen without widgets: the charge texts, the checks the
+// plug-in test does not reach, and the saves on a data file read through the
+// real dbbridge.so, where a failure must leave nothing half-written.
+#include <gtest/gtest.h>
+
+#include "dbtest.h"
+#include "core/cp932.h"
+#include "logic/resourcedata.h"
+#include "logic/resourcedelete.h"
+#include "model/statusrollup.h"
+
+namespace mirelo::resentry {
+namespace {
+
+using test::Exec;
+using Rows = std::vector<std::string>;
+
+const TFixedClock kClock{TDateTimeEx::FromParts(2026, 12, 14, 9, 0)};
+
+TOpeFrame Frame(int dnFg, int day, int startHour, int endHour) {
+  const TDateTimeEx base = TDateTimeEx::FromParts(2026, 12, day);
+  return TOpeFrame(dnFg, base, base.AddMinutes(startHour * 60), base.AddMinutes(endHour * 60));
+}
+
+TEST(Charge, TextsAndValues) {
+  const struct {
+    const char* typed;
+    int64_t value;
+    const char* shown;
+  } cases[] = {
+      {"", 0, ""},          {"0", 0, "0"},         {"1500", 1500, "1,500"}, {"1,500", 1500, "1,500"},
+      {"999", 999, "999"},  {"1234567", 1234567, "1,234,567"},            {"-2500", -2500, "-2,500"},
+      {"12a", 0, "0"},      {"1,2,3", 123, "123"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ChargeValue(c.typed), c.value) << c.typed;
+    EXPECT_EQ(ChargeText(c.typed), c.shown) << c.typed;
+  }
+}
+
+TEST(CheckInput, TheChecksBeforeAndAfterTheFrames) {
+  TFrameList basic(kClock), none(kClock), nextDay(kClock);
+  basic.Add(Frame(0, 14, 8, 12));
+  nextDay.Add(Frame(0, 14, 25, 27));
+  const struct {
+    const char* what;
+    const char* date;
+    int rows;
+    const TFrameList& frames;
+    int64_t charge;
+    int check;
+    TCheckFocus focus;
+  } cases[] = {
+      {"no date", "", 1, basic, 100, 1, TCheckFocus::AppDate},
+      {"no frame row", "2026/12/14", 0, none, 100, 2, TCheckFocus::StartTime},
+      {"first frame on the next day", "2026/12/14", 1, nextDay, 100, 6, TCheckFocus::StartTime},
+      {"negative charge", "2026/12/14", 1, basic, -1, 10, TCheckFocus::Charge},
+      {"all well", "2026/12/14", 1, basic, 0, 0, TCheckFocus::None},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TCheckResult r = CheckInput(true, c.date, c.rows, c.frames, false, c.charge, "G");
+    EXPECT_EQ(r.Check, c.check);
+    EXPECT_EQ(r.Focus, c.focus);
+  }
+  // The mode decides the second line of a missing input.
+  EXPECT_EQ(CheckInput(true, "", 1, basic, false, 0, "G").Lines,
+            (Rows{"\"適用日\"", "新規作成の場合は入力を行ってください。"}));
+  EXPECT_EQ(CheckInput(false, "", 1, basic, false, 0, "G").Lines, (Rows{"\"適用日\"", "入力が行われていません。"}));
+}
+
+class ResourceData : public test::DbTest {
+ protected:
+  Rows Q(const std::string& sql, const std::vector<std::string>& columns) { return test::Rows(db, sql, columns); }
+};
+
+TEST_F(ResourceData, ANewResourceAndItsGroupInTwoSteps) {
+  OpenOwnFile({"INSERT INTO M_RESGROUP (RESGRP_ID, DISP_ID) VALUES ('既存', 7)"});
+  TFrameList frames(kClock);
+  frames.Add(Frame(0, 13, 8, 17));
+  TSaveResult r = SaveNewResource(db, {"R1", "備考", false, 0x563412}, {"20251214", "G", "", 1500}, frames, kClock);
+  EXPECT_TRUE(r.Ok) << r.Error;
+  EXPECT_TRUE(r.Stored && r.GroupStored);
+  EXPECT_EQ(Q("SELECT RES_ID, DISP_ID, DISP_CL FROM M_RESOURCE", {"RES_ID", "DISP_ID", "DISP_CL"}),
+            (Rows{"R1|1|5649426"}));
+  EXPECT_EQ(Q("SELECT RESGRP_ID, DISP_ID FROM M_RESGROUP ORDER BY DISP_ID", {"RESGRP_ID", "DISP_ID"}),
+            (Rows{"既存|7", "R1|8"}));
+
+  // A resource named like a group: stored, its group not, the error kept.
+  r = SaveNewResource(db, {"既存", "", true, 0}, {"20251214", "G", "", 0}, frames, kClock);
+  EXPECT_FALSE(r.Ok);
+  EXPECT_TRUE(r.Stored);
+  EXPECT_FALSE(r.GroupStored);
+  EXPECT_EQ(r.Subject, "指定されたリソース");
+  EXPECT_NE(r.Error.find("M_RESGROUP"), std::string::npos) << r.Error;
+  EXPECT_EQ(test::Value(db, "SELECT COUNT(*) AS V FROM M_RESOURCE WHERE RES_ID='既存'"), "1");
+  EXPECT_EQ(test::Value(db, "SELECT COUNT(*) AS V FROM M_RESGRPDETAIL WHERE RES_ID='既存'"), "0");
+}
+
+TEST_F(ResourceData, AFailedStepLeavesNothingOfItsTransaction) {
+  OpenOwnFile({"INSERT INTO M_RESOURCE (RES_ID, OUT_FG, ASY_FG, DISP_ID, DISP_CL) VALUES ('A', 0, 0, 1, 0)",
+               "INSERT INTO M_RESOURCE (RES_ID, OUT_FG, ASY_FG, DISP_ID, DISP_CL) VALUES ('B', 0, 0, 2, 0)",
+               "INSERT INTO M_RESOURCE (RES_ID, OUT_FG, ASY_FG, DISP_ID, DISP_CL) VALUES ('C', 0, 0, 3, 0)",
+               "INSERT INTO M_RESDETAIL (RES_ID, APP_DT, RES_CG, TTL_ID) VALUES ('A', '20260401', 2, 'G')",
+               "INSERT INTO M_RESDETAIL (RES_ID, APP_DT, RES_CG, TTL_ID) VALUES ('A', '20250101', 1, 'G')",
+               "CREATE TRIGGER t_frame BEFORE INSERT ON M_RESFRAME WHEN NEW.RES_ID='X' BEGIN "
+               "SELECT RAISE(ABORT, 'no frames'); END;",
+               "CREATE TRIGGER t_order BEFORE UPDATE OF DISP_ID ON M_RESOURCE WHEN NEW.DISP_ID=3 BEGIN "
+               "SELECT RAISE(ABORT, 'no third'); END;"});
+  std::vector<TDetailRow> details;
+  std::string error;
+  ASSERT_TRUE(LoadDetails(db, "A", details, error)) << error;
+  ASSERT_EQ(details.size(), 2u);
+  EXPECT_EQ(details[0].AppDt, "20250101") << "in date order";
+
+  TFrameList frames(kClock);
+  frames.Add(Frame(0, 14, 8, 17));
+  TSaveResult r = SaveNewResource(db, {"X", "", false, 0}, {"20251214", "G", "", 1}, frames, kClock);
+  EXPECT_FALSE(r.Ok);
+  EXPECT_FALSE(r.Stored);
+  EXPECT_NE(r.Error.find("no frames"), std::string::npos) << r.Error;
+  EXPECT_EQ(test::Value(db, "SELECT COUNT(*) AS V FROM M_RESOURCE WHERE RES_ID='X'"), "0");
+  EXPECT_EQ(test::Value(db, "SELECT COUNT(*) AS V FROM M_RESDETAIL WHERE RES_ID='X'"), "0");
+
+  // Renumbering stops at the third name: the first two go back as well.
+  r = RenumberResources(db, {"C", "A", "B"}, kClock);
+  EXPECT_FALSE(r.Ok);
+  EXPECT_NE(r.Error.find("no third"), std::string::npos) << r.Error;
+  EXPECT_EQ(Q("SELECT RES_ID, DISP_ID FROM M_RESOURCE ORDER BY RES_ID", {"RES_ID", "DISP_ID"}),
+            (Rows{"A|1", "B|2", "C|3"}));
+}
+
+TEST(FormatOrderLine, ColumnsStayAlignedWhateverTheCharacters) {
+  const struct {
+    const char* order;
+    const char* product;
+    const char* due;
+    const char* expected;
+  } cases[] = {
+      {"O1", "ab", "2026/12/20", "O1                    ab                              2026/12/20"},
+      // Byte 22 would split 番: left out, a blank instead.
+      {"X受注番号受注番号受注番号", "", "", "X受注番号受注番号受注 " "                                          "},
+      {"", "Xあいうえおかきくけこさしすせそたちつてと", "2026/1/2",
+       "                      Xあいうえおかきくけこさしすせそ 2026/1/2  "},
+      {"ｱｲｳ", "半角ｶﾅ", "", "ｱｲｳ                   半角ｶﾅ                                    "},
+  };
+  for (const auto& c : cases) {
+    const std::string line = FormatOrderLine(c.order, c.product, c.due);
+    EXPECT_EQ(line, c.expected) << c.order;
+    EXPECT_EQ(Cp932Length(line), 64u) << c.order;
+  }
+}
+
+// The later steps of a lot whose job lost its group: held unless flagged.
+TEST_F(ResourceData, SetMnfInfoRTLRunsInTheCallersTransaction) {
+  OpenOwnFile({"INSERT INTO M_RESGROUP (RESGRP_ID, DISP_ID) VALUES ('G', 1)",
+               "INSERT INTO T_ORDER (ODR_ID) VALUES ('O')",
+               "INSERT INTO T_ODRDETAIL (ODR_ID, DRW_ID) VALUES ('O', 'D')",
+               "INSERT INTO T_MNFINFO (ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID, SPC_ID, RESGRP_ID, RLT_FG) VALUES "
+               "('O', 'D', 0, 0, 0, 'a', 'G', 0), ('O', 'D', 0, 1, 0, 'b', 'gone', 4), "
+               "('O', 'D', 0, 1, 1, 'c', 'G', 0), ('O', 'D', 0, 2, 0, 'd', 'G', 2), "
+               "('O', 'D', 0, 3, 0, 'e', 'G', 8), ('O', 'D', 1, 3, 0, 'f', 'G', 0)"});
+  const std::string flags = "SELECT SPC_ID || ':' || IFNULL(RESGRP_ID, '-') || ':' || RLT_FG AS V FROM T_MNFINFO";
+  const Rows before = Q(flags + " ORDER BY SPC_ID", {"V"});
+  TRltFlgControl control(db, kClock);
+  ASSERT_EQ(Exec(db, "BEGIN"), "");
+  ASSERT_TRUE(control.SetMnfInfoRTL()) << control.ErrorText;
+  EXPECT_TRUE(control.MnfInfoChanged);
+  EXPECT_EQ(Q(flags + " ORDER BY SPC_ID", {"V"}), (Rows{"a:G:0", "b:-:2", "c:G:4", "d:G:2", "e:G:12", "f:G:0"}));
+  EXPECT_EQ(test::Value(db, "SELECT UD_FNC || '|' || UD_DT AS V FROM T_MNFINFO WHERE SPC_ID = 'c'"),
+            "TRltFlgControl::SetMnfInfoRTL|2026/12/14 09:00:00");
+  ASSERT_EQ(Exec(db, "ROLLBACK"), "") << "still the caller's transaction";
+  EXPECT_EQ(Q(flags + " ORDER BY SPC_ID", {"V"}), before);
+
+  // Nothing without a group: nothing sent.
+  ASSERT_EQ(Exec(db, "UPDATE T_MNFINFO SET RESGRP_ID = 'G'"), "");
+  ASSERT_TRUE(control.SetMnfInfoRTL());
+  EXPECT_FALSE(control.MnfInfoChanged);
+
+  // A failing update: false at once with the reason.
+  ASSERT_EQ(Exec(db, "UPDATE T_MNFINFO SET RESGRP_ID = 'gone' WHERE SPC_ID = 'a'"), "");
+  ASSERT_EQ(Exec(db, "CREATE TRIGGER t_stop BEFORE UPDATE ON T_MNFINFO BEGIN SELECT RAISE(ABORT, 'locked'); END"),
+            "");
+  EXPECT_FALSE(control.SetMnfInfoRTL());
+  EXPECT_NE(control.ErrorText.find("locked"), std::string::npos) << control.ErrorText;
+}
+
+}  // namespace
+}  // namespace mirelo::resentry
