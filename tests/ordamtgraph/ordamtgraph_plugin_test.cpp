@@ -30,8 +30,15 @@
 namespace mirelo {
 namespace {
 
-// "O4 X" has a line but no work; "P9" has no line and is never listed.
+// "O4 X" has a line but no work; "P9" has no line and is never listed; O2
+// works on M3 (group T3) besides M2 (group T1).
 const char kMoreOrders[] = R"(
+INSERT INTO M_RESOURCE (RES_ID, OUT_FG, DISP_ID, DISP_CL, REMARK) VALUES ('M3', 0, 4, 255, '旋盤３');
+INSERT INTO M_RESDETAIL (RES_ID, APP_DT, RES_CG, TTL_ID) VALUES ('M3', '20260101', 6000, 'T3');
+INSERT INTO M_RESFRAME (RES_ID, APP_DT, ST_TM, DN_FG, OPE_LN) VALUES ('M3', '20260101', '202601010800', 0, 540);
+INSERT INTO T_MNFINFO (ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID, SPC_ID, LNK_ID, MNF_CT, MNF_TM, RESGRP_ID, RES_ID,
+                       ST_TM, ED_TM, DN_FG, STS_FG, RLT_FG) VALUES
+  ('O2', 'D1', 1, 30, 0, '26-R31', '26-R31', 4, 30, 'G1', 'M3', '202612190800', '202612191000', 0, 0, 0);
 INSERT INTO T_ORDER (ODR_ID, PR_NM, BUD_CT, STS_FG) VALUES ('O4 X', '製品Ｄ', 10000, 2), ('P9', '製品Ｚ', 0, 0);
 INSERT INTO T_ODRDETAIL (ODR_ID, DRW_ID, PT_NM, STS_FG, IND_FG) VALUES ('O4 X', 'D1', '部品Ｄ１', 2, 1);
 )";
@@ -116,10 +123,9 @@ TEST_F(OrdAmtGraph, FirstActivationListsAndLoadsTheFirstOrder) {
   EXPECT_EQ(Form()->SGAll->Cell(1, 0), "製品Ａ");
   EXPECT_GT(Form()->SGAll->RowHeight(1), 0);
   EXPECT_GT(Form()->TotalMax(), 0);
-  // O1 works on M1, M2 and S1, in display order.
-  EXPECT_EQ(Column(*Form()->SGSubDetail, 0)[0].substr(0, 3), "M1,");
-  EXPECT_EQ(Column(*Form()->SGSubDetail, 0).size(), 3u);
-  EXPECT_EQ(Find<QLabel>("LblDetailCount")->text().toStdString(), "3 件");
+  // O1's in-house resources, in display order, with their names.
+  EXPECT_EQ(Column(*Form()->SGSubDetail, 0), (Strings{"M1,マシニング１", "M2,マシニング２"}));
+  EXPECT_EQ(Find<QLabel>("LblDetailCount")->text().toStdString(), "2 件");
   const QImage all = Grab("first");
   bool aqua = false;
   for (int y = 0; y < all.height() && !aqua; ++y)
@@ -167,20 +173,20 @@ TEST_F(OrdAmtGraph, OrderWithoutWorkGetsAZeroTotalRow) {
 }
 
 TEST_F(OrdAmtGraph, GroupRowListsOnlyItsResources) {
-  // O2 works on M2 (group T1) and S1 (group T2).
+  // O2 works on M2 (group T1) and M3 (group T3).
   ClickRow(Form()->SGT_ORDER, 2);
   ASSERT_EQ(Selected(), "O2");
   TStringGrid* all = Form()->SGAll;
-  EXPECT_EQ(Column(*all, 0), (Strings{"合計金額", "T1", "T2"}));
+  EXPECT_EQ(Column(*all, 0), (Strings{"合計金額", "T1", "T3"}));
   auto ids = [this] {
     Strings out;
     for (const std::string& text : Column(*Form()->SGSubDetail, 0)) out.push_back(text.substr(0, text.find(',')));
     return out;
   };
-  EXPECT_EQ(ids(), (Strings{"M2", "S1"}));
+  EXPECT_EQ(ids(), (Strings{"M2", "M3"}));
   ClickRow(all, 3);
-  EXPECT_EQ(ids(), Strings{"S1"});
-  EXPECT_EQ(Form()->SGSubDetail->Cell(1, 0), "T2");
+  EXPECT_EQ(ids(), Strings{"M3"});
+  EXPECT_EQ(Form()->SGSubDetail->Cell(1, 0), "T3");
   EXPECT_EQ(Find<QLabel>("LblDetailCount")->text().toStdString(), "1 件");
   ClickRow(all, 2);
   EXPECT_EQ(ids(), Strings{"M2"});
@@ -188,7 +194,7 @@ TEST_F(OrdAmtGraph, GroupRowListsOnlyItsResources) {
   EXPECT_EQ(Form()->Basis(), ordamtgraph::TBasis::Budget);
   Grab("group-budget");
   ClickRow(all, 1);
-  EXPECT_EQ(ids(), (Strings{"M2", "S1"}));
+  EXPECT_EQ(ids(), (Strings{"M2", "M3"}));
 }
 
 TEST_F(OrdAmtGraph, EnterMovesOnToTheReloadButtonWhichReloads) {

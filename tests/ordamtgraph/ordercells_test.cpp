@@ -19,6 +19,7 @@ namespace {
 
 const QColor kAqua(0, 255, 255), kLime(0, 255, 0), kYellow(255, 255, 0), kRed(255, 0, 0), kBlue(0, 0, 255),
     kGray(128, 128, 128);
+const QColor kInfoBk = ColorOf(clInfoBk);
 const QRect kCell(0, 0, 500, 60);  // four bands of 15, two of 30
 
 std::string Folder() {
@@ -71,7 +72,7 @@ TEST(OrderAmountCells, BudgetBarAndItsOverPartEndTruncated) {
     EXPECT_EQ(cell.At(overEnd - 2, top + 3), kRed) << top;
     // The over amount's box right of the red part, its grey shadow below.
     const int boxRight = overEnd + QFontMetrics(CellFont()).horizontalAdvance("26800") - 1;
-    EXPECT_EQ(cell.At(overEnd + 3, top + 3), QColor(255, 255, 225)) << top;
+    EXPECT_EQ(cell.At(overEnd + 3, top + 3), kInfoBk) << top;
     EXPECT_EQ(cell.At(boxRight + 1, top + 8), kGray) << top;
     EXPECT_EQ(cell.At(boxRight + 6, top + 8), QColor(Qt::white)) << top;
     // The actual: planned work in lime, then unplanned work in yellow.
@@ -101,7 +102,7 @@ TEST(OrderAmountCells, UnderPartOnlyForAFinishedOrder) {
 TEST(OrderAmountCells, DifferencesBelowHalfAYenDrawNothing) {
   const TPainted over("tiny-over", Amount(500, 500.4, 0, 500.4), TBasis::All, 500.4, true);
   EXPECT_FALSE(over.Shows(kRed, 0, 60));
-  EXPECT_FALSE(over.Shows(QColor(255, 255, 225), 0, 60));
+  EXPECT_FALSE(over.Shows(kInfoBk, 0, 60));
   const TPainted under("tiny-under", Amount(500.4, 500, 0, 500), TBasis::All, 500.4, true);
   EXPECT_FALSE(under.Shows(kBlue, 0, 60));
 }
@@ -110,7 +111,7 @@ TEST(OrderAmountCells, LabelWithoutRoomGoesOverTheBarInBlack) {
   // The over part ends 5 pixels before the cell's edge: no box.
   const TPainted cell("no-room", Amount(100, 990, 0, 990), TBasis::All, 990, false);
   EXPECT_EQ(cell.At(493, 3), kRed);
-  EXPECT_FALSE(cell.Shows(QColor(255, 255, 225), 0, 60));
+  EXPECT_FALSE(cell.Shows(kInfoBk, 0, 60));
 }
 
 TEST(OrderAmountCells, BudgetBasisDrawsTheInputPairInHalfBands) {
