@@ -48,10 +48,11 @@ sleep 5
 settled_shot "$out/ordamtgraph_first.png"
 cp "$out/ordamtgraph_first.png" "$keep/ordamtgraph_first.png"
 
-# The search field, a word, Enter to the reload button and Enter on it.
-xdotool mousemove --window "$main" SEARCH_X SEARCH_Y click 1
+# The search field (1280 x 800: the form starts 114 pixels down), a part of
+# the order numbers, Enter to the reload button and Enter on it.
+xdotool mousemove --window "$main" 100 152 click 1
 sleep 1
-xdotool type --delay 20 "WORD"
+xdotool type --delay 20 "0001"
 xdotool key Return
 sleep 1
 xdotool key Return
