@@ -303,7 +303,7 @@ TEST_F(Groups, TheLogoKeepsItsMarginAndTheNotesGrow) {
   ASSERT_TRUE(logo && memo);
   EXPECT_FALSE(logo->size().isEmpty()) << "the logo is there";
   for (int width : {800, 1200}) {
-    Resize(width, 720);
+    Resize(width, 900);  // room for the notes below the lists of every module
     EXPECT_EQ(logo->x() + logo->width(), Form()->width() - 24) << width;
     EXPECT_EQ(memo->width(), Form()->width() - 32) << width;
     EXPECT_GT(memo->height(), 100) << width;
