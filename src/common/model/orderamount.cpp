@@ -29,6 +29,7 @@ TAmount& FindOrMake(TAmountGroups& groups, const std::string& key) {
 const char kResultSql[] =
     "SELECT SPC_ID, ST_TM, ODR_ID, DRW_ID, RES_ID, MNF_SM, REMARK, STS_FG FROM T_MNFDATA WHERE (SPC_ID IN (SELECT "
     "DISTINCT SPC_ID FROM T_MNFDATA WHERE (ST_TM BETWEEN %s AND %s))) ORDER BY ODR_ID, SPC_ID, ST_TM";
+constexpr size_t kFewOrders = 20;
 // The result flags of every job at once, not one statement per job.
 const char kRltFlagSql[] = "SELECT SPC_ID, RLT_FG FROM T_MNFINFO";
 
@@ -135,7 +136,7 @@ bool TAmountManager::Calculate(TDatabase& database, TDatabaseData& data, TDateTi
   rltFlags_.clear();
   {
     TQuery q(&database);
-    if (q.OpenRecordSet(kRltFlagSql)) {
+    if (q.OpenRecordSet(kRltFlagSql + FewOrdersCondition(" WHERE"))) {
       for (; !q.IsEOF(); q.MoveNext()) rltFlags_[q.Fetch("SPC_ID")] = TextToIntDef(q.Fetch("RLT_FG"), 0);
     }
   }
@@ -264,11 +265,22 @@ void TAmountManager::SpreadBackward(const TTimeNode* frame, TDateTimeEx& t, int 
   }
 }
 
+// A few orders (the graph's one) read their own rows only: the others would
+// be dropped after a long read. Empty for more orders.
+std::string TAmountManager::FewOrdersCondition(const char* joint) const {
+  if (filter_.empty() || filter_.size() > kFewOrders) return {};
+  std::string ids;
+  for (const std::string& id : filter_) ids += (ids.empty() ? "" : ", ") + QuoteSql(id);
+  return std::string(joint) + " (ODR_ID IN (" + ids + "))";
+}
+
 void TAmountManager::AddResults(TDatabase& database, TDateTimeEx from, TDateTimeEx to) {
   const TDatabaseData& data = *data_;
   const std::string f = QuoteSql(from.YYYYMMDDHHNN()), t = QuoteSql(to.YYYYMMDDHHNN());
-  char sql[sizeof kResultSql + 64];
-  std::snprintf(sql, sizeof sql, kResultSql, f.c_str(), t.c_str());
+  char buffer[sizeof kResultSql + 64];
+  std::snprintf(buffer, sizeof buffer, kResultSql, f.c_str(), t.c_str());
+  std::string sql = buffer;
+  sql.insert(sql.find(" ORDER BY"), FewOrdersCondition(" AND"));
   TQuery q(&database);
   if (!q.OpenRecordSet(sql)) return;
   for (; !q.IsEOF(); q.MoveNext()) {

@@ -124,6 +124,7 @@ class TAmountManager {
   void AddResults(TDatabase& database, TDateTimeEx from, TDateTimeEx to);
   void ApplyBudgets();
   void SetCharge(const TTimeNode* frame, int piece);
+  std::string FewOrdersCondition(const char* joint) const;
 
   std::map<std::string, std::unique_ptr<TAmountOrder>, TCp932Less> FOrders;
   std::map<std::string, TSpcInfo, TCp932Less> FSpcInfo;
