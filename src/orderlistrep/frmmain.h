@@ -48,12 +48,13 @@ class TFrmMain : public report::TReportForm {
   void RefillCustomerCombo();
   // Entry dates are read as past days.
   void EdtInpST_DTExit(TActiveEdit* edit);
+  // The frame's rebuild, with the query's error shown once it is done.
+  void RebuildReport(bool showWait) override;
 
  protected:
   QWidget* FirstControl() const override;
   std::string ReportTitle() const override { return kReportTitle; }
   void StampsMoved(const std::vector<std::string>& moved) override;
-  void RebuildReport(bool showWait) override;
   bool LoadReportData() override;
   void BuildPages() override;
   std::string PageLabelText() const override;
