@@ -167,6 +167,8 @@ void TListLayout::DrawValues(TPageCanvas& canvas, const std::map<int, TColLayout
     const std::string value = at < values.size() ? values[at] : std::string();
     std::string text = FormatCellText(column.Kind, value);
     if (column.Name == "完了予定日" && !latest.empty() && value == latest && latest != "00000000") text += "＊";
+    // Most cells of a line are empty: nothing to draw but the border.
+    if (IsBlank(text)) continue;
     if (column.Align == 1)
       DrawTextMiddleCenter(canvas, rect, clBlack, text);
     else if (column.Align == 2)
