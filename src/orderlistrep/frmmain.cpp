@@ -247,8 +247,9 @@ void TFrmMain::BtnReloadClick() {
 
 void TFrmMain::RebuildReport(bool showWait) {
   loadError_.clear();
+  loadFailed_ = false;
   TReportForm::RebuildReport(showWait);
-  if (!loadError_.empty()) ShowDbErrorText(this, loadError_, ReplaceMap, "");
+  if (loadFailed_) ShowDbErrorText(this, loadError_, ReplaceMap, "");
 }
 
 // A failing query leaves no pages (the old ones are not shown).
@@ -257,7 +258,7 @@ bool TFrmMain::LoadReportData() {
   Pages().PageIndex = -1;
   Lines.Clear();
   if (BuildLines(Database(), report::ModuleLayout<TListLayout>(), Filter, Lines, loadError_)) return true;
-  if (loadError_.empty()) loadError_ = " ";
+  loadFailed_ = true;
   ClearPages();
   Pages().PageCount = 0;
   return false;

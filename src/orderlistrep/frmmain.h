@@ -68,6 +68,7 @@ class TFrmMain : public report::TReportForm {
 
  private:
   std::string loadError_;
+  bool loadFailed_ = false;
 };
 
 }  // namespace orderlistrep
