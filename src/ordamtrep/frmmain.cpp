@@ -13,6 +13,7 @@
 #include "model/entrytexts.h"
 #include "model/messagelines.h"
 #include "model/updatecontrol.h"
+#include "reportframe/customercombo.h"
 #include "widgets/drawhelpers.h"
 
 namespace mirelo::ordamtrep {
@@ -170,17 +171,7 @@ void TFrmMain::CBJSpanClick() {
   if (span) SpbStsFg0->setChecked(false);
 }
 
-void TFrmMain::RefillCustomerCombo() {
-  const QString chosen = CBCST_NM->currentText();
-  TQuery q(&Database());
-  if (!q.OpenRecordSet("SELECT DISTINCT CST_NM FROM T_ORDER WHERE CST_NM IS NOT NULL ORDER BY CST_NM")) return;
-  const QSignalBlocker quiet(CBCST_NM);
-  CBCST_NM->clear();
-  CBCST_NM->addItem(QString());
-  for (; !q.IsEOF(); q.MoveNext()) CBCST_NM->addItem(QString::fromStdString(q.Fetch("CST_NM")));
-  const int index = chosen.isEmpty() ? -1 : CBCST_NM->findText(chosen, Qt::MatchExactly);
-  CBCST_NM->setCurrentIndex(index > 0 ? index : 0);
-}
+void TFrmMain::RefillCustomerCombo() { report::RefillCustomerCombo(Database(), CBCST_NM); }
 
 void TFrmMain::ActivationSteps(const std::vector<std::string>& /*moved*/) { RefillCustomerCombo(); }
 

@@ -1,0 +1,302 @@
+#include "orderlines.h"
+
+#include <QPainter>
+
+#include "core/commatext.h"
+#include "core/database.h"
+#include "core/datetimeex.h"
+#include "core/query.h"
+#include "core/sqlhelpers.h"
+#include "core/textformat.h"
+#include "reportframe/likepattern.h"
+#include "reportframe/reportpages.h"
+
+namespace mirelo::orderlistrep {
+
+using report::TPageCanvas;
+using report::TPageRect;
+
+namespace {
+
+constexpr const char* kNoPlan = "000000000000";
+constexpr const char* kNoDay = "00000000";
+
+bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+// A typed date in a storage form, or "" when it is none.
+std::string DayText(const std::string& typed, bool separated) {
+  if (typed.empty()) return "";
+  const TDateTimeEx day = TDateTimeEx::Parse(typed);
+  return separated ? day.YYYYMMDDSep() : day.YYYYMMDDOrEmpty();
+}
+
+void Range(std::string& sql, const std::string& column, const std::string& start, const std::string& end) {
+  if (!start.empty() && !end.empty())
+    sql += " AND " + column + " BETWEEN " + start + " AND " + end;
+  else if (!start.empty())
+    sql += " AND " + column + " >= " + start;
+  else if (!end.empty())
+    sql += " AND " + column + " <= " + end;
+}
+
+}  // namespace
+
+std::string GetSelectSql() {
+  return "SELECT M.ODR_ID AS M_ODR_ID, M.PR_NM  AS M_PR_NM,  M.PAY_DT AS M_PAY_DT, M.BUD_CT AS M_BUD_CT, "
+         "M.CST_NM AS M_CST_NM, M.INC_DT AS M_INC_DT, M.QTY_CT AS M_QTY_CT, M.AMT_CT AS M_AMT_CT, M.STS_FG AS "
+         "M_STS_FG, M.REMARK AS M_REMARK, M.CR_DT  AS M_CR_DT, M.RLT_FG AS M_RLT_FG, D.ODR_ID AS D_ODR_ID, D.DRW_ID "
+         "AS D_DRW_ID, D.PT_NM  AS D_PT_NM, D.PAY_DT AS D_PAY_DT, D.QTY_CT AS D_QTY_CT, D.COM_DT AS D_COM_DT, "
+         "D.IND_FG AS D_IND_FG, D.STS_FG AS D_STS_FG, D.REMARK AS D_REMARK, D.RLT_FG AS D_RLT_FG, K.LAST_ED_TM AS "
+         "K_LAST_ED_TM, K.NOT_PLAN AS K_NOT_PLAN FROM (T_ORDER M INNER JOIN T_ODRDETAIL D ON M.ODR_ID = D.ODR_ID) "
+         "LEFT JOIN (SELECT ODR_ID, DRW_ID, MAX(IIF(ISNULL(ED_TM), '000000000000',ED_TM)) AS LAST_ED_TM, "
+         "MIN(IIF(ISNULL(ED_TM), '000000000000', ED_TM)) AS NOT_PLAN FROM T_MNFINFO GROUP BY ODR_ID, DRW_ID) K ON "
+         "(D.DRW_ID = K.DRW_ID) AND (D.ODR_ID = K.ODR_ID)";
+}
+
+std::string MakeFilterSql(const TOrderListFilter& f) {
+  std::string sql;
+  auto q = [](const std::string& text) { return text.empty() ? std::string() : QuoteSql(text); };
+  Range(sql, "M.ODR_ID", q(f.FltST_ODR_ID), q(f.FltED_ODR_ID));
+  if (!f.FltPR_NM.empty()) sql += " AND M.PR_NM LIKE " + report::MakeLikePattern(f.FltPR_NM, true, true);
+  if (!f.FltCST_NM.empty()) sql += " AND M.CST_NM LIKE " + report::MakeLikePattern(f.FltCST_NM, true, true);
+  // Due dates are stored as "yyyymmdd" or "yyyymmddhhnn": the end day
+  // reaches to its last minute in both.
+  const std::string payStart = DayText(f.FltPAY_ST_DT, false), payEnd = DayText(f.FltPAY_ED_DT, false);
+  Range(sql, "M.PAY_DT", q(payStart), payEnd.empty() ? "" : QuoteSql(payEnd + "2359"));
+  const std::string crStart = DayText(f.FltCR_ST_DT, true), crEnd = DayText(f.FltCR_ED_DT, true);
+  Range(sql, "M.CR_DT", crStart.empty() ? "" : "CDate(" + QuoteSql(crStart + " 00:00:00") + ")",
+        crEnd.empty() ? "" : "CDate(" + QuoteSql(crEnd + " 23:59:59") + ")");
+  if (const size_t at = sql.find("AND"); at != std::string::npos) sql.replace(at, 3, "WHERE");
+  sql += " ORDER BY ";
+  if (f.FltBreakCST_NM) sql += "M.CST_NM, ";
+  return sql + "M.ODR_ID, D.DRW_ID";
+}
+
+std::string StatusText(const std::string& flag) {
+  if (flag == "0") return "未着手";
+  if (flag == "1") return "仕掛中";
+  if (flag == "2") return "完了";
+  return " ";
+}
+
+std::string InstructionText(const std::string& flag) {
+  if (flag == "0") return "未";
+  if (flag == "1") return "済";
+  return " ";
+}
+
+std::string DelayMark(TListLayout& layout, const std::string& deadline, const std::string& lastEnd,
+                      const std::string& notPlan) {
+  if (lastEnd.empty() || lastEnd == kNoPlan || notPlan == kNoPlan) {
+    layout.SetValue("完了予定日", " ");
+    return "※";
+  }
+  layout.SetValue("完了予定日", lastEnd.substr(0, 8));
+  // The deadline may be stored with its time: its whole day counts.
+  return deadline.substr(0, 8) + "2359" < lastEnd ? "●" : " ";
+}
+
+bool BuildLines(TDatabase& database, TListLayout& layout, const TOrderListFilter& filter, TOrderLines& lines,
+                std::string& error) {
+  TQuery q(&database);
+  if (!q.OpenRecordSet(GetSelectSql() + MakeFilterSql(filter))) {
+    error = q.GetLastError();
+    return false;
+  }
+  lines.Clear();
+  const size_t rowsPerPage = static_cast<size_t>(std::max(layout.RowsPerPage, 6));
+  int orderCounter = 0, lineNo = 0;
+  std::string group = kNoneMarker, rowGroup = kNoneMarker, order = kNoneMarker, latest = kNoDay;
+  std::vector<std::string> page, groupPages;
+  bool any = false;
+  std::vector<std::string> items;
+  auto entry = [&](const char* mark) {
+    items.clear();
+    items.push_back(mark);
+    items.insert(items.end(), layout.RowValues.begin(), layout.RowValues.end());
+    page.push_back(ToCommaText(items));
+  };
+  auto closePage = [&] {
+    groupPages.push_back(ToCommaText(page));
+    page.clear();
+  };
+  auto closeGroup = [&] {
+    lines.GroupPages[group] = {orderCounter, ToCommaText(groupPages)};
+    lines.GroupKeys.push_back(group);
+  };
+  auto heading = [&] {
+    entry(kOrderTitleMark);
+    entry(kOrderCaptionMark);
+    entry(kOrderValuesMark);
+  };
+  for (; !q.IsEOF(); q.MoveNext()) {
+    layout.ClearRow();
+    if (filter.FltBreakCST_NM) {
+      const std::string customer = q.Fetch("M_CST_NM");
+      rowGroup = IsBlank(customer) ? std::string(kNoneMarker) : customer;
+    }
+    const std::string rowOrder = q.Fetch("M_ODR_ID");
+    for (auto [name, column] : {std::pair{"受注番号", "M_ODR_ID"}, std::pair{"製品名", "M_PR_NM"},
+                                std::pair{"納期", "M_PAY_DT"}, std::pair{"予算", "M_BUD_CT"},
+                                std::pair{"取引先", "M_CST_NM"}, std::pair{"受注日", "M_INC_DT"},
+                                std::pair{"受注数量", "M_QTY_CT"}, std::pair{"受注金額", "M_AMT_CT"},
+                                std::pair{"受注備考", "M_REMARK"}})
+      layout.SetValue(name, q.Fetch(column));
+    layout.SetValue("受注状態", StatusText(q.Fetch("M_STS_FG")));
+    layout.SetValue("図面番号", q.Fetch("D_DRW_ID"));
+    layout.SetValue("部品名", q.Fetch("D_PT_NM"));
+    const std::string deadline = q.Fetch("D_PAY_DT");
+    layout.SetValue("完了期限", deadline);
+    layout.SetValue("部品数量", q.Fetch("D_QTY_CT"));
+    layout.SetValue("最早着手日", q.Fetch("D_COM_DT"));
+    layout.SetValue("部品備考", q.Fetch("D_REMARK"));
+    layout.SetValue("部品状態", StatusText(q.Fetch("D_STS_FG")));
+    layout.SetValue("指示作成", InstructionText(q.Fetch("D_IND_FG")));
+
+    std::string lastEnd = q.Fetch("K_LAST_ED_TM");
+    // A job ending at midnight finished on the day before.
+    if (lastEnd != kNoPlan && lastEnd.size() >= 12 && lastEnd.compare(8, 4, "0000") == 0) {
+      const TDateTimeEx day = TDateTimeEx::Parse(lastEnd.substr(0, 8));
+      if (!day.IsEmpty()) lastEnd = TDateTimeEx::FromDayNumber(day.DayNumber() - 1).YYYYMMDD();
+    }
+    const std::string rowDay = lastEnd.substr(0, 8);
+    layout.SetValue("納期ステータス", DelayMark(layout, deadline, lastEnd, q.Fetch("K_NOT_PLAN")));
+
+    if (rowGroup != group) {
+      if (any) {
+        entry(kOrderEndMark);
+        closePage();
+        closeGroup();
+        lines.OrderLatest[order] = latest;
+        latest = kNoDay;
+        page.clear();
+        groupPages.clear();
+        orderCounter = 0;
+      }
+      group = rowGroup;
+      order = rowOrder;
+      heading();
+      lineNo = 0;
+      ++orderCounter;
+      entry(kLineCaptionMark);
+    } else if (rowOrder != order) {
+      if (order != kNoneMarker) {
+        entry(kOrderEndMark);
+        lines.OrderLatest[order] = latest;
+        latest = kNoDay;
+      }
+      order = rowOrder;
+      if (page.size() >= rowsPerPage - 6) closePage();
+      heading();
+      lineNo = 0;
+      ++orderCounter;
+      entry(kLineCaptionMark);
+    } else if (page.size() >= rowsPerPage) {
+      closePage();
+      heading();
+      entry(kLineCaptionMark);
+    }
+    ++lineNo;
+    layout.SetValue("明細番号", std::to_string(lineNo));
+    entry(kLineMark);
+    if (latest < rowDay) latest = rowDay;
+    any = true;
+  }
+  if (!page.empty()) {
+    closePage();
+    closeGroup();
+    lines.OrderLatest[order] = latest;
+    layout.ClearRow();
+  }
+  return true;
+}
+
+void TPageDrawer::DrawPages(report::TReportPages& pages) {
+  for (const std::string& key : lines.GroupKeys) {
+    const auto found = lines.GroupPages.find(key);
+    if (found == lines.GroupPages.end()) continue;
+    OrderCounter = 0;
+    LastOrderId = kNoneMarker;
+    const std::vector<std::string> groupPages = FromCommaText(found->second.second);
+    const int n = static_cast<int>(groupPages.size());
+    for (int j = 1; j <= n; ++j) {
+      DrawPage(pages, key == kNoneMarker ? std::string() : key, j, FromCommaText(groupPages[j - 1]),
+               found->second.first, n);
+      ++pages.PageCount;
+    }
+  }
+}
+
+void TPageDrawer::DrawPage(report::TReportPages& pages, const std::string& customer, int pageNo,
+                           const std::vector<std::string>& entries, int orderCount, int pageCount) {
+  report::TPageRecorder recorder(QSize(layout.PageWidth(), layout.PageHeight()));
+  TPageCanvas& canvas = recorder.Canvas();
+  auto pageFont = [&] { canvas.SetFont(PageFont.name, PageFont.height, PageFont.bold); };
+  pageFont();
+  const TColor brush = canvas.BrushColor();
+  canvas.SetBrushColor(clWindow);
+  canvas.FillRect({0, 0, layout.PageWidth(), layout.PageHeight()});
+  canvas.SetBrushColor(brush);
+
+  const TPageRect title = layout.TitleRect();
+  canvas.SetFontSize(9);
+  layout.DrawTextTopRight(canvas, title, clBlack, PrintDate);
+  canvas.SetFontSize(10);
+  layout.DrawTextBottomRight(canvas, title, clBlack, Format("Page  %d / %d", {pageNo, pageCount}));
+  canvas.SetFontSize(12);
+  if (!customer.empty()) layout.DrawTextTopLeft(canvas, title, clBlack, layout.Replace("取引先") + "：" + customer);
+  layout.DrawTextBottomLeft(canvas, title, clBlack,
+                            layout.Replace("受注件数") + "：" + Format("%4d 件", {orderCount}));
+  canvas.SetFontSize(24);
+  layout.DrawTextTopCenter(canvas, title, clBlack, layout.Replace("受注一覧"));
+
+  layout.FirstRow();
+  canvas.SetFontSize(9);
+  {
+    // Two lines: drawn as they break, not through the one-line cells.
+    const TPageRect note = layout.RowRect();
+    QPainter& painter = canvas.Painter();
+    painter.setPen(QColor(0, 0, 0));
+    painter.drawText(note.ToQRect(), Qt::AlignLeft | Qt::AlignTop,
+                     QString::fromUtf8("注：遅延欄に「●」が表示されている場合、完了期限遅れです。"
+                                       "「※」が表示されている場合、未計画の工程があります。\n"
+                                       "　　完了予定日に「＊」が表示されている場合、その受注の中で最も遅い完了予定日です。"));
+  }
+  layout.NextRow();
+  canvas.SetFontSize(9);
+
+  for (const std::string& entry : entries) {
+    std::vector<std::string> items = FromCommaText(entry);
+    if (items.size() < 2) {
+      layout.NextRow();
+      continue;
+    }
+    if (items[1] != LastOrderId) {
+      ++OrderCounter;
+      LastOrderId = items[1];
+    }
+    const std::string& kind = items[0];
+    if (kind == kOrderCaptionMark) {
+      layout.DrawOrderCaptionRow(canvas);
+    } else if (kind == kLineCaptionMark) {
+      layout.DrawLineCaptionRow(canvas);
+    } else if (kind == kOrderValuesMark) {
+      items.erase(items.begin());
+      layout.DrawOrderValuesRow(canvas, items);
+    } else if (kind == kLineMark) {
+      items.erase(items.begin());
+      if (const auto latest = lines.OrderLatest.find(items[0]); latest != lines.OrderLatest.end())
+        layout.DrawLineRow(canvas, items, latest->second);
+    } else if (kind == kOrderTitleMark) {
+      items[0] = Format("%3d", {OrderCounter});
+      canvas.SetFont(TitleFont.name, TitleFont.height, TitleFont.bold);
+      layout.DrawOrderTitleRow(canvas, ToCommaText(items));
+      pageFont();
+      canvas.SetFontSize(9);
+    }
+    layout.NextRow();
+  }
+  pages.AddPage(recorder.Finish(Format("%s %3d /%3d", {customer, pageNo, pageCount})));
+}
+
+}  // namespace mirelo::orderlistrep
