@@ -18,6 +18,7 @@
 #include "core/database.h"
 #include "core/valstorecall.h"
 #include "datafile.h"
+#include "formshop.h"
 #include "frmmain.h"
 #include "qtmain.h"
 #include "shopgen/shopgen.h"
@@ -25,48 +26,16 @@
 namespace {
 
 using namespace mirelo;
+using bench::Fail;
+using bench::FindChild;
+using bench::Paint;
 
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "bench_calentry: %s\n", what.c_str());
-  std::exit(1);
+bench::TFormShop& Shop() {
+  static bench::TFormShop shop("bench-calentry");
+  return shop;
 }
 
-struct Fixture {
-  TDatabase db;
-  TValStoreCall store;
-  TFixedClock clock{TDateTimeEx::FromParts(2026, 12, 14, 9, 0)};
-
-  Fixture() {
-    std::string error;
-    const std::string file = test::MakeDataFile("bench-calentry", {shopgen::GenerateShop({})}, &error);
-    if (file.empty()) Fail(error);
-    error = db.OpenDatabase(file);
-    if (!error.empty()) Fail(error);
-  }
-};
-
-Fixture& Shop() {
-  static Fixture fixture;
-  return fixture;
-}
-
-void Paint(QWidget& form) {
-  QImage image(form.size(), QImage::Format_RGB32);
-  form.render(&image);
-  benchmark::DoNotOptimize(image.bits());
-}
-
-std::unique_ptr<calentry::TFrmMain> MakeForm() {
-  auto form = std::make_unique<calentry::TFrmMain>(nullptr, Shop().clock);
-  form->resize(1000, 640);
-  return form;
-}
-
-QPushButton* Button(QWidget& form, const char* name) {
-  auto* button = form.findChild<QPushButton*>(name);
-  if (button == nullptr) Fail(name);
-  return button;
-}
+std::unique_ptr<calentry::TFrmMain> MakeForm() { return bench::MakeForm<calentry::TFrmMain>(Shop().clock, 1000, 640); }
 
 void BM_FirstActivation(benchmark::State& state) {
   Shop();
@@ -83,8 +52,8 @@ void BM_FirstActivation(benchmark::State& state) {
 void BM_NextMonth(benchmark::State& state) {
   auto form = MakeForm();
   form->Activate();
-  QPushButton* next = Button(*form, "BtnNextMonth");
-  QPushButton* prev = Button(*form, "BtnPrevMonth");
+  QPushButton* next = &FindChild<QPushButton>(*form, "BtnNextMonth");
+  QPushButton* prev = &FindChild<QPushButton>(*form, "BtnPrevMonth");
   for (auto _ : state) {
     form->BtnPrevYearClick(next);
     Paint(*form);
@@ -97,8 +66,8 @@ void BM_NextMonth(benchmark::State& state) {
 void BM_HolidayOver42Days(benchmark::State& state) {
   auto form = MakeForm();
   form->Activate();
-  QPushButton* holiday = Button(*form, "BtnHoliday");
-  QPushButton* business = Button(*form, "BtnBusinessDay");
+  QPushButton* holiday = &FindChild<QPushButton>(*form, "BtnHoliday");
+  QPushButton* business = &FindChild<QPushButton>(*form, "BtnBusinessDay");
   for (auto _ : state) {
     state.PauseTiming();
     form->Grid().SetSelection(TGridRect{0, 1, 6, 6});

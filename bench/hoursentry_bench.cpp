@@ -22,6 +22,7 @@
 #include "components/stringgrid.h"
 #include "core/valstorecall.h"
 #include "datafile.h"
+#include "formshop.h"
 #include "frmmain.h"
 #include "noteboxhook.h"
 #include "qtmain.h"
@@ -30,54 +31,16 @@
 namespace {
 
 using namespace mirelo;
+using bench::Fail;
+using bench::FindChild;
+using bench::Paint;
 
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "bench_hoursentry: %s\n", what.c_str());
-  std::exit(1);
+bench::TFormShop& Shop() {
+  static bench::TFormShop shop("bench-hoursentry", "BENCH");
+  return shop;
 }
 
-struct Fixture {
-  TDatabase db;
-  TValStoreCall store;
-  TFixedClock clock{TDateTimeEx::FromParts(2026, 12, 14, 9, 0)};
-
-  Fixture() {
-    std::string error;
-    const std::string file = test::MakeDataFile("bench-hoursentry", {shopgen::GenerateShop({})}, &error);
-    if (file.empty()) Fail(error);
-    error = db.OpenDatabase(file);
-    if (!error.empty()) Fail(error);
-    store.SetValue("USER_NAME", "BENCH");
-  }
-  std::string Count(const char* table) {
-    TQuery q(&db);
-    if (!q.OpenRecordSet(std::string("SELECT COUNT(*) AS N FROM ") + table)) Fail(q.GetLastError());
-    return q.Fetch("N");
-  }
-};
-
-Fixture& Shop() {
-  static Fixture fixture;
-  return fixture;
-}
-
-void Paint(QWidget& form) {
-  QImage image(form.size(), QImage::Format_RGB32);
-  form.render(&image);
-  benchmark::DoNotOptimize(image.bits());
-}
-
-std::unique_ptr<hoursentry::TFrmMain> MakeForm() {
-  auto form = std::make_unique<hoursentry::TFrmMain>(nullptr, Shop().clock);
-  form->resize(1100, 640);
-  return form;
-}
-
-QPushButton* Button(QWidget& form, const char* name) {
-  auto* button = form.findChild<QPushButton*>(name);
-  if (button == nullptr) Fail(name);
-  return button;
-}
+std::unique_ptr<hoursentry::TFrmMain> MakeForm() { return bench::MakeForm<hoursentry::TFrmMain>(Shop().clock, 1100, 640); }
 
 void BM_FirstActivation(benchmark::State& state) {
   Shop();
@@ -94,8 +57,8 @@ void BM_FirstActivation(benchmark::State& state) {
 void BM_NextMonth(benchmark::State& state) {
   auto form = MakeForm();
   form->Activate();
-  QPushButton* next = Button(*form, "BtnNextMonth");
-  QPushButton* prev = Button(*form, "BtnPrevMonth");
+  QPushButton* next = &FindChild<QPushButton>(*form, "BtnNextMonth");
+  QPushButton* prev = &FindChild<QPushButton>(*form, "BtnPrevMonth");
   for (auto _ : state) {
     form->BtnPrevYearClick(next);
     Paint(*form);

@@ -19,6 +19,7 @@
 #include "core/query.h"
 #include "core/valstorecall.h"
 #include "datafile.h"
+#include "formshop.h"
 #include "frmmain.h"
 #include "qtmain.h"
 #include "shopgen/shopgen.h"
@@ -26,48 +27,16 @@
 namespace {
 
 using namespace mirelo;
+using bench::Fail;
+using bench::FindChild;
+using bench::Paint;
 
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "bench_resentry: %s\n", what.c_str());
-  std::exit(1);
+bench::TFormShop& Shop() {
+  static bench::TFormShop shop("bench-resentry");
+  return shop;
 }
 
-struct Fixture {
-  TDatabase db;
-  TValStoreCall store;
-  TFixedClock clock{TDateTimeEx::FromParts(2026, 12, 14, 9, 0)};
-
-  Fixture() {
-    std::string error;
-    const std::string file = test::MakeDataFile("bench-resentry", {shopgen::GenerateShop({})}, &error);
-    if (file.empty()) Fail(error);
-    error = db.OpenDatabase(file);
-    if (!error.empty()) Fail(error);
-  }
-};
-
-Fixture& Shop() {
-  static Fixture fixture;
-  return fixture;
-}
-
-void Paint(QWidget& form) {
-  QImage image(form.size(), QImage::Format_RGB32);
-  form.render(&image);
-  benchmark::DoNotOptimize(image.bits());
-}
-
-std::unique_ptr<resentry::TFrmMain> MakeForm() {
-  auto form = std::make_unique<resentry::TFrmMain>(nullptr, Shop().clock);
-  form->resize(1100, 640);
-  return form;
-}
-
-TStringGrid& Grid(QWidget& form, const char* name) {
-  auto* grid = form.findChild<TStringGrid*>(name);
-  if (grid == nullptr) Fail(name);
-  return *grid;
-}
+std::unique_ptr<resentry::TFrmMain> MakeForm() { return bench::MakeForm<resentry::TFrmMain>(Shop().clock, 1100, 640); }
 
 // The resource with the most history rows: the heaviest double-click.
 int BusiestRow(QWidget& form) {
@@ -75,7 +44,7 @@ int BusiestRow(QWidget& form) {
   if (!query.OpenRecordSet("SELECT RES_ID FROM M_RESDETAIL GROUP BY RES_ID ORDER BY COUNT(*) DESC, RES_ID LIMIT 1"))
     Fail(query.GetLastError());
   const std::string name = query.Fetch("RES_ID");
-  TStringGrid& list = Grid(form, "SGResources");
+  TStringGrid& list = FindChild<TStringGrid>(form, "SGResources");
   for (int r = 1; r < list.RowCount(); ++r)
     if (list.Cell(1, r) == name) return r;
   Fail("no row of " + name);
@@ -88,7 +57,7 @@ void BM_FirstActivation(benchmark::State& state) {
     form->Activate();
     Paint(*form);
     state.PauseTiming();
-    if (Grid(*form, "SGResources").RowCount() != 31) Fail("not 30 resources");
+    if (FindChild<TStringGrid>(*form, "SGResources").RowCount() != 31) Fail("not 30 resources");
     form.reset();
     state.ResumeTiming();
   }
@@ -99,11 +68,11 @@ void BM_DoubleClickAResource(benchmark::State& state) {
   form->Activate();
   const int row = BusiestRow(*form);
   for (auto _ : state) {
-    Grid(*form, "SGResources").SetRow(row);
+    FindChild<TStringGrid>(*form, "SGResources").SetRow(row);
     form->SGResourcesDblClick();
     Paint(*form);
     state.PauseTiming();
-    if (Grid(*form, "SGDetail").RowCount() < 3) Fail("no history shown");
+    if (FindChild<TStringGrid>(*form, "SGDetail").RowCount() < 3) Fail("no history shown");
     form->BtnCancelClick();
     state.ResumeTiming();
   }
@@ -112,9 +81,9 @@ void BM_DoubleClickAResource(benchmark::State& state) {
 void BM_SaveAHistoryRow(benchmark::State& state) {
   auto form = MakeForm();
   form->Activate();
-  Grid(*form, "SGResources").SetRow(BusiestRow(*form));
+  FindChild<TStringGrid>(*form, "SGResources").SetRow(BusiestRow(*form));
   form->SGResourcesDblClick();
-  TStringGrid& detail = Grid(*form, "SGDetail");
+  TStringGrid& detail = FindChild<TStringGrid>(*form, "SGDetail");
   const std::string stamp = Shop().store.FindValue("M_RESOURCE_CHANGED");
   for (auto _ : state) {
     state.PauseTiming();

@@ -25,37 +25,16 @@ namespace mirelo::instrrep {
 
 namespace {
 
-constexpr const char* kDateHint = "(入力例) 2006年1月1日 ⇒ 060101、06/1/1、20060101、など";
+using report::Caption;
+using report::FlashCaption;
+using report::kDateHint;
+
 constexpr const char* kDayPattern = "yyyy'/'mm'/'dd";
 
 // The change watch: slot 1 also tells whether the resources changed.
 const std::vector<std::string> kWatch = {"M_CALENDAR_CHANGED", "M_RESOURCE_CHANGED", "M_RESCALENDAR_CHANGED",
                                          "T_ORDER_CHANGED",    "T_ODRDETAIL_CHANGED", "T_MNFINFO_CHANGED",
                                          "MRL_REP_FROM_DATE",  "MRL_REP_TO_DATE"};
-
-QLabel* Caption(QWidget* parent, const char* name, const char* text, int x, int y, bool bold = false) {
-  auto* label = new QLabel(QString::fromUtf8(text), parent);
-  label->setObjectName(name);
-  if (bold) {
-    QFont f = label->font();
-    f.setBold(true);
-    label->setFont(f);
-  }
-  label->move(x, y);
-  label->adjustSize();
-  return label;
-}
-
-TFlashLabel* FlashCaption(QWidget* parent, const char* name, const char* text, int x, int y) {
-  auto* label = new TFlashLabel(parent);
-  label->setObjectName(name);
-  label->setText(QString::fromUtf8(text));
-  label->move(x, y);
-  label->adjustSize();
-  report::TPeriodEdits::SetupFlashLabel(label);
-  label->SetFlash(false);
-  return label;
-}
 
 }  // namespace
 

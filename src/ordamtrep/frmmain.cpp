@@ -14,24 +14,19 @@
 #include "model/messagelines.h"
 #include "model/updatecontrol.h"
 #include "reportframe/customercombo.h"
+#include "reportframe/periodedits.h"
 #include "widgets/drawhelpers.h"
 
 namespace mirelo::ordamtrep {
 
 namespace {
 
-constexpr const char* kDateHint = "(入力例) 2006年1月1日 ⇒ 060101、06/1/1、20060101、など";
+using report::Caption;
+using report::kDateHint;
+
 constexpr int kFieldWidth = 240;
 
 QString Q(const char* text) { return QString::fromUtf8(text); }
-
-QLabel* Caption(QWidget* parent, const char* name, const char* text, int x, int y) {
-  auto* label = new QLabel(Q(text), parent);
-  label->setObjectName(name);
-  label->move(x, y);
-  label->adjustSize();
-  return label;
-}
 
 TActiveEdit* Edit(QWidget* parent, const char* name, int maxLength, bool ime, const char* hint, int x, int y,
                   int width) {

@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QSignalBlocker>
 
 #include "components/activeedit.h"
@@ -24,6 +25,30 @@ QDate DateOf(TDateTimeEx t) {
 }
 
 }  // namespace
+
+QLabel* Caption(QWidget* parent, const char* name, const char* text, int x, int y, bool bold) {
+  auto* label = new QLabel(QString::fromUtf8(text), parent);
+  label->setObjectName(name);
+  if (bold) {
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+  }
+  label->move(x, y);
+  label->adjustSize();
+  return label;
+}
+
+TFlashLabel* FlashCaption(QWidget* parent, const char* name, const char* text, int x, int y) {
+  auto* label = new TFlashLabel(parent);
+  label->setObjectName(name);
+  label->setText(QString::fromUtf8(text));
+  label->move(x, y);
+  label->adjustSize();
+  TPeriodEdits::SetupFlashLabel(label);
+  label->SetFlash(false);
+  return label;
+}
 
 void TPeriodEdits::SetupFlashLabel(TFlashLabel* label) {
   static constexpr int kColors[TFlashLabel::kColorCount] = {0xFF0000,  16719904, 16728128, 16736352,

@@ -13,6 +13,8 @@
 #include "model/datetimecomp.h"
 
 class QDateEdit;
+class QLabel;
+class QWidget;
 
 namespace mirelo {
 
@@ -20,6 +22,14 @@ class TActiveEdit;
 class TFlashLabel;
 
 namespace report {
+
+// The example of the typed forms that the date edits' hints end with.
+inline constexpr const char* kDateHint = "(入力例) 2006年1月1日 ⇒ 060101、06/1/1、20060101、など";
+
+// A caption of a report's filter pane at (x, y), sized to its text.
+QLabel* Caption(QWidget* parent, const char* name, const char* text, int x, int y, bool bold = false);
+// The caption over a period edit: set up as SetupFlashLabel does, not flashing.
+TFlashLabel* FlashCaption(QWidget* parent, const char* name, const char* text, int x, int y);
 
 class TPeriodEdits : public QObject {
  public:

@@ -14,26 +14,9 @@ namespace mirelo::resamtrep {
 
 namespace {
 
-constexpr const char* kDateHint = "(入力例) 2006年1月1日 ⇒ 060101、06/1/1、20060101、など";
-
-QLabel* Caption(QWidget* parent, const char* name, const char* text, int x, int y) {
-  auto* label = new QLabel(QString::fromUtf8(text), parent);
-  label->setObjectName(name);
-  label->move(x, y);
-  label->adjustSize();
-  return label;
-}
-
-TFlashLabel* FlashCaption(QWidget* parent, const char* name, const char* text, int x, int y) {
-  auto* label = new TFlashLabel(parent);
-  label->setObjectName(name);
-  label->setText(QString::fromUtf8(text));
-  label->move(x, y);
-  label->adjustSize();
-  report::TPeriodEdits::SetupFlashLabel(label);
-  label->SetFlash(false);
-  return label;
-}
+using report::Caption;
+using report::FlashCaption;
+using report::kDateHint;
 
 QDate DateOf(TDateTimeEx t) {
   const DateTimeParts p = t.Parts();

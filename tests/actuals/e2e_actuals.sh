@@ -12,13 +12,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
-bin=$(cd "$1" && pwd)
-testbin=$(cd "$2" && pwd)
-out=$testbin/t/e2e_actuals
-keep=$testbin/t/e2e
-rm -rf "$out"
-mkdir -p "$out/prog" "$keep"
 source "$here/../host/e2e_prog.sh"
+e2e_folders e2e_actuals "$1" "$2"
 copy_program "$bin" "$out/prog" 60actuals.qmx
 {
   cat "$3"
@@ -27,22 +22,11 @@ copy_program "$bin" "$out/prog" 60actuals.qmx
 } >"$out/data.sql"
 (cd "$out/prog" && ./mkdata MIRELO.DAT "$out/data.sql")
 
-cd "$out/prog"
-export QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8
-export FAKETIME="2026-12-14 09:00:00" DONT_FAKE_MONOTONIC=1
-# In the sanitizer build: leave out the system libraries' own leaks.
-export LSAN_OPTIONS="suppressions=$here/../host/lsan_xcb.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+enter_program
 source "$here/../host/e2e_lib.sh"
 start_display
 
-LD_PRELOAD=$FAKETIME_LIB ./mirelo &
-first=$!
-started+=("$first")
-login=$(wait_window "$first" "ログイン") || fail "no login window"
-timeout 10 xdotool windowfocus --sync "$login"
-xdotool type --delay 20 "mirelo"
-press "$login" Return space
-main=$(wait_window "$first" "Mirelo (") || fail "no main window after the login"
+start_login
 
 # The bar: the close button, then the screen's button; the job grid of the
 # screen below it: work 1 of row 1 (S01, the current work), work 3 of row 3
@@ -53,12 +37,7 @@ wait_pixel "$main" 660 180 "#cde1f9" || fail "the screen shows no current work"
 [ "$(window_pixel "$main" 985 322)" = "#e4f4ea" ] || fail "the work S13 is not drawn marked"
 [ "$(window_pixel "$main" 825 322)" = "#ffffff" ] || fail "the work S12 is not drawn plain"
 xdotool mousemove --window "$main" 750 300
-settled_shot "$out/actuals.png"
-cp "$out/actuals.png" "$keep/actuals.png"
+kept_shot actuals
 
-xdotool mousemove --window "$main" 40 28 click 1
-question=$(wait_window "$first" "確認" 30) || fail "no exit question"
-press "$question" Return
-wait_exit "$first" 120 || fail "the program did not end"
-[ "$code" = 0 ] || fail "the program ended with $code"
+exit_program
 echo "the actual-results screen: $keep/actuals.png"

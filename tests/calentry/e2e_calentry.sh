@@ -12,37 +12,19 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
-bin=$(cd "$1" && pwd)
-testbin=$(cd "$2" && pwd)
-out=$testbin/t/e2e_calentry
-keep=$testbin/t/e2e
-rm -rf "$out"
-mkdir -p "$out/prog" "$keep"
 source "$here/../host/e2e_prog.sh"
+e2e_folders e2e_calentry "$1" "$2"
 copy_program "$bin" "$out/prog"
-old_password_sql >"$out/password.sql"
-make_shop_data "$out/prog" "$testbin/shopgen" 2000 20261214 "$out/password.sql"
+e2e_shop_data
 
-cd "$out/prog"
-export QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8
-export FAKETIME="2026-12-14 09:00:00" DONT_FAKE_MONOTONIC=1
-export LSAN_OPTIONS="suppressions=$here/../host/lsan_xcb.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-key=$(sed -n 's/^DatabasePassword=//p' mirelo.conf)
+enter_program
 source "$here/../host/e2e_lib.sh"
 start_display
 
-sql() { printf "PRAGMA key='%s';\n%s\n" "$key" "$1" | sqlcipher MIRELO.DAT; }
-sql "SELECT REC_DT FROM M_CALENDAR WHERE REC_DT BETWEEN '20261215' AND '20261217' AND HOL_FG=1;" \
+data_sql "SELECT REC_DT FROM M_CALENDAR WHERE REC_DT BETWEEN '20261215' AND '20261217' AND HOL_FG=1;" \
   | grep -q . && fail "the shop already has a holiday on December 15 to 17"
 
-LD_PRELOAD=$FAKETIME_LIB ./mirelo &
-first=$!
-started+=("$first")
-login=$(wait_window "$first" "ログイン") || fail "no login window"
-timeout 10 xdotool windowfocus --sync "$login"
-xdotool type --delay 20 "mirelo"
-press "$login" Return space
-main=$(wait_window "$first" "Mirelo (") || fail "no main window after the login"
+start_login
 eval "$(xdotool getwindowgeometry --shell "$main")"
 echo "main window ${WIDTH}x${HEIGHT}"
 
@@ -56,8 +38,7 @@ xdotool mousemove --window "$main" 105 85
 xdotool click 1
 wait_pixel "$main" 300 440 "#cde1f9" || fail "the calendar shows no selected today"
 xdotool mousemove --window "$main" 900 128
-settled_shot "$out/month.png"
-cp "$out/month.png" "$keep/calentry-month.png"
+kept_shot month calentry-month
 
 # December 15 to 17 (columns 2 to 4 of row 3) dragged over, then 休業日.
 xdotool mousemove --window "$main" 380 440 mousedown 1
@@ -67,25 +48,18 @@ wait_pixel "$main" 700 440 "#cde1f9" || fail "the three days are not selected"
 xdotool mousemove --window "$main" 1128 755 click 1
 xdotool mousemove --window "$main" 900 128
 sleep 1
-settled_shot "$out/holiday.png"
-cp "$out/holiday.png" "$keep/calentry-holiday.png"
+kept_shot holiday calentry-holiday
 
 # 次月 and back with 前月.
 xdotool mousemove --window "$main" 1160 163 click 1
 sleep 1
-settled_shot "$out/next.png"
-cp "$out/next.png" "$keep/calentry-next.png"
+kept_shot next calentry-next
 xdotool mousemove --window "$main" 1012 163 click 1
 sleep 1
-settled_shot "$out/back.png"
-cp "$out/back.png" "$keep/calentry-back.png"
+kept_shot back calentry-back
 
-xdotool mousemove --window "$main" 40 28 click 1
-question=$(wait_window "$first" "確認" 30) || fail "no exit question"
-press "$question" Return
-wait_exit "$first" 120 || fail "the program did not end"
-[ "$code" = 0 ] || fail "the program ended with $code"
+exit_program
 
-rows=$(sql "SELECT REC_DT || '|' || HOL_FG FROM M_CALENDAR WHERE REC_DT BETWEEN '20261215' AND '20261217' ORDER BY REC_DT;" | grep '|' || true)
+rows=$(data_sql "SELECT REC_DT || '|' || HOL_FG FROM M_CALENDAR WHERE REC_DT BETWEEN '20261215' AND '20261217' ORDER BY REC_DT;" | grep '|' || true)
 [ "$rows" = "$(printf '20261215|1\n20261216|1\n20261217|1')" ] || fail "the data file holds: $rows"
 echo "the company calendar: $keep/calentry-*.png"

@@ -114,3 +114,33 @@ wait_pixel() {
   echo "pixel ($x, $y) is $now, not $want" >&2
   return 1
 }
+
+# start_login: ./mirelo started as first (its wall clock faked with
+# FAKETIME_LIB) and logged in with "mirelo"; main is its main window.
+start_login() {
+  LD_PRELOAD=$FAKETIME_LIB ./mirelo &
+  first=$!
+  started+=("$first")
+  login=$(wait_window "$first" "ログイン") || fail "no login window"
+  timeout 10 xdotool windowfocus --sync "$login"
+  xdotool type --delay 20 "mirelo"
+  press "$login" Return space
+  main=$(wait_window "$first" "Mirelo (") || fail "no main window after the login"
+}
+
+# exit_program: the bar's close button and the exit question answered yes;
+# the program must end with 0.
+exit_program() {
+  xdotool mousemove --window "$main" 40 28 click 1
+  question=$(wait_window "$first" "確認" 30) || fail "no exit question"
+  press "$question" Return
+  wait_exit "$first" 120 || fail "the program did not end"
+  [ "$code" = 0 ] || fail "the program ended with $code"
+}
+
+# kept_shot NAME [KEPT]: settled_shot of out/NAME.png, copied to keep/KEPT.png
+# (KEPT is NAME unless given).
+kept_shot() {
+  settled_shot "$out/$1.png"
+  cp "$out/$1.png" "$keep/${2:-$1}.png"
+}

@@ -13,42 +13,24 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
-bin=$(cd "$1" && pwd)
-testbin=$(cd "$2" && pwd)
-out=$testbin/t/e2e_hoursentry
-keep=$testbin/t/e2e
-rm -rf "$out"
-mkdir -p "$out/prog" "$keep"
 source "$here/../host/e2e_prog.sh"
+e2e_folders e2e_hoursentry "$1" "$2"
 copy_program "$bin" "$out/prog"
-old_password_sql >"$out/password.sql"
-make_shop_data "$out/prog" "$testbin/shopgen" 2000 20261214 "$out/password.sql"
+e2e_shop_data
 
-cd "$out/prog"
-export QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8
-export FAKETIME="2026-12-14 09:00:00" DONT_FAKE_MONOTONIC=1
-export LSAN_OPTIONS="suppressions=$here/../host/lsan_xcb.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-key=$(sed -n 's/^DatabasePassword=//p' mirelo.conf)
+enter_program
 source "$here/../host/e2e_lib.sh"
 start_display
 
-sql() { printf "PRAGMA key='%s';\n%s\n" "$key" "$1" | sqlcipher MIRELO.DAT; }
 # The first two resources of the list, LT01 and LT02, have per-date frames
 # on both days already, none from 20:00.
-[ "$(sql "SELECT RES_ID FROM M_RESOURCE ORDER BY DISP_ID LIMIT 2;" | grep -v '^ok$' | tr '\n' ' ')" = "LT01 LT02 " ] ||
+[ "$(data_sql "SELECT RES_ID FROM M_RESOURCE ORDER BY DISP_ID LIMIT 2;" | grep -v '^ok$' | tr '\n' ' ')" = "LT01 LT02 " ] ||
   fail "the shop's first resources are not LT01 and LT02"
-sql "SELECT ST_TM FROM M_RESCALDETAIL WHERE HOL_DT IN ('20261215', '20261216') AND RES_ID IN ('LT01', 'LT02')
+data_sql "SELECT ST_TM FROM M_RESCALDETAIL WHERE HOL_DT IN ('20261215', '20261216') AND RES_ID IN ('LT01', 'LT02')
   AND ST_TM LIKE '%2000';" |
   grep -q 2000 && fail "the shop already has a frame from 20:00"
 
-LD_PRELOAD=$FAKETIME_LIB ./mirelo &
-first=$!
-started+=("$first")
-login=$(wait_window "$first" "ログイン") || fail "no login window"
-timeout 10 xdotool windowfocus --sync "$login"
-xdotool type --delay 20 "mirelo"
-press "$login" Return space
-main=$(wait_window "$first" "Mirelo (") || fail "no main window after the login"
+start_login
 eval "$(xdotool getwindowgeometry --shell "$main")"
 echo "main window ${WIDTH}x${HEIGHT}"
 
@@ -56,8 +38,7 @@ xdotool mousemove --window "$main" 380 28 click 1
 xdotool mousemove --window "$main" 170 85
 xdotool click 1
 sleep 2
-settled_shot "$out/month.png"
-cp "$out/month.png" "$keep/hoursentry-month.png"
+kept_shot month hoursentry-month
 
 # December 15 and 16 (rows of 16 pixels from 227), then the first two
 # resources (rows of 28 from 162 in the middle grid).
@@ -69,8 +50,7 @@ xdotool mousemove --window "$main" 720 162 click 1
 sleep 0.5
 xdotool mousemove --window "$main" 720 190 click 1
 sleep 1
-settled_shot "$out/selected.png"
-cp "$out/selected.png" "$keep/hoursentry-selected.png"
+kept_shot selected hoursentry-selected
 
 # Their frames (08:00, 13:00 and 17:30 in the shop) get one from 20:00 to
 # 21:00: typed in the start and end fields, then 追加.
@@ -82,24 +62,18 @@ xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 20 "2100"
 xdotool mousemove --window "$main" 973 177 click 1
 sleep 1
-settled_shot "$out/frame.png"
-cp "$out/frame.png" "$keep/hoursentry-frame.png"
+kept_shot frame hoursentry-frame
 
 # 保存: the days stay selected, the month shown again.
 xdotool mousemove --window "$main" 1059 761 click 1
 sleep 2
-settled_shot "$out/saved.png"
-cp "$out/saved.png" "$keep/hoursentry-saved.png"
+kept_shot saved hoursentry-saved
 
-xdotool mousemove --window "$main" 40 28 click 1
-question=$(wait_window "$first" "確認" 30) || fail "no exit question"
-press "$question" Return
-wait_exit "$first" 120 || fail "the program did not end"
-[ "$code" = 0 ] || fail "the program ended with $code"
+exit_program
 
 # Both resources on both days: the three frames they had and the new one;
 # the two date rows with the remark they had.
-frames=$(sql "SELECT RES_ID || '|' || HOL_DT || '|' || ST_TM || '|' || DN_FG || '|' || OPE_LN FROM M_RESCALDETAIL
+frames=$(data_sql "SELECT RES_ID || '|' || HOL_DT || '|' || ST_TM || '|' || DN_FG || '|' || OPE_LN FROM M_RESCALDETAIL
   WHERE HOL_DT IN ('20261215', '20261216') AND RES_ID IN ('LT01', 'LT02') ORDER BY RES_ID, HOL_DT, ST_TM;" |
   grep '|' || true)
 want=""
@@ -109,7 +83,7 @@ for r in LT01 LT02; do
   done
 done
 [ "$frames" = "${want%$'\n'}" ] || fail "the data file holds: $frames"
-dates=$(sql "SELECT HOL_DT || '|' || REMARK || '|' || UD_FNC FROM M_RESCALENDAR WHERE HOL_DT IN ('20261215', '20261216')
+dates=$(data_sql "SELECT HOL_DT || '|' || REMARK || '|' || UD_FNC FROM M_RESCALENDAR WHERE HOL_DT IN ('20261215', '20261216')
   ORDER BY HOL_DT;" | grep '|' || true)
 [ "$dates" = "$(printf '20261215|残業|TFrmMain::InsertData\n20261216|残業|TFrmMain::InsertData')" ] ||
   fail "the date rows are: $dates"

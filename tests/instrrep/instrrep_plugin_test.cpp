@@ -29,11 +29,15 @@
 #include "noteboxhook.h"
 #include "pluginhost.h"
 #include "reportframe/frmreport.h"
+#include "reportplugintest.h"
 #include "reportshop.h"
 #include "testsupport.h"
 
 namespace mirelo {
 namespace {
+
+using test::Landscape;
+using test::Shell;
 
 // The pictures' folder the sheet's and the table's tests share: made, never
 // emptied (the tests run side by side; their files have their own names).
@@ -43,62 +47,17 @@ std::string SheetsFolder() {
   return dir;
 }
 
-
-std::string Shell(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  return out;
-}
-
 const std::vector<std::string> kSharedKeys = {"MRL_REP_FROM_DATE", "MRL_REP_TO_DATE", "PLUGIN_READING",
                                               "REPLACE_STRINGS", "M_CALENDAR_CHANGED", "M_RESOURCE_CHANGED",
                                               "M_RESCALENDAR_CHANGED"};
 
-// pdfinfo's "Page size: W x H pts": wider than high.
-bool Landscape(const std::string& info) {
-  double w = 0, h = 0;
-  const size_t at = info.find("Page size:");
-  return at != std::string::npos && std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &w, &h) == 2 && w > h;
-}
-
-class SheetScreen : public test::DbTest {
+class SheetScreen : public test::ReportPluginTest {
  protected:
   void SetUp() override {
     DbTest::SetUp();
-    test::DeleteValues(store, TUpdateControl::ModelKeys());
-    test::DeleteValues(store, kSharedKeys);
-    OpenOwnFile({test::kReportShop});
-    ASSERT_TRUE(host.Show(1400, 860, 57));
-    QApplication::setActiveWindow(&host.window);
-    host.loader.SetGroupName("Reports");
+    ShowReports(kSharedKeys, {}, 1400, 860);
   }
-  void TearDown() override {
-    host.loader.ClosePlugins();
-    DbTest::TearDown();
-  }
-  void Open() {
-    ASSERT_TRUE(host.loader.AddPlugin(test::TestBinDir() + "84instrrep.qmx"));
-    ASSERT_EQ(host.loader.Count(), 1);
-    host.ResizePanels();
-    ASSERT_NE(Form(), nullptr);
-    host.Activate(0);
-  }
-  void BeforeActive() { reinterpret_cast<void (*)()>(dlsym(host.loader.GetModule(0), "BeforeActive"))(); }
-  report::TReportForm* Form() {
-    return static_cast<report::TReportForm*>(host.loader.GetPanel(0)->findChild<QWidget*>("TFrmMain"));
-  }
-  template <class T = QWidget>
-  T* Find(const char* name) {
-    T* w = Form()->findChild<T*>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-  }
-  std::string Text(const char* edit) { return Find<QLineEdit>(edit)->text().toStdString(); }
+  void Open() { OpenReport("84instrrep.qmx"); }
   void TypeAndLeave(const char* edit, const char* text) {
     QLineEdit* e = Find<QLineEdit>(edit);
     e->setFocus();
@@ -108,32 +67,11 @@ class SheetScreen : public test::DbTest {
     Find("BtnReload")->setFocus();
     QApplication::processEvents();
   }
-  std::string Label() { return Find<QLabel>("LblPageNo")->text().toStdString(); }
-  std::string Focused() {
-    QWidget* w = QApplication::focusWidget();
-    return w ? w->objectName().toStdString() : "";
-  }
   void ClickItem(int row) {
     auto* list = Find<QListWidget>("LBResources");
     const QRect r = list->visualItemRect(list->item(row));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
   }
-  std::string PrintAll(const std::string& pdf) {
-    QFile::remove(QString::fromStdString(pdf));
-    report::TReportForm* form = Form();
-    form->PrintDialog = [&](QWidget*, QPrinter& printer, int) {
-      printer.setOutputFormat(QPrinter::PdfFormat);
-      printer.setOutputFileName(QString::fromStdString(pdf));
-      printer.setPrintRange(QPrinter::AllPages);
-      return true;
-    };
-    QTest::mouseClick(Find<QPushButton>("BtnPrint"), Qt::LeftButton);
-    form->PrintDialog = report::ShowPrintDialog;
-    return Shell("pdftotext -layout '" + pdf + "' -");
-  }
-
-  TValStoreCall store;
-  test::TPluginHost host;
 };
 
 TEST_F(SheetScreen, StartsOnAWeekFromTodayAndBuildsEveryResource) {

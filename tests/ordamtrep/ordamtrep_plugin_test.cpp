@@ -27,22 +27,14 @@
 #include "model/updatecontrol.h"
 #include "noteboxhook.h"
 #include "pluginhost.h"
+#include "reportplugintest.h"
 #include "reportshop.h"
 #include "testsupport.h"
 
 namespace mirelo {
 namespace {
 
-std::string Shell(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  return out;
-}
+using test::Shell;
 
 // O4, finished, with its work and actuals in the month before the day; O1
 // and O4 of the customer Ａ商事, O2 of Ｂ工業.
@@ -73,52 +65,23 @@ const char* const kAnotherFinishedOrder[] = {
     "INSERT INTO T_MNFDATA (SPC_ID, ST_TM, ODR_ID, DRW_ID, RES_ID, ED_TM, MNF_SM, MNF_CT, MNF_TM, STS_FG) VALUES "
     "('26-R61', '202612030800', 'O6', 'D1', 'M1', '202612030900', 60, 1, 60, 2)"};
 
-class OrdAmtScreen : public test::DbTest {
+class OrdAmtScreen : public test::ReportPluginTest {
  protected:
   void SetUp() override {
     DbTest::SetUp();
-    test::DeleteValues(store, TUpdateControl::ModelKeys());
-    test::DeleteValues(store, {"PLUGIN_READING", "REPLACE_STRINGS", "MRL_BACKDAYS", "MRL_FOREDAYS"});
-    OpenOwnFile({test::kReportShop, kFinishedWork});
-    ASSERT_TRUE(host.Show(1200, 800, 57));
-    QApplication::setActiveWindow(&host.window);
-    host.loader.SetGroupName("Reports");
+    ShowReports({"PLUGIN_READING", "REPLACE_STRINGS", "MRL_BACKDAYS", "MRL_FOREDAYS"}, {kFinishedWork}, 1200, 800);
     dir = folder_;
   }
   static void SetUpTestSuite() { folder_ = test::FreshFolder("ordamtrep"); }
-  void TearDown() override {
-    host.loader.ClosePlugins();
-    DbTest::TearDown();
-  }
-  void Open() {
-    ASSERT_TRUE(host.loader.AddPlugin(test::TestBinDir() + "86ordamtrep.qmx"));
-    ASSERT_EQ(host.loader.Count(), 1);
-    host.ResizePanels();
-    ASSERT_NE(Form(), nullptr);
-    host.Activate(0);
-  }
-  void BeforeActive() { reinterpret_cast<void (*)()>(dlsym(host.loader.GetModule(0), "BeforeActive"))(); }
-  QWidget* Form() { return host.loader.GetPanel(0)->findChild<QWidget*>("TFrmMain"); }
+  void Open() { OpenReport("86ordamtrep.qmx"); }
   // The plug-in's form; this program builds the same form code, so its
   // members read as they are.
   ordamtrep::TFrmMain* Main() { return static_cast<ordamtrep::TFrmMain*>(Form()); }
-  template <class T = QWidget>
-  T* Find(const char* name) {
-    T* w = Form()->findChild<T*>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-  }
   // The box is the plug-in's own copy of the class, which qobject_cast does
   // not know as this program's.
   TTransCheck* Span() { return static_cast<TTransCheck*>(Find("CBJSpan")); }
-  std::string Text(const char* edit) { return Find<QLineEdit>(edit)->text().toStdString(); }
   void SetText(const char* edit, const char* text) { Find<QLineEdit>(edit)->setText(QString::fromUtf8(text)); }
   void Reload() { QTest::mouseClick(Find<QPushButton>("BtnReload"), Qt::LeftButton); }
-  std::string Label() { return Find<QLabel>("LblPageNo")->text().toStdString(); }
-  std::string Focused() {
-    QWidget* w = QApplication::focusWidget();
-    return w ? w->objectName().toStdString() : "";
-  }
   std::vector<std::string> Customers() {
     std::vector<std::string> items;
     auto* combo = Find<QComboBox>("CBCST_NM");
@@ -127,26 +90,13 @@ class OrdAmtScreen : public test::DbTest {
   }
   // Prints every page through the print button into a PDF file; its text.
   std::string PrintAll(const std::string& name) {
-    const std::string pdf = dir + name;
-    QFile::remove(QString::fromStdString(pdf));
-    auto* form = static_cast<report::TReportForm*>(Form());
     int offered = 0;
-    form->PrintDialog = [&](QWidget*, QPrinter& printer, int pageCount) {
-      offered = pageCount;
-      printer.setOutputFormat(QPrinter::PdfFormat);
-      printer.setOutputFileName(QString::fromStdString(pdf));
-      printer.setPrintRange(QPrinter::AllPages);
-      return true;
-    };
-    QTest::mouseClick(Find<QPushButton>("BtnPrint"), Qt::LeftButton);
-    form->PrintDialog = report::ShowPrintDialog;
-    EXPECT_EQ(offered, form->Pages().PageCount);
-    return Shell("pdftotext -layout '" + pdf + "' -");
+    const std::string text = ReportPluginTest::PrintAll(dir + name, 0, &offered);
+    EXPECT_EQ(offered, Form()->Pages().PageCount);
+    return text;
   }
 
   static inline std::string folder_;
-  TValStoreCall store;
-  test::TPluginHost host;
   std::string dir;
 };
 

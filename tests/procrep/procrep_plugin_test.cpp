@@ -25,11 +25,15 @@
 #include "noteboxhook.h"
 #include "pluginhost.h"
 #include "reportframe/frmreport.h"
+#include "reportplugintest.h"
 #include "reportshop.h"
 #include "testsupport.h"
 
 namespace mirelo {
 namespace {
+
+using test::Landscape;
+using test::Shell;
 
 // The pictures' folder the sheet's and the table's tests share: made, never
 // emptied (the tests run side by side; their files have their own names).
@@ -39,69 +43,24 @@ std::string SheetsFolder() {
   return dir;
 }
 
-
-std::string Shell(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  return out;
-}
-
-// pdfinfo's "Page size: W x H pts": wider than high.
-bool Landscape(const std::string& info) {
-  double w = 0, h = 0;
-  const size_t at = info.find("Page size:");
-  return at != std::string::npos && std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &w, &h) == 2 && w > h;
-}
-
-class ScheduleSheets : public test::DbTest {
+class ScheduleSheets : public test::ReportPluginTest {
  protected:
   void SetUp() override {
     DbTest::SetUp();
-    test::DeleteValues(store, TUpdateControl::ModelKeys());
-    test::DeleteValues(store, {"MRL_REP_FROM_DATE", "MRL_REP_TO_DATE", "PLUGIN_READING", "REPLACE_STRINGS",
-                               "M_CALENDAR_CHANGED", "M_RESOURCE_CHANGED", "M_RESCALENDAR_CHANGED"});
-    OpenOwnFile({test::kReportShop});
-    ASSERT_TRUE(host.Show(1400, 860, 57));
-    QApplication::setActiveWindow(&host.window);
-    host.loader.SetGroupName("Reports");
+    ShowReports({"MRL_REP_FROM_DATE", "MRL_REP_TO_DATE", "PLUGIN_READING", "REPLACE_STRINGS", "M_CALENDAR_CHANGED",
+                 "M_RESOURCE_CHANGED", "M_RESCALENDAR_CHANGED"},
+                {}, 1400, 860);
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(host.loader.AddPlugin(test::TestBinDir() + "83procrep.qmx"));
     ASSERT_TRUE(host.loader.AddPlugin(test::TestBinDir() + "84instrrep.qmx"));
     ASSERT_EQ(host.loader.Count(), 2);
     host.ResizePanels();
   }
-  void TearDown() override {
-    host.loader.ClosePlugins();
-    DbTest::TearDown();
-  }
-  void BeforeActive(int module) {
-    reinterpret_cast<void (*)()>(dlsym(host.loader.GetModule(module), "BeforeActive"))();
-  }
-  report::TReportForm* Form(int module) {
-    return static_cast<report::TReportForm*>(host.loader.GetPanel(module)->findChild<QWidget*>("TFrmMain"));
-  }
-  template <class T = QWidget>
-  T* Find(int module, const char* name) {
-    T* w = Form(module)->findChild<T*>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-  }
-  std::string Text(int module, const char* edit) { return Find<QLineEdit>(module, edit)->text().toStdString(); }
   void SetText(int module, const char* edit, const char* text) {
     Find<QLineEdit>(module, edit)->setText(QString::fromUtf8(text));
   }
   void Reload(int module) { QTest::mouseClick(Find<QPushButton>(module, "BtnReload"), Qt::LeftButton); }
-  std::string Focused() {
-    QWidget* w = QApplication::focusWidget();
-    return w ? w->objectName().toStdString() : "";
-  }
 
-  TValStoreCall store;
-  test::TPluginHost host;
   static constexpr int kTable = 0, kSheet = 1;
 };
 
@@ -181,17 +140,7 @@ TEST_F(ScheduleSheets, TheTablesReloadChecksAndPrint) {
   Reload(kTable);
   const std::string dir = SheetsFolder();
   const std::string pdf = dir + "procrep.pdf";
-  QFile::remove(QString::fromStdString(pdf));
-  report::TReportForm* form = Form(kTable);
-  form->PrintDialog = [&](QWidget*, QPrinter& printer, int) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(pdf));
-    printer.setPrintRange(QPrinter::AllPages);
-    return true;
-  };
-  QTest::mouseClick(Find<QPushButton>(kTable, "BtnPrint"), Qt::LeftButton);
-  form->PrintDialog = report::ShowPrintDialog;
-  const std::string text = Shell("pdftotext -layout '" + pdf + "' -");
+  const std::string text = PrintAll(pdf, kTable);
   EXPECT_NE(text.find("工程表"), std::string::npos) << text;
   EXPECT_NE(text.find("O1 D1"), std::string::npos) << text;
   const std::string info = Shell("pdfinfo '" + pdf + "'");

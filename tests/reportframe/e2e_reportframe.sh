@@ -12,13 +12,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
-bin=$(cd "$1" && pwd)
-testbin=$(cd "$2" && pwd)
-out=$testbin/t/e2e_reportframe
-keep=$testbin/t/e2e
-rm -rf "$out"
-mkdir -p "$out/prog" "$keep"
 source "$here/../host/e2e_prog.sh"
+e2e_folders e2e_reportframe "$1" "$2"
 copy_program "$bin" "$out/prog" 80reportmenu.qmx
 cp -p "$testbin/reportplug.qmx" "$out/prog/"
 {
@@ -29,22 +24,11 @@ cp -p "$testbin/reportplug.qmx" "$out/prog/"
 grep -q "INSERT INTO T_ORDER" "$out/data.sql" || { echo "FAILED: no report shop" >&2; exit 1; }
 (cd "$out/prog" && ./mkdata MIRELO.DAT "$out/data.sql")
 
-cd "$out/prog"
-export QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8
-export FAKETIME="2026-12-14 09:00:00" DONT_FAKE_MONOTONIC=1
-# In the sanitizer build: leave out the system libraries' own leaks.
-export LSAN_OPTIONS="suppressions=$here/../host/lsan_xcb.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+enter_program
 source "$here/../host/e2e_lib.sh"
 start_display
 
-LD_PRELOAD=$FAKETIME_LIB ./mirelo &
-first=$!
-started+=("$first")
-login=$(wait_window "$first" "ログイン") || fail "no login window"
-timeout 10 xdotool windowfocus --sync "$login"
-xdotool type --delay 20 "mirelo"
-press "$login" Return space
-main=$(wait_window "$first" "Mirelo (") || fail "no main window after the login"
+start_login
 
 # The bar: the close button, then 各種帳票. Page 1's band is orange, page
 # 2's light blue; just above a band the page is white, until a notch of
@@ -57,12 +41,7 @@ wait_pixel "$main" "$band_x" "$band_y" "#80c0ff" || fail "Page Down shows no pag
 [ "$(window_pixel "$main" "$band_x" "$above_y")" = "#ffffff" ] || fail "no white above the band"
 xdotool mousemove --window "$main" "$band_x" 500 click 5
 wait_pixel "$main" "$band_x" "$above_y" "#80c0ff" || fail "a wheel notch does not scroll the page"
-settled_shot "$out/reportframe.png"
-cp "$out/reportframe.png" "$keep/reportframe.png"
+kept_shot reportframe
 
-xdotool mousemove --window "$main" 40 28 click 1
-question=$(wait_window "$first" "確認" 30) || fail "no exit question"
-press "$question" Return
-wait_exit "$first" 120 || fail "the program did not end"
-[ "$code" = 0 ] || fail "the program ended with $code"
+exit_program
 echo "the report form: $keep/reportframe.png"

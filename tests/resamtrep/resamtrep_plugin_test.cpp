@@ -26,22 +26,14 @@
 #include "noteboxhook.h"
 #include "pluginhost.h"
 #include "reportframe/frmreport.h"
+#include "reportplugintest.h"
 #include "reportshop.h"
 #include "testsupport.h"
 
 namespace mirelo {
 namespace {
 
-std::string Shell(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  return out;
-}
+using test::Shell;
 
 // Work in the month before the day: O4 on M1 and M2 with its budget, and
 // unplanned work of O5 (no product name) on M1.
@@ -65,39 +57,15 @@ bool HasPeriod(const std::string& text, const std::string& first, const std::str
   return std::regex_search(text, std::regex("期間： 2026\\(令和8\\)年" + first + " .+ 2026\\(令和8\\)年" + last));
 }
 
-class ResAmtScreen : public test::DbTest {
+class ResAmtScreen : public test::ReportPluginTest {
  protected:
   void SetUp() override {
     DbTest::SetUp();
-    test::DeleteValues(store, TUpdateControl::ModelKeys());
-    test::DeleteValues(store, {"PLUGIN_READING", "REPLACE_STRINGS", "MRL_BACKDAYS", "MRL_FOREDAYS"});
-    OpenOwnFile({test::kReportShop, kPeriodWork});
-    ASSERT_TRUE(host.Show(1200, 800, 57));
-    QApplication::setActiveWindow(&host.window);
-    host.loader.SetGroupName("Reports");
+    ShowReports({"PLUGIN_READING", "REPLACE_STRINGS", "MRL_BACKDAYS", "MRL_FOREDAYS"}, {kPeriodWork}, 1200, 800);
     dir = folder_;
   }
   static void SetUpTestSuite() { folder_ = test::FreshFolder("resamtrep"); }
-  void TearDown() override {
-    host.loader.ClosePlugins();
-    DbTest::TearDown();
-  }
-  void Open() {
-    ASSERT_TRUE(host.loader.AddPlugin(test::TestBinDir() + "85resamtrep.qmx"));
-    ASSERT_EQ(host.loader.Count(), 1);
-    host.ResizePanels();
-    ASSERT_NE(Form(), nullptr);
-    host.Activate(0);
-  }
-  void BeforeActive() { reinterpret_cast<void (*)()>(dlsym(host.loader.GetModule(0), "BeforeActive"))(); }
-  QWidget* Form() { return host.loader.GetPanel(0)->findChild<QWidget*>("TFrmMain"); }
-  template <class T = QWidget>
-  T* Find(const char* name) {
-    T* w = Form()->findChild<T*>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-  }
-  std::string Text(const char* edit) { return Find<QLineEdit>(edit)->text().toStdString(); }
+  void Open() { OpenReport("85resamtrep.qmx"); }
   void TypeAndLeave(const char* edit, const char* text) {
     QLineEdit* e = Find<QLineEdit>(edit);
     e->setFocus();
@@ -107,36 +75,15 @@ class ResAmtScreen : public test::DbTest {
     Find("BtnReload")->setFocus();
     QApplication::processEvents();
   }
-  std::string Label() { return Find<QLabel>("LblPageNo")->text().toStdString(); }
-  std::string Focused() {
-    QWidget* w = QApplication::focusWidget();
-    return w ? w->objectName().toStdString() : "";
-  }
   // Prints every page through the print button into a PDF file; its text.
-  // The form is the report form compiled from the same source in this
-  // program, so its print dialog can be replaced by one that chooses the
-  // file and prints every page.
   std::string PrintAll(const std::string& name) {
-    const std::string pdf = dir + name;
-    QFile::remove(QString::fromStdString(pdf));
-    auto* form = static_cast<report::TReportForm*>(Form());
     int offered = 0;
-    form->PrintDialog = [&](QWidget*, QPrinter& printer, int pageCount) {
-      offered = pageCount;
-      printer.setOutputFormat(QPrinter::PdfFormat);
-      printer.setOutputFileName(QString::fromStdString(pdf));
-      printer.setPrintRange(QPrinter::AllPages);
-      return true;
-    };
-    QTest::mouseClick(Find<QPushButton>("BtnPrint"), Qt::LeftButton);
-    form->PrintDialog = report::ShowPrintDialog;
-    EXPECT_EQ(offered, form->Pages().PageCount);
-    return Shell("pdftotext -layout '" + pdf + "' -");
+    const std::string text = ReportPluginTest::PrintAll(dir + name, 0, &offered);
+    EXPECT_EQ(offered, Form()->Pages().PageCount);
+    return text;
   }
 
   static inline std::string folder_;
-  TValStoreCall store;
-  test::TPluginHost host;
   std::string dir;
 };
 

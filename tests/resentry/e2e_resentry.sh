@@ -15,26 +15,16 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
-bin=$(cd "$1" && pwd)
-testbin=$(cd "$2" && pwd)
-out=$testbin/t/e2e_resentry
-keep=$testbin/t/e2e
-rm -rf "$out"
-mkdir -p "$out/prog" "$keep"
 source "$here/../host/e2e_prog.sh"
+e2e_folders e2e_resentry "$1" "$2"
 copy_program "$bin" "$out/prog"
-old_password_sql >"$out/password.sql"
-make_shop_data "$out/prog" "$testbin/shopgen" 2000 20261214 "$out/password.sql"
+e2e_shop_data
 
-cd "$out/prog"
-export QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8
-export FAKETIME="2026-12-14 09:00:00" DONT_FAKE_MONOTONIC=1
-export LSAN_OPTIONS="suppressions=$here/../host/lsan_xcb.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-key=$(sed -n 's/^DatabasePassword=//p' mirelo.conf)
+enter_program
 source "$here/../host/e2e_lib.sh"
 start_display
 
-sql() { printf "PRAGMA key='%s';\n%s\n" "$key" "$1" | sqlcipher MIRELO.DAT | grep -v '^ok$' || true; }
+sql() { data_sql "$1" | grep -v '^ok$' || true; }
 # The list shows 23 rows without scrolling: of the resources among them,
 # the one used by the fewest started orders, at least two (the question
 # lists every one of them, and the box grows with its lines).
@@ -56,14 +46,7 @@ dump() {
     SELECT COUNT(*) FROM T_MNFINFO WHERE RES_ID IS NOT NULL; SELECT COUNT(*) FROM T_MNFDATA;"
 }
 
-LD_PRELOAD=$FAKETIME_LIB ./mirelo &
-first=$!
-started+=("$first")
-login=$(wait_window "$first" "ログイン") || fail "no login window"
-timeout 10 xdotool windowfocus --sync "$login"
-xdotool type --delay 20 "mirelo"
-press "$login" Return space
-main=$(wait_window "$first" "Mirelo (") || fail "no main window after the login"
+start_login
 eval "$(xdotool getwindowgeometry --shell "$main")"
 echo "main window ${WIDTH}x${HEIGHT}"
 
@@ -81,8 +64,7 @@ typed() {  # x, y, text: the field clicked, emptied and typed into
 shot() {  # name
   xdotool mousemove --window "$main" 1200 790
   sleep 0.5
-  settled_shot "$out/$1.png"
-  cp "$out/$1.png" "$keep/resentry-$1.png"
+  kept_shot "$1" "resentry-$1"
 }
 # The question of the deletion, answered; a picture of it when named.
 answer() {  # yes|no, picture name or ""
@@ -90,8 +72,7 @@ answer() {  # yes|no, picture name or ""
   q=$(wait_window "$first" "確認" 30) || fail "no question before the deletion"
   if [ -n "$2" ]; then
     sleep 0.5
-    settled_shot "$out/$2.png"
-    cp "$out/$2.png" "$keep/resentry-$2.png"
+    kept_shot "$2" "resentry-$2"
   fi
   if [ "$1" = yes ]; then press "$q" Return; else press "$q" Escape; fi
   for _ in $(seq 50); do
@@ -166,10 +147,6 @@ shot deleted
 [ "$(sql "SELECT COUNT(*) FROM M_RESGROUP WHERE RESGRP_ID = 'E2E01';")" = 0 ] || fail "the group E2E01 is left"
 [ "$(sql "SELECT COUNT(*) FROM M_RESDETAIL WHERE RES_ID = 'E2E01';")" = 0 ] || fail "the history of E2E01 is left"
 
-click 40 28
-question=$(wait_window "$first" "確認" 30) || fail "no exit question"
-press "$question" Return
-wait_exit "$first" 120 || fail "the program did not end"
-[ "$code" = 0 ] || fail "the program ended with $code"
+exit_program
 [ "$(dump)" = "$before" ] || fail "the data file does not hold what it held before E2E01"
 echo "the resource screen: $keep/resentry-*.png"
