@@ -25,31 +25,10 @@ namespace mirelo::loadrep {
 
 namespace {
 
+using report::Caption;
+using report::FlashCaption;
+
 QString Q(const char* text) { return QString::fromUtf8(text); }
-
-QLabel* Caption(QWidget* parent, const char* name, const char* text, int x, int y, bool bold = false) {
-  auto* label = new QLabel(Q(text), parent);
-  label->setObjectName(name);
-  if (bold) {
-    QFont f = label->font();
-    f.setBold(true);
-    label->setFont(f);
-  }
-  label->move(x, y);
-  label->adjustSize();
-  return label;
-}
-
-TFlashLabel* FlashCaption(QWidget* parent, const char* name, const char* text, int x, int y) {
-  auto* label = new TFlashLabel(parent);
-  label->setObjectName(name);
-  label->setText(Q(text));
-  label->move(x, y);
-  label->adjustSize();
-  report::TPeriodEdits::SetupFlashLabel(label);
-  label->SetFlash(false);
-  return label;
-}
 
 TActiveComboBox* MonthCombo(QWidget* parent, const char* name, const char* hint, int x, int y) {
   auto* combo = new TActiveComboBox(parent);

@@ -14,6 +14,7 @@
 #include "model/entrytexts.h"
 #include "model/messagelines.h"
 #include "reportframe/customercombo.h"
+#include "reportframe/periodedits.h"
 #include "widgets/dberrorbox.h"
 #include "widgets/drawhelpers.h"
 #include "widgets/japaneseqt.h"
@@ -22,19 +23,12 @@ namespace mirelo::orderlistrep {
 
 namespace {
 
-constexpr const char* kDateHint = "(入力例) 2006年1月1日 ⇒ 060101、06/1/1、20060101、など";
+using report::Caption;
+using report::kDateHint;
 constexpr const char* kRepInfoFormat = "%sの印刷イメージ";
 constexpr int kFieldWidth = 240;
 
 QString Q(const char* text) { return QString::fromUtf8(text); }
-
-QLabel* Caption(QWidget* parent, const char* name, const char* text, int x, int y) {
-  auto* label = new QLabel(Q(text), parent);
-  label->setObjectName(name);
-  label->move(x, y);
-  label->adjustSize();
-  return label;
-}
 
 TActiveEdit* Edit(QWidget* parent, const char* name, int maxLength, bool ime, const char* hint, int x, int y,
                   int width) {
