@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 
 #include "widgets/holdon.h"
@@ -79,6 +81,7 @@ TEST(KickAndKill, StartsOnceEndsAndReaps) {
 
     starter.Kill();
     EXPECT_FALSE(starter.Held());
+    TKickAndKill::FinishEnding();
     EXPECT_TRUE(Gone(first));
 
     ASSERT_TRUE(starter.Kick(Holdon(), THoldon::kArgument));  // again after Kill
@@ -86,6 +89,7 @@ TEST(KickAndKill, StartsOnceEndsAndReaps) {
     EXPECT_NE(second, first);
     first = second;
   }
+  TKickAndKill::FinishEnding();
   EXPECT_TRUE(Gone(first)) << "the destructor leaves no wait program behind";
 }
 
@@ -102,7 +106,42 @@ TEST(KickAndKill, AProgramThatNeverGetsReadyDelaysNothingAndIsEndedAtKill) {
   EXPECT_TRUE(Alive(pid));
   starter.Kill();
   EXPECT_FALSE(starter.Held());
+  EXPECT_EQ(TKickAndKill::EndingCount(), 1u) << "Kill does not wait for it to go";
+  TKickAndKill::FinishEnding();
+  EXPECT_EQ(TKickAndKill::EndingCount(), 0u);
   EXPECT_TRUE(Gone(pid)) << "a stand-in that ignores SIGTERM is still ended and reaped";
+}
+
+// A zombie: gone, but not reaped yet.
+bool Ended(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');
+  return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z';
+}
+
+TEST(KickAndKill, KillLeavesTheReapToTheNextStartOrTheEnd) {
+  TKickAndKill starter;
+  ASSERT_TRUE(starter.Kick(Holdon(), THoldon::kArgument));
+  const pid_t first = starter.Pid();
+  ASSERT_TRUE(starter.WaitReady(20s));
+  starter.Kill();
+  EXPECT_FALSE(starter.Held());
+  ASSERT_EQ(TKickAndKill::EndingCount(), 1u) << "not reaped by Kill itself";
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (!Ended(first) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(5ms);
+  ASSERT_TRUE(Ended(first));
+
+  // Another starter's start reaps it.
+  TKickAndKill other;
+  ASSERT_TRUE(other.Kick(Holdon(), THoldon::kArgument));
+  EXPECT_TRUE(Gone(first)) << "reaped at the next start";
+  EXPECT_EQ(TKickAndKill::EndingCount(), 0u);
+  const pid_t second = other.Pid();
+  other.Kill();
+  TKickAndKill::FinishEnding();
+  EXPECT_TRUE(Gone(second));
+  EXPECT_EQ(TKickAndKill::EndingCount(), 0u);
 }
 
 TEST(KickAndKill, StartsNothingItCannotRun) {
@@ -127,6 +166,7 @@ TEST(KickAndKill, StartsNothingItCannotRun) {
   const pid_t pid = starter.Pid();
   EXPECT_FALSE(starter.WaitReady(20s)) << "the pipe closed without the line";
   starter.Kill();
+  TKickAndKill::FinishEnding();
   EXPECT_TRUE(Gone(pid));
 }
 
@@ -144,6 +184,7 @@ TEST(Holdon, StartShowsTheWaitProgramAndStopEndsIt) {
   EXPECT_EQ(holdon.Launcher().Pid(), pid);
 
   holdon.Stop();
+  TKickAndKill::FinishEnding();
   EXPECT_TRUE(Gone(pid));
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the default cursor after Stop";
   holdon.Stop();  // idle: harmless
@@ -158,6 +199,7 @@ TEST(Holdon, StopRightAfterStartEndsTheProgramBeforeItIsUp) {
     const pid_t pid = holdon.Launcher().Pid();
     ASSERT_GT(pid, 0);
     holdon.Stop();
+    TKickAndKill::FinishEnding();
     EXPECT_TRUE(Gone(pid)) << round;
     EXPECT_FALSE(holdon.Launcher().Held());
   }
@@ -172,9 +214,11 @@ TEST(Holdon, NestedIndicatorsEachStartTheirOwnProgram) {
   ASSERT_GT(b, 0);
   EXPECT_NE(a, b);
   inner.Stop();
+  TKickAndKill::FinishEnding();
   EXPECT_TRUE(Gone(b));
   EXPECT_TRUE(Alive(a));
   outer.Stop();
+  TKickAndKill::FinishEnding();
   EXPECT_TRUE(Gone(a));
 }
 

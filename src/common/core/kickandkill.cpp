@@ -62,12 +62,77 @@ bool ReapWithin(pid_t pid, milliseconds limit) {
   return reaped;
 }
 
-void EndProcess(pid_t pid) {
-  kill(pid, SIGTERM);
-  if (ReapWithin(pid, TKickAndKill::kTermGrace)) return;
+bool ReapNow(pid_t pid) {
+  pid_t r;
+  while ((r = waitpid(pid, nullptr, WNOHANG)) < 0 && errno == EINTR) {
+  }
+  return r == pid || r < 0;
+}
+
+void KillAndReap(pid_t pid) {
   kill(pid, SIGKILL);
   while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
   }
+}
+
+// Programs sent SIGTERM but not yet reaped, with the time they get SIGKILL.
+// Waiting for a program to go costs the caller milliseconds on every ending,
+// so it is reaped later: at the next start or end of any program, or at the
+// latest when this process ends.
+class TEndingList {
+ public:
+  ~TEndingList() { Finish(); }
+
+  void Add(pid_t pid) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ending_.push_back({pid, Clock::now() + TKickAndKill::kTermGrace});
+  }
+
+  // Reaps those that went; those past their grace get SIGKILL.
+  void Sweep() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto now = Clock::now();
+    std::erase_if(ending_, [&](const TEnding& e) {
+      if (ReapNow(e.pid)) return true;
+      if (now < e.killBy) return false;
+      KillAndReap(e.pid);
+      return true;
+    });
+  }
+
+  // Waits for every one of them, SIGKILL after its grace.
+  void Finish() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const TEnding& e : ending_) {
+      const auto left = std::chrono::duration_cast<milliseconds>(e.killBy - Clock::now());
+      if (!ReapWithin(e.pid, std::max(left, milliseconds(0)))) KillAndReap(e.pid);
+    }
+    ending_.clear();
+  }
+
+  size_t Size() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return ending_.size();
+  }
+
+ private:
+  struct TEnding {
+    pid_t pid;
+    Clock::time_point killBy;
+  };
+  std::mutex mutex_;
+  std::vector<TEnding> ending_;
+};
+
+TEndingList& EndingList() {
+  static TEndingList list;
+  return list;
+}
+
+void EndProcess(pid_t pid) {
+  kill(pid, SIGTERM);
+  EndingList().Sweep();
+  if (!ReapNow(pid)) EndingList().Add(pid);
 }
 
 // Reads from the pipe up to the first line break; true when that line is the
@@ -145,6 +210,7 @@ TKickAndKill::~TKickAndKill() { Kill(); }
 bool TKickAndKill::Kick(const std::string& program, const std::string& argument) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (pid_ != 0) return true;
+  EndingList().Sweep();
   if (!IsExecutableFile(program)) return false;
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return false;
@@ -197,6 +263,10 @@ void TKickAndKill::EndLocked() {
   EndProcess(pid_);
   pid_ = 0;
 }
+
+void TKickAndKill::FinishEnding() { EndingList().Finish(); }
+
+size_t TKickAndKill::EndingCount() { return EndingList().Size(); }
 
 bool TKickAndKill::Held() const {
   std::lock_guard<std::mutex> lock(mutex_);

@@ -13,6 +13,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstddef>
 #include <mutex>
 #include <string>
 
@@ -45,10 +46,17 @@ class TKickAndKill {
   // gave up); the program is held all the same until Kill.
   bool WaitReady(std::chrono::milliseconds limit);
 
-  // Ends the held program at once, whether it said it is up or not (SIGTERM,
-  // SIGKILL after kTermGrace), and reaps it; afterwards nothing is held.
-  // Without a held program nothing happens.
+  // Ends the held program at once, whether it said it is up or not: SIGTERM
+  // without waiting for it to go; afterwards nothing is held. A program not
+  // gone yet is reaped by a later Kick or Kill of any starter (SIGKILL once
+  // kTermGrace is over), by FinishEnding, or at the latest when this process
+  // ends. Without a held program nothing happens.
   void Kill();
+
+  // Waits for every ended program not reaped yet (SIGKILL after its grace).
+  static void FinishEnding();
+  // How many ended programs are not reaped yet.
+  static size_t EndingCount();
 
   bool Held() const;
   // Process id of the held program, 0 when none.
