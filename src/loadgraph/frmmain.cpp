@@ -133,43 +133,16 @@ void TFrmMain::BuildTop() {
     l->adjustSize();
     return l;
   };
-  auto flash = [this](const char* name, const char* text) {
-    auto* l = new TFlashLabel(PnlTop);
-    l->setObjectName(name);
-    l->setText(Q(text));
-    l->adjustSize();
-    report::TPeriodEdits::SetupFlashLabel(l);
-    l->SetFlash(false);
-    return l;
-  };
-  auto edit = [this](const char* name, const char* hint) {
-    auto* e = new TActiveEdit(PnlTop);
-    e->setObjectName(name);
-    e->setFont(FormFont("ＭＳ ゴシック", 12));
-    e->setMaxLength(10);
-    e->setAttribute(Qt::WA_InputMethodEnabled, false);
-    e->setToolTip(Q(hint));
-    return e;
-  };
-  auto picker = [this](const char* name, const char* hint) {
-    auto* p = new QDateEdit(PnlTop);
-    p->setObjectName(name);
-    SetCalendarPopup(p);
-    p->setDisplayFormat("yyyy/MM/dd");
-    p->setFocusPolicy(Qt::ClickFocus);
-    p->setToolTip(Q(hint));
-    return p;
-  };
-  Label3 = label(PnlTop, "Label3", "集計期間");
-  FLFrom = flash("FLFrom", "開始日(集計に含まれます)");
-  FLTo = flash("FLTo", "終了日(集計に含まれます)");
-  EdtFrom = edit("EdtFrom", "集計開始日を入力してください。(入力例) 2006年1月1日 ⇒ 060101、06/1/1、20060101、など");
-  DtpFrom = picker("DtpFrom", "集計開始日をカレンダーで選択できます");
-  Label1 = label(PnlTop, "Label1", "～");
-  EdtTo = edit("EdtTo", "集計終了日を入力してください。(入力例) 2006年1月1日 ⇒ 060101、06/1/1、20060101、など");
-  DtpTo = picker("DtpTo", "集計終了日をカレンダーで選択できます");
-  periodEdits_ = std::make_unique<report::TPeriodEdits>(EdtFrom, EdtTo, FLFrom, FLTo, clock_, true, this);
-  periodEdits_->AttachPickers(DtpFrom, DtpTo);
+  report::TGraphPeriod period = report::BuildGraphPeriod(PnlTop, clock_, this);
+  Label3 = period.Label3;
+  FLFrom = period.FLFrom;
+  FLTo = period.FLTo;
+  EdtFrom = period.EdtFrom;
+  DtpFrom = period.DtpFrom;
+  Label1 = period.Label1;
+  EdtTo = period.EdtTo;
+  DtpTo = period.DtpTo;
+  periodEdits_ = std::move(period.Edits);
 
   BtnShow = new QPushButton(Q("再読込"), PnlTop);
   BtnShow->setObjectName("BtnShow");

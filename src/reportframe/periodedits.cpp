@@ -10,6 +10,7 @@
 #include "components/activeedit.h"
 #include "components/flashlabel.h"
 #include "model/entrytexts.h"
+#include "widgets/drawhelpers.h"
 #include "widgets/japaneseqt.h"
 
 namespace mirelo::report {
@@ -48,6 +49,39 @@ TFlashLabel* FlashCaption(QWidget* parent, const char* name, const char* text, i
   TPeriodEdits::SetupFlashLabel(label);
   label->SetFlash(false);
   return label;
+}
+
+TGraphPeriod BuildGraphPeriod(QWidget* pane, const TClock& clock, QObject* owner) {
+  auto edit = [pane](const char* name, const char* hint) {
+    auto* e = new TActiveEdit(pane);
+    e->setObjectName(name);
+    e->setFont(FormFont("ＭＳ ゴシック", 12));
+    e->setMaxLength(10);
+    e->setAttribute(Qt::WA_InputMethodEnabled, false);
+    e->setToolTip(QString::fromUtf8(hint) + QString::fromUtf8(kDateHint));
+    return e;
+  };
+  auto picker = [pane](const char* name, const char* hint) {
+    auto* p = new QDateEdit(pane);
+    p->setObjectName(name);
+    SetCalendarPopup(p);
+    p->setDisplayFormat("yyyy/MM/dd");
+    p->setFocusPolicy(Qt::ClickFocus);
+    p->setToolTip(QString::fromUtf8(hint));
+    return p;
+  };
+  TGraphPeriod g;
+  g.Label3 = Caption(pane, "Label3", "集計期間", 0, 0);
+  g.FLFrom = FlashCaption(pane, "FLFrom", "開始日(集計に含まれます)", 0, 0);
+  g.FLTo = FlashCaption(pane, "FLTo", "終了日(集計に含まれます)", 0, 0);
+  g.EdtFrom = edit("EdtFrom", "集計開始日を入力してください。");
+  g.DtpFrom = picker("DtpFrom", "集計開始日をカレンダーで選択できます");
+  g.Label1 = Caption(pane, "Label1", "～", 0, 0);
+  g.EdtTo = edit("EdtTo", "集計終了日を入力してください。");
+  g.DtpTo = picker("DtpTo", "集計終了日をカレンダーで選択できます");
+  g.Edits = std::make_unique<TPeriodEdits>(g.EdtFrom, g.EdtTo, g.FLFrom, g.FLTo, clock, true, owner);
+  g.Edits->AttachPickers(g.DtpFrom, g.DtpTo);
+  return g;
 }
 
 void TPeriodEdits::SetupFlashLabel(TFlashLabel* label) {

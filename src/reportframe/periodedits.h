@@ -7,6 +7,7 @@
 // follow and set them.
 #pragma once
 #include <QObject>
+#include <memory>
 #include <string>
 
 #include "core/clock.h"
@@ -73,6 +74,22 @@ class TPeriodEdits : public QObject {
   const TClock& clock_;
   TDateTimeComp parser_;
 };
+
+// The period row the graphs share, made in its tab order: the caption
+// "集計期間", the flashing labels, the first day's edit and picker, "～", the
+// last day's edit and picker, tied by a TPeriodEdits owned by `owner`.
+struct TGraphPeriod {
+  QLabel* Label3 = nullptr;
+  TFlashLabel* FLFrom = nullptr;
+  TFlashLabel* FLTo = nullptr;
+  TActiveEdit* EdtFrom = nullptr;
+  QDateEdit* DtpFrom = nullptr;
+  QLabel* Label1 = nullptr;
+  TActiveEdit* EdtTo = nullptr;
+  QDateEdit* DtpTo = nullptr;
+  std::unique_ptr<TPeriodEdits> Edits;
+};
+TGraphPeriod BuildGraphPeriod(QWidget* pane, const TClock& clock, QObject* owner);
 
 }  // namespace report
 }  // namespace mirelo
