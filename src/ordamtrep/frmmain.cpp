@@ -28,16 +28,7 @@ constexpr int kFieldWidth = 240;
 
 QString Q(const char* text) { return QString::fromUtf8(text); }
 
-TActiveEdit* Edit(QWidget* parent, const char* name, int maxLength, bool ime, const char* hint, int x, int y,
-                  int width) {
-  auto* edit = new TActiveEdit(parent);
-  edit->setObjectName(name);
-  edit->setMaxLength(maxLength);
-  edit->setAttribute(Qt::WA_InputMethodEnabled, ime);
-  edit->setToolTip(Q(hint));
-  edit->setGeometry(x, y, width, 20);
-  return edit;
-}
+using report::Edit;
 
 QToolButton* StatusButton(QWidget* parent, const char* name, const char* caption, const char* hint, int x, int y) {
   auto* button = new QToolButton(parent);

@@ -51,6 +51,17 @@ TFlashLabel* FlashCaption(QWidget* parent, const char* name, const char* text, i
   return label;
 }
 
+TActiveEdit* Edit(QWidget* parent, const char* name, int maxLength, bool ime, const char* hint, int x, int y,
+                  int width) {
+  auto* edit = new TActiveEdit(parent);
+  edit->setObjectName(name);
+  edit->setMaxLength(maxLength);
+  edit->setAttribute(Qt::WA_InputMethodEnabled, ime);
+  edit->setToolTip(QString::fromUtf8(hint));
+  edit->setGeometry(x, y, width, 20);
+  return edit;
+}
+
 TGraphPeriod BuildGraphPeriod(QWidget* pane, const TClock& clock, QObject* owner) {
   auto edit = [pane](const char* name, const char* hint) {
     auto* e = new TActiveEdit(pane);

@@ -31,6 +31,10 @@ inline constexpr const char* kDateHint = "(入力例) 2006年1月1日 ⇒ 060101
 QLabel* Caption(QWidget* parent, const char* name, const char* text, int x, int y, bool bold = false);
 // The caption over a period edit: set up as SetupFlashLabel does, not flashing.
 TFlashLabel* FlashCaption(QWidget* parent, const char* name, const char* text, int x, int y);
+// A text edit of a report's filter pane at (x, y), 20 pixels high, with its
+// length limit, input method on or off, and hint.
+TActiveEdit* Edit(QWidget* parent, const char* name, int maxLength, bool ime, const char* hint, int x, int y,
+                  int width);
 
 class TPeriodEdits : public QObject {
  public:
