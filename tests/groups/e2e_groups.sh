@@ -13,13 +13,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
-bin=$(cd "$1" && pwd)
-testbin=$(cd "$2" && pwd)
-out=$testbin/t/e2e_groups
-keep=$testbin/t/e2e
-rm -rf "$out"
-mkdir -p "$out/prog" "$keep"
 source "$here/../host/e2e_prog.sh"
+e2e_folders e2e_groups "$1" "$2"
 copy_program "$bin" "$out/prog"
 # The real master screens would sort before the test plug-ins: the
 # container's first child is to be hp51master here.
@@ -31,11 +26,7 @@ printf '2026年12月14日\r\n・基本情報、各種グラフ、各種帳票の
 old_password_sql >"$out/password.sql"
 (cd "$out/prog" && ./mkdata MIRELO.DAT "$out/password.sql")
 
-cd "$out/prog"
-export QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8
-export FAKETIME="2026-12-14 09:00:00" DONT_FAKE_MONOTONIC=1
-# In the sanitizer build: leave out the system libraries' own leaks.
-export LSAN_OPTIONS="suppressions=$here/../host/lsan_xcb.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+enter_program
 source "$here/../host/e2e_lib.sh"
 start_display
 
@@ -49,29 +40,20 @@ wait_pixel_changes() {
   return 1
 }
 
-LD_PRELOAD=$FAKETIME_LIB ./mirelo &
-first=$!
-started+=("$first")
-login=$(wait_window "$first" "ログイン") || fail "no login window"
-timeout 10 xdotool windowfocus --sync "$login"
-xdotool type --delay 20 "mirelo"
-press "$login" Return space
-main=$(wait_window "$first" "Mirelo (") || fail "no main window after the login"
+start_login
 
 # The host's bar: the close button, then 操作手順, 受注情報, 工順作成, 計画立案,
 # 基本情報, 実績入力, 各種グラフ, 各種帳票, データ退役, バージョン, 65 px apart. The guide's
 # left frame is white inside its red border.
 xdotool mousemove --window "$main" 120 28 click 1
 wait_pixel "$main" 10 400 "#ffffff" || fail "the guide shows no chart"
-settled_shot "$out/guide.png"
-cp "$out/guide.png" "$keep/groups-guide.png"
+kept_shot guide groups-guide
 
 # 基本情報: the container's bar under the host's, the first child (hp51master
 # paints itself #3070b0) below it.
 xdotool mousemove --window "$main" 380 28 click 1
 wait_pixel "$main" 600 400 "#3070b0" || fail "the container shows no first child"
-settled_shot "$out/masters.png"
-cp "$out/masters.png" "$keep/groups-masters.png"
+kept_shot masters groups-masters
 # Its second button, as a user switches inside the group.
 xdotool mousemove --window "$main" 120 85 click 1
 wait_pixel "$main" 600 400 "#30a070" || fail "the container's second button shows no second child"
@@ -79,12 +61,7 @@ wait_pixel "$main" 600 400 "#30a070" || fail "the container's second button show
 # バージョン: the tiled background where the guide was white.
 xdotool mousemove --window "$main" 705 28 click 1
 wait_pixel_changes "$main" 10 400 "#ffffff" || fail "the version page does not show"
-settled_shot "$out/about.png"
-cp "$out/about.png" "$keep/groups-about.png"
+kept_shot about groups-about
 
-xdotool mousemove --window "$main" 40 28 click 1
-question=$(wait_window "$first" "確認" 30) || fail "no exit question"
-press "$question" Return
-wait_exit "$first" 120 || fail "the program did not end"
-[ "$code" = 0 ] || fail "the program ended with $code"
+exit_program
 echo "the guide, the masters container and the version page: $keep/groups-*.png"

@@ -69,11 +69,7 @@ main=$(wait_window "$first" "Mirelo (") || fail "no main window after the login"
 settled_shot "$out/main.png"
 
 # The close button at the top left; the exit question's first button is the default.
-xdotool mousemove --window "$main" 40 28 click 1
-question=$(wait_window "$first" "確認" 30) || fail "no exit question"
-press "$question" Return
-wait_exit "$first" 120 || fail "the program did not end"
-[ "$code" = 0 ] || fail "the program ended with $code"
+exit_program
 ls backup/*.dat >/dev/null 2>&1 || fail "no backup after the exit"
 [ -f mirelo.ini ] || fail "no ini file after the first normal close"
 echo "login, second starts, main window and exit: screenshots in $out"

@@ -14,39 +14,22 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
-bin=$(cd "$1" && pwd)
-testbin=$(cd "$2" && pwd)
-out=$testbin/t/e2e_ordamtgraph
-keep=$testbin/t/e2e
-rm -rf "$out"
-mkdir -p "$out/prog" "$keep"
 source "$here/../host/e2e_prog.sh"
+e2e_folders e2e_ordamtgraph "$1" "$2"
 copy_program "$bin" "$out/prog" 70graphmenu.qmx
 cp -p "$bin/73ordamtgraph.qmx" "$out/prog/"
-old_password_sql >"$out/password.sql"
-make_shop_data "$out/prog" "$testbin/shopgen" 2000 20261214 "$out/password.sql"
+e2e_shop_data
 
-cd "$out/prog"
-export QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8
-export FAKETIME="2026-12-14 09:00:00" DONT_FAKE_MONOTONIC=1
-export LSAN_OPTIONS="suppressions=$here/../host/lsan_xcb.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+enter_program
 source "$here/../host/e2e_lib.sh"
 start_display
 
-LD_PRELOAD=$FAKETIME_LIB ./mirelo &
-first=$!
-started+=("$first")
-login=$(wait_window "$first" "ログイン") || fail "no login window"
-timeout 10 xdotool windowfocus --sync "$login"
-xdotool type --delay 20 "mirelo"
-press "$login" Return space
-main=$(wait_window "$first" "Mirelo (") || fail "no main window after the login"
+start_login
 
 # The bar: the close button, then 各種グラフ, whose first screen is the graph.
 xdotool mousemove --window "$main" 120 28 click 1
 sleep 5
-settled_shot "$out/ordamtgraph_first.png"
-cp "$out/ordamtgraph_first.png" "$keep/ordamtgraph_first.png"
+kept_shot ordamtgraph_first
 
 # The search field (1280 x 800: the form starts 114 pixels down), a part of
 # the order numbers, Enter to the reload button and Enter on it.
@@ -57,13 +40,8 @@ xdotool key Return
 sleep 1
 xdotool key Return
 sleep 3
-settled_shot "$out/ordamtgraph.png"
-cp "$out/ordamtgraph.png" "$keep/ordamtgraph.png"
+kept_shot ordamtgraph
 cmp -s "$out/ordamtgraph_first.png" "$out/ordamtgraph.png" && fail "the search changed nothing"
 
-xdotool mousemove --window "$main" 40 28 click 1
-question=$(wait_window "$first" "確認" 30) || fail "no exit question"
-press "$question" Return
-wait_exit "$first" 120 || fail "the program did not end"
-[ "$code" = 0 ] || fail "the program ended with $code"
+exit_program
 echo "the amount graph by order: $keep/ordamtgraph.png"

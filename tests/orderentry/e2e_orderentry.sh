@@ -12,35 +12,18 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
-bin=$(cd "$1" && pwd)
-testbin=$(cd "$2" && pwd)
-out=$testbin/t/e2e_orderentry
-keep=$testbin/t/e2e
-rm -rf "$out"
-mkdir -p "$out/prog" "$keep"
 source "$here/../host/e2e_prog.sh"
+e2e_folders e2e_orderentry "$1" "$2"
 copy_program "$bin" "$out/prog" 20orderentry.qmx
-old_password_sql >"$out/password.sql"
-make_shop_data "$out/prog" "$testbin/shopgen" 2000 20261214 "$out/password.sql"
+e2e_shop_data
 
-cd "$out/prog"
-export QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8
-export FAKETIME="2026-12-14 09:00:00" DONT_FAKE_MONOTONIC=1
-export LSAN_OPTIONS="suppressions=$here/../host/lsan_xcb.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-key=$(sed -n 's/^DatabasePassword=//p' mirelo.conf)
+enter_program
 source "$here/../host/e2e_lib.sh"
 start_display
 
-sql() { printf "PRAGMA key='%s';\n%s\n" "$key" "$1" | sqlcipher MIRELO.DAT; }
 
-LD_PRELOAD=$FAKETIME_LIB ./mirelo &
-pid=$!
-started+=("$pid")
-login=$(wait_window "$pid" "ログイン") || fail "no login window"
-timeout 10 xdotool windowfocus --sync "$login"
-xdotool type --delay 20 "mirelo"
-press "$login" Return space
-main=$(wait_window "$pid" "Mirelo (") || fail "no main window after the login"
+start_login
+pid=$first
 eval "$(xdotool getwindowgeometry --shell "$main" | sed -n 's/^WIDTH=/ww=/p; s/^HEIGHT=/wh=/p')"
 
 # The screen's button; the order list's first row, then its second.
@@ -75,14 +58,10 @@ sleep 2
 settled_shot "$out/orderentry-saved.png"
 for f in list clicked new saved; do cp "$out/orderentry-$f.png" "$keep/orderentry-$f.png"; done
 
-xdotool mousemove --window "$main" 40 28 click 1
-question=$(wait_window "$pid" "確認" 30) || fail "no exit question"
-press "$question" Return
-wait_exit "$pid" 120 || fail "the program did not end"
-[ "$code" = 0 ] || fail "the program ended with $code"
+exit_program
 
-[ "$(sql "SELECT PR_NM || '|' || PAY_DT || '|' || BUD_CT FROM T_ORDER WHERE ODR_ID = 'E2E-1';")" = "E2E PRODUCT|202701310000|50000" ] ||
+[ "$(data_sql "SELECT PR_NM || '|' || PAY_DT || '|' || BUD_CT FROM T_ORDER WHERE ODR_ID = 'E2E-1';")" = "E2E PRODUCT|202701310000|50000" ] ||
   fail "the order is not in the data file"
-[ "$(sql "SELECT PT_NM || '|' || PAY_DT || '|' || QTY_CT FROM T_ODRDETAIL WHERE ODR_ID = 'E2E-1';")" = "E2E PART|202701200000|3" ] ||
+[ "$(data_sql "SELECT PT_NM || '|' || PAY_DT || '|' || QTY_CT FROM T_ODRDETAIL WHERE ODR_ID = 'E2E-1';")" = "E2E PART|202701200000|3" ] ||
   fail "the order line is not in the data file"
 echo "the order screen: $keep/orderentry-*.png"

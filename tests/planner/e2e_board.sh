@@ -11,27 +11,15 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
-bin=$(cd "$1" && pwd)
-testbin=$(cd "$2" && pwd)
-out=$testbin/t/e2e_board
-keep=$testbin/t/e2e
-rm -rf "$out"
-mkdir -p "$out/prog" "$keep"
 source "$here/../host/e2e_prog.sh"
+e2e_folders e2e_board "$1" "$2"
 copy_program "$bin" "$out/prog"
-old_password_sql >"$out/password.sql"
-make_shop_data "$out/prog" "$testbin/shopgen" 2000 20261214 "$out/password.sql"
+e2e_shop_data
 
-cd "$out/prog"
-export QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8
-export FAKETIME="2026-12-14 10:00:00" DONT_FAKE_MONOTONIC=1
-export XDG_CACHE_HOME=$out/cache
-export LSAN_OPTIONS="suppressions=$here/../host/lsan_xcb.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-key=$(sed -n 's/^DatabasePassword=//p' mirelo.conf)
+enter_program
+export FAKETIME="2026-12-14 10:00:00" XDG_CACHE_HOME=$out/cache
 source "$here/../host/e2e_lib.sh"
 start_display
-
-sql() { printf "PRAGMA key='%s';\n%s\n" "$key" "$1" | sqlcipher MIRELO.DAT; }
 
 # The pixels of a piece of the main window (x y w h within it; the window
 # lies at $wx, $wy), as a text to compare.
@@ -52,26 +40,12 @@ wait_piece() {  # change|same x y w h before
 }
 
 login() {
-  LD_PRELOAD=$FAKETIME_LIB ./mirelo &
-  pid=$!
-  started+=("$pid")
-  local login
-  login=$(wait_window "$pid" "ログイン") || fail "no login window"
-  timeout 10 xdotool windowfocus --sync "$login"
-  xdotool type --delay 20 "mirelo"
-  press "$login" Return space
-  main=$(wait_window "$pid" "Mirelo (") || fail "no main window after the login"
+  start_login
+  pid=$first
   eval "$(xdotool getwindowgeometry --shell "$main" | sed -n 's/^X=/wx=/p; s/^Y=/wy=/p')"
 }
 
-quit() {
-  xdotool mousemove --window "$main" 40 28 click 1
-  local question
-  question=$(wait_window "$pid" "確認" 30) || fail "no exit question"
-  press "$question" Return
-  wait_exit "$pid" 120 || fail "the program did not end"
-  [ "$code" = 0 ] || fail "the program ended with $code"
-}
+quit() { exit_program; }
 
 # The board's buttons in the main window: the host's bar is 57 pixels high;
 # the board's toolbar buttons sit 8 pixels into its own.
@@ -86,8 +60,8 @@ plan="SELECT ODR_ID || ' ' || DRW_ID || ' ' || CNT_ID || ' ' || MNF_ID || ' ' ||
 # Jobs of the board (released jobs of unfinished order lines) without a place.
 unplaced="SELECT COUNT(*) FROM T_MNFINFO A, T_ODRDETAIL B WHERE B.STS_FG < 2 AND A.ODR_ID = B.ODR_ID
   AND A.DRW_ID = B.DRW_ID AND A.RLT_FG = 0 AND IFNULL(A.RES_ID, '') = '';"
-sql "$plan" >"$out/plan-before.txt"
-unplaced_before=$(sql "$unplaced")
+data_sql "$plan" >"$out/plan-before.txt"
+unplaced_before=$(data_sql "$unplaced")
 
 # The host's bar: a button per plug-in of its group in file order, 65
 # pixels apart after the close button's 81; before the board come the
@@ -125,8 +99,8 @@ settled_shot "$out/board-save-question.png"
 press "$question" Return
 wait_piece same "${undo_button[@]}" "$undo_off" || fail "the board did not reload after the save"
 settled_shot "$out/board-saved.png"
-sql "$plan" >"$out/plan-saved.txt"
-unplaced_after=$(sql "$unplaced")
+data_sql "$plan" >"$out/plan-saved.txt"
+unplaced_after=$(data_sql "$unplaced")
 [ "$unplaced_after" -lt "$unplaced_before" ] || fail "割付 and 保存 placed nothing ($unplaced_before unplaced jobs)"
 cmp -s "$out/plan-before.txt" "$out/plan-saved.txt" && fail "the save changed nothing"
 saved_chart=$(piece "${chart[@]}")
@@ -137,7 +111,7 @@ login
 show_board "$out/board-restart.png"
 restart_chart=$(piece "${chart[@]}")
 quit
-sql "$plan" >"$out/plan-restart.txt"
+data_sql "$plan" >"$out/plan-restart.txt"
 cmp -s "$out/plan-saved.txt" "$out/plan-restart.txt" || fail "the plan changed without a save"
 [ "$saved_chart" = "$restart_chart" ] || fail "the board after the restart shows another plan"
 cp "$out"/board-*.png "$keep/"

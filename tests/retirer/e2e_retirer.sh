@@ -15,21 +15,14 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
-bin=$(cd "$1" && pwd)
-testbin=$(cd "$2" && pwd)
-out=$testbin/t/e2e_retirer
-keep=$testbin/t/e2e
-rm -rf "$out"
-mkdir -p "$out/prog" "$keep"
 source "$here/../host/e2e_prog.sh"
+e2e_folders e2e_retirer "$1" "$2"
 copy_program "$bin" "$out/prog" 90retirer.qmx
 old_password_sql >"$out/password.sql"
 make_shop_data "$out/prog" "$testbin/shopgen" 2000 20251201 "$out/password.sql"
 
-cd "$out/prog"
-export QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8
-export DONT_FAKE_MONOTONIC=1
-export LSAN_OPTIONS="suppressions=$here/../host/lsan_xcb.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# Each run below sets its own stopped clock.
+enter_program
 key=$(sed -n 's/^DatabasePassword=//p' mirelo.conf)
 source "$here/../host/e2e_lib.sh"
 start_display
@@ -44,25 +37,11 @@ count_of() {  # table, the order numbers as an SQL list; the file
 size() { stat -c %s MIRELO.DAT; }
 
 login() {
-  LD_PRELOAD=$FAKETIME_LIB ./mirelo &
-  pid=$!
-  started+=("$pid")
-  local login
-  login=$(wait_window "$pid" "ログイン") || fail "no login window"
-  timeout 10 xdotool windowfocus --sync "$login"
-  xdotool type --delay 20 "mirelo"
-  press "$login" Return space
-  main=$(wait_window "$pid" "Mirelo (") || fail "no main window after the login"
+  start_login
+  pid=$first
 }
 
-quit() {
-  xdotool mousemove --window "$main" 40 28 click 1
-  local question
-  question=$(wait_window "$pid" "確認" 30) || fail "no exit question"
-  press "$question" Return
-  wait_exit "$pid" 120 || fail "the program did not end"
-  [ "$code" = 0 ] || fail "the program ended with $code"
-}
+quit() { exit_program; }
 
 # The first run: in and out, which makes the backup of 09:00.
 export FAKETIME="2026-12-14 09:00:00"

@@ -14,33 +14,16 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
-bin=$(cd "$1" && pwd)
-testbin=$(cd "$2" && pwd)
-out=$testbin/t/e2e_routemaker
-keep=$testbin/t/e2e
-rm -rf "$out"
-mkdir -p "$out/prog" "$keep"
 source "$here/../host/e2e_prog.sh"
+e2e_folders e2e_routemaker "$1" "$2"
 copy_program "$bin" "$out/prog" 30routemaker.qmx
-old_password_sql >"$out/password.sql"
-make_shop_data "$out/prog" "$testbin/shopgen" 2000 20261214 "$out/password.sql"
+e2e_shop_data
 
-cd "$out/prog"
-export QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8
-export FAKETIME="2026-12-14 09:00:00" DONT_FAKE_MONOTONIC=1
-export LSAN_OPTIONS="suppressions=$here/../host/lsan_xcb.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-key=$(sed -n 's/^DatabasePassword=//p' mirelo.conf)
+enter_program
 source "$here/../host/e2e_lib.sh"
 start_display
 
-LD_PRELOAD=$FAKETIME_LIB ./mirelo &
-first=$!
-started+=("$first")
-login=$(wait_window "$first" "ログイン") || fail "no login window"
-timeout 10 xdotool windowfocus --sync "$login"
-xdotool type --delay 20 "mirelo"
-press "$login" Return space
-main=$(wait_window "$first" "Mirelo (") || fail "no main window after the login"
+start_login
 
 # The bar: the close button, then 工順作成 (the only plug-in of the copy). The screen
 # lies under the bar (57 px); its list's first data row (the current line,
@@ -51,8 +34,7 @@ row1_y=$((57 + 54 + 28 + 22))
 row2_y=$((row1_y + 28))
 wait_pixel "$main" "$list_x" "$row1_y" "#cde1f9" || { settled_shot "$out/routemaker-failed.png"; fail "the list shows no current line"; }
 xdotool mousemove --window "$main" 700 20
-settled_shot "$out/routemaker-list.png"
-cp "$out/routemaker-list.png" "$keep/"
+kept_shot routemaker-list
 
 # A search word: the lines of the product EZ-857.
 xdotool mousemove --window "$main" 100 $((57 + 35)) click 1
@@ -60,22 +42,19 @@ xdotool type --delay 20 -- "EZ-857"
 xdotool key Return Return
 sleep 1
 xdotool mousemove --window "$main" 700 20
-settled_shot "$out/routemaker-search.png"
-cp "$out/routemaker-search.png" "$keep/"
+kept_shot routemaker-search
 
 # The second line of the result becomes current and shows its routing.
 xdotool mousemove --window "$main" "$list_x" "$row2_y" click 1
 wait_pixel "$main" "$list_x" "$row2_y" "#cde1f9" || fail "the second line is not current"
 xdotool mousemove --window "$main" 700 20
-settled_shot "$out/routemaker-line.png"
-cp "$out/routemaker-line.png" "$keep/"
+kept_shot routemaker-line
 
 # Editing that line: the pane opens under the matrix (modify mode: the line
 # has jobs). Positions on the 1280 x 800 window: the right panel from x 552,
 # the pane's radios at y 577, its group list from y 591.
-sql() { printf "PRAGMA key='%s';\n%s\n" "$key" "$1" | sqlcipher MIRELO.DAT; }
 line_jobs="SELECT COUNT(*) FROM T_MNFINFO WHERE ODR_ID = '2604-0001' AND DRW_ID = 'BR-99445-C';"
-before=$(sql "$line_jobs")
+before=$(data_sql "$line_jobs")
 xdotool mousemove --window "$main" "$list_x" "$row1_y" click --repeat 2 --delay 80 1
 sleep 1
 xdotool mousemove --window "$main" 590 577 click 1
@@ -86,21 +65,15 @@ xdotool type --delay 20 "1"
 xdotool mousemove --window "$main" 750 725 click 1
 sleep 1
 xdotool mousemove --window "$main" 700 20
-settled_shot "$out/routemaker-append.png"
-cp "$out/routemaker-append.png" "$keep/"
+kept_shot routemaker-append
 xdotool mousemove --window "$main" 1172 577 click 1
 sleep 2
 xdotool mousemove --window "$main" 700 20
-settled_shot "$out/routemaker-saved.png"
-cp "$out/routemaker-saved.png" "$keep/"
+kept_shot routemaker-saved
 
-xdotool mousemove --window "$main" 40 28 click 1
-question=$(wait_window "$first" "確認" 30) || fail "no exit question"
-press "$question" Return
-wait_exit "$first" 120 || fail "the program did not end"
-[ "$code" = 0 ] || fail "the program ended with $code"
-after=$(sql "$line_jobs")
+exit_program
+after=$(data_sql "$line_jobs")
 [ "$after" -gt "$before" ] || fail "the new step is not in the data file ($before jobs, then $after)"
-[ "$(sql "SELECT COUNT(*) FROM T_MNFINFO WHERE ODR_ID = '2604-0001' AND DRW_ID = 'BR-99445-C' AND MNF_TM = 60 AND MNF_ID = (SELECT MAX(MNF_ID) FROM T_MNFINFO WHERE ODR_ID = '2604-0001' AND DRW_ID = 'BR-99445-C');")" -ge 1 ] ||
+[ "$(data_sql "SELECT COUNT(*) FROM T_MNFINFO WHERE ODR_ID = '2604-0001' AND DRW_ID = 'BR-99445-C' AND MNF_TM = 60 AND MNF_ID = (SELECT MAX(MNF_ID) FROM T_MNFINFO WHERE ODR_ID = '2604-0001' AND DRW_ID = 'BR-99445-C');")" -ge 1 ] ||
   fail "the new last step does not take 60 minutes"
 echo "the routing screen: $keep/routemaker-*.png"
