@@ -82,6 +82,7 @@ bool TLoadTable::ComputeLoadTable() {
       if (noGroup) continue;
       // Due dates are compared by day, whichever form they were stored in.
       const bool overdue = line.PAY_DT.IsEmpty() || today > line.PAY_DT.YYYYMMDD();
+      const TLoadRow lineRow = LineRow(*head);
       for (TLinkNode* job = last; job != nullptr && !cursor.IsEmpty(); job = job->FullPrev) {
         TMonthSplit split;
         std::string resId;
@@ -92,7 +93,7 @@ bool TLoadTable::ComputeLoadTable() {
           resId = SplitUnplannedJob(*job, cursor, split, overdue);
         }
         if (resId.empty() || resourceIndex_.count(resId) == 0) continue;
-        AddRow(*job, resId, split);
+        AddRow(*job, resId, split, lineRow);
       }
     }
   } catch (const std::exception&) {
@@ -101,8 +102,8 @@ bool TLoadTable::ComputeLoadTable() {
   return true;
 }
 
-void TLoadTable::AddRow(const TLinkNode& job, const std::string& resId, const TMonthSplit& split) {
-  std::vector<TLoadMonth>& months = ResourceMonths[resourceIndex_.at(resId)];
+// The fields of the job's order and line, shared by the jobs of the line.
+TLoadRow TLoadTable::LineRow(const TLinkNode& job) const {
   TLoadRow row;
   row.ODR_ID = job.ODR_ID;
   if (const TT_ORDER_DATA* order = data_.Orders().Find(job.ODR_ID)) {
@@ -115,6 +116,18 @@ void TLoadTable::AddRow(const TLinkNode& job, const std::string& resId, const TM
     row.QTY_CT = line->QTY_CT;
     row.PAY_DT = line->PAY_DT.YYYYMMDDSep();
   }
+  return row;
+}
+
+void TLoadTable::AddRow(const TLinkNode& job, const std::string& resId, const TMonthSplit& split,
+                        const TLoadRow& lineRow) {
+  // Copied into every month but the last, which takes the row itself.
+  size_t lastMonth = MonthKeys.size();
+  for (size_t i = 0; i < MonthKeys.size(); ++i)
+    if (MinutesOf(split, MonthKeys[i]) > 0) lastMonth = i;
+  if (lastMonth == MonthKeys.size()) return;
+  std::vector<TLoadMonth>& months = ResourceMonths[resourceIndex_.at(resId)];
+  TLoadRow row = job.ODR_ID == lineRow.ODR_ID && job.DRW_ID == lineRow.DRW_ID ? lineRow : LineRow(job);
   row.CNT_ID = job.CNT_ID;
   row.MNF_ID = job.MNF_ID;
   row.DTL_ID = job.DTL_ID;
@@ -126,10 +139,6 @@ void TLoadTable::AddRow(const TLinkNode& job, const std::string& resId, const TM
   row.SPC_ID = job.SPC_ID;
   row.DN_FG = job.DN_FG;
   row.LastActualEnd = LastActualEnd(job);
-  // Copied into every month but the last, which takes the row itself.
-  size_t lastMonth = MonthKeys.size();
-  for (size_t i = 0; i < MonthKeys.size(); ++i)
-    if (MinutesOf(split, MonthKeys[i]) > 0) lastMonth = i;
   for (size_t i = 0; i < MonthKeys.size(); ++i) {
     const int64_t m = MinutesOf(split, MonthKeys[i]);
     if (m <= 0) continue;

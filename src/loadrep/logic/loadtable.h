@@ -116,7 +116,8 @@ class TLoadTable {
   };
   const TMonthBounds& MonthBounds(const std::string& resId, int kind);
   void ReadActuals();
-  void AddRow(const TLinkNode& job, const std::string& resId, const TMonthSplit& split);
+  TLoadRow LineRow(const TLinkNode& job) const;
+  void AddRow(const TLinkNode& job, const std::string& resId, const TMonthSplit& split, const TLoadRow& lineRow);
 
   TDatabase& database_;
   TDatabaseData& data_;
