@@ -88,6 +88,30 @@ TLoadStatements LoadStatements(TDateTimeEx periodStart) {
   return s;
 }
 
+// The concatenated keys still decide; the order number narrows them first,
+// so that the engine reads only the jobs of the orders concerned by their
+// key instead of every job ever made.
+TLoadStatements FastLoadStatements(TDateTimeEx periodStart) {
+  const std::string day = QuoteSql(periodStart.YYYYMMDD());
+  TLoadStatements s{
+      "SELECT ODR_ID, PR_NM, PAY_DT, BUD_CT, CST_NM, INC_DT, QTY_CT, AMT_CT, STS_FG, REMARK FROM T_ORDER WHERE "
+      "ODR_ID IN (SELECT DISTINCT ODR_ID FROM T_ODRDETAIL WHERE PAY_DT >= %s OR STS_FG <= 1) AND EXISTS (SELECT "
+      "1 FROM T_MNFINFO A WHERE A.ODR_ID = T_ORDER.ODR_ID)",
+      "SELECT ODR_ID, DRW_ID, PT_NM, PAY_DT, QTY_CT, COM_DT, IND_FG, STS_FG, REMARK FROM T_ODRDETAIL WHERE "
+      "(ODR_ID & '     ' & DRW_ID) IN (SELECT DISTINCT ODR_ID & '     ' & DRW_ID FROM T_MNFINFO WHERE ODR_ID IN "
+      "(SELECT ODR_ID FROM T_ODRDETAIL WHERE PAY_DT >= %s OR STS_FG <= 1)) AND (PAY_DT >= %s OR STS_FG <= 1) "
+      "ORDER BY rowid",
+      "SELECT ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID, SPC_ID, LNK_ID, MNF_CT, MNF_TM, RESGRP_ID, RES_ID, ST_TM, "
+      "ED_TM, DN_FG, SC_FG, STS_FG, REMARK, ARV_FG, MAN_CT, ATT_FG, ATT_RMK FROM T_MNFINFO WHERE ODR_ID IN "
+      "(SELECT ODR_ID FROM T_ODRDETAIL WHERE PAY_DT >= %s OR STS_FG <= 1) AND (ODR_ID & '     ' & DRW_ID) IN "
+      "(SELECT ODR_ID & '     ' & DRW_ID FROM T_ODRDETAIL WHERE PAY_DT >= %s OR STS_FG <= 1) ORDER BY ODR_ID, "
+      "DRW_ID, CNT_ID, MNF_ID, DTL_ID"};
+  ReplacePeriod(s.orders, day);
+  ReplacePeriod(s.lines, day);
+  ReplacePeriod(s.jobs, day);
+  return s;
+}
+
 TLoadWindow LoadWindow(TDatabase& database, TDateTimeEx today, const TLoadPeriod& period) {
   TLoadWindow window{IncMonth(today, -6).DayStart(), IncMonth(period.PeriodEnd, 1).DayStart()};
   TQuery q(&database);
@@ -100,7 +124,7 @@ TLoadWindow LoadWindow(TDatabase& database, TDateTimeEx today, const TLoadPeriod
 
 void LoadReportData(TDatabase& database, TDatabaseData& data, TDateTimeEx today, const TLoadPeriod& period) {
   const TLoadWindow window = LoadWindow(database, today, period);
-  const TLoadStatements s = LoadStatements(period.PeriodStart);
+  const TLoadStatements s = FastLoadStatements(period.PeriodStart);
   data.ReadResource(database);
   data.ReadResGroup(database);
   data.ReadOrder(database, s.orders, s.lines);

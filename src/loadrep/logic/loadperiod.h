@@ -49,6 +49,9 @@ struct TLoadStatements {
   std::string jobs;
 };
 TLoadStatements LoadStatements(TDateTimeEx periodStart);
+// The same rows in the same order, found from the order lines due or open
+// through the keys instead of by scanning the jobs of every year.
+TLoadStatements FastLoadStatements(TDateTimeEx periodStart);
 
 // The days whose operating time is built: six months before today to the
 // later, by day, of the latest due date and a month after the period's end.

@@ -5,9 +5,11 @@
 #include <exception>
 #include <limits>
 
+#include "core/asciicase.h"
 #include "core/commatext.h"
 #include "core/numbertext.h"
 #include "core/query.h"
+#include "core/sqlhelpers.h"
 #include "core/textformat.h"
 #include "model/databasedata.h"
 #include "model/entrytexts.h"
@@ -54,6 +56,7 @@ bool TLoadTable::ComputeLoadTable() {
   ResourceMonths.clear();
   resourceIndex_.clear();
   boundaries_.clear();
+  monthBounds_.clear();
   actuals_.clear();
   actualsRead_ = false;
   actualsFailed_ = false;
@@ -79,6 +82,7 @@ bool TLoadTable::ComputeLoadTable() {
       if (noGroup) continue;
       // Due dates are compared by day, whichever form they were stored in.
       const bool overdue = line.PAY_DT.IsEmpty() || today > line.PAY_DT.YYYYMMDD();
+      const TLoadRow lineRow = LineRow(*head);
       for (TLinkNode* job = last; job != nullptr && !cursor.IsEmpty(); job = job->FullPrev) {
         TMonthSplit split;
         std::string resId;
@@ -89,7 +93,7 @@ bool TLoadTable::ComputeLoadTable() {
           resId = SplitUnplannedJob(*job, cursor, split, overdue);
         }
         if (resId.empty() || resourceIndex_.count(resId) == 0) continue;
-        AddRow(*job, resId, split);
+        AddRow(*job, resId, split, lineRow);
       }
     }
   } catch (const std::exception&) {
@@ -98,8 +102,8 @@ bool TLoadTable::ComputeLoadTable() {
   return true;
 }
 
-void TLoadTable::AddRow(const TLinkNode& job, const std::string& resId, const TMonthSplit& split) {
-  std::vector<TLoadMonth>& months = ResourceMonths[resourceIndex_.at(resId)];
+// The fields of the job's order and line, shared by the jobs of the line.
+TLoadRow TLoadTable::LineRow(const TLinkNode& job) const {
   TLoadRow row;
   row.ODR_ID = job.ODR_ID;
   if (const TT_ORDER_DATA* order = data_.Orders().Find(job.ODR_ID)) {
@@ -112,6 +116,18 @@ void TLoadTable::AddRow(const TLinkNode& job, const std::string& resId, const TM
     row.QTY_CT = line->QTY_CT;
     row.PAY_DT = line->PAY_DT.YYYYMMDDSep();
   }
+  return row;
+}
+
+void TLoadTable::AddRow(const TLinkNode& job, const std::string& resId, const TMonthSplit& split,
+                        const TLoadRow& lineRow) {
+  // Copied into every month but the last, which takes the row itself.
+  size_t lastMonth = MonthKeys.size();
+  for (size_t i = 0; i < MonthKeys.size(); ++i)
+    if (MinutesOf(split, MonthKeys[i]) > 0) lastMonth = i;
+  if (lastMonth == MonthKeys.size()) return;
+  std::vector<TLoadMonth>& months = ResourceMonths[resourceIndex_.at(resId)];
+  TLoadRow row = job.ODR_ID == lineRow.ODR_ID && job.DRW_ID == lineRow.DRW_ID ? lineRow : LineRow(job);
   row.CNT_ID = job.CNT_ID;
   row.MNF_ID = job.MNF_ID;
   row.DTL_ID = job.DTL_ID;
@@ -128,18 +144,43 @@ void TLoadTable::AddRow(const TLinkNode& job, const std::string& resId, const TM
     if (m <= 0) continue;
     months[i].Minutes += m;
     row.Minutes = m;
-    months[i].Rows.push_back(row);
+    if (i == lastMonth)
+      months[i].Rows.push_back(std::move(row));
+    else
+      months[i].Rows.push_back(row);
   }
+}
+
+const TLoadTable::TMonthBounds& TLoadTable::MonthBounds(const std::string& resId, int kind) {
+  if (boundsPeriod_.PeriodStart.DayNumber() != Period.PeriodStart.DayNumber() ||
+      boundsPeriod_.PeriodEnd.DayNumber() != Period.PeriodEnd.DayNumber() ||
+      boundsPeriod_.MonthCount != Period.MonthCount) {
+    monthBounds_.clear();
+    boundsPeriod_ = Period;
+  }
+  auto [it, added] = monthBounds_.try_emplace({resId, kind});
+  TMonthBounds& b = it->second;
+  if (!added) return b;
+  b.cut = OperatingBoundary(resId, kind, Period.PeriodStart.AddDays(-1), false);
+  b.last = OperatingBoundary(resId, kind, Period.PeriodEnd, false);
+  for (int i = 0; i < Period.MonthCount; ++i) {
+    const TDateTimeEx f = IncMonth(Period.PeriodStart, i);
+    const TDateTimeEx l = IncMonth(f, 1).AddDays(-1);
+    b.first.push_back(OperatingBoundary(resId, kind, f, true));
+    b.lastOfMonth.push_back(OperatingBoundary(resId, kind, l, false));
+    b.key.push_back(MonthKey(b.first.back()));
+  }
+  return b;
 }
 
 void TLoadTable::SplitPlannedJob(const TLinkNode& job, TDateTimeEx& cursor, TMonthSplit& split) {
   const std::string& res = job.RES_ID;
   const int kind = job.DN_FG;
-  const TDateTimeEx cut = OperatingBoundary(res, kind, Period.PeriodStart.AddDays(-1), false);
-  const TDateTimeEx last = OperatingBoundary(res, kind, Period.PeriodEnd, false);
+  const TMonthBounds& b = MonthBounds(res, kind);
+  const TDateTimeEx cut = b.cut;
   split.clear();
   cursor = job.ST_TM;
-  if (Key(last) < Key(job.ST_TM)) return;
+  if (Key(b.last) < Key(job.ST_TM)) return;
 
   int64_t carry = 0;
   if (Key(job.ST_TM) < Key(cut)) {
@@ -147,18 +188,18 @@ void TLoadTable::SplitPlannedJob(const TLinkNode& job, TDateTimeEx& cursor, TMon
     const int64_t planned = data_.TimeManager.OperatingMinutes(res, kind, job.ST_TM, Earlier(job.ED_TM, cut));
     carry = std::max<int64_t>(planned - actual, 0);
   }
+  const int64_t start = Key(job.ST_TM), end = Key(job.ED_TM);
   for (int i = 0; i < Period.MonthCount; ++i) {
-    const TDateTimeEx f = IncMonth(Period.PeriodStart, i);
-    const TDateTimeEx l = IncMonth(f, 1).AddDays(-1);
-    const TDateTimeEx first = OperatingBoundary(res, kind, f, true);
-    const TDateTimeEx lastm = OperatingBoundary(res, kind, l, false);
-    const bool current = MonthKeys[i] == CurrentMonth;
-    if (Key(first) <= Key(job.ED_TM) && Key(job.ST_TM) <= Key(lastm)) {
+    const size_t n = static_cast<size_t>(i);
+    const TDateTimeEx first = b.first[n];
+    const TDateTimeEx lastm = b.lastOfMonth[n];
+    const bool current = MonthKeys[n] == CurrentMonth;
+    if (Key(first) <= end && start <= Key(lastm)) {
       int64_t m = data_.TimeManager.OperatingMinutes(res, kind, Later(first, job.ST_TM), Earlier(lastm, job.ED_TM));
       if (current && carry > 0) m += carry;
-      if (m > 0) split[MonthKey(first)] = m;
+      if (m > 0) split[b.key[n]] = m;
     } else if (current && carry > 0) {
-      split[MonthKey(first)] = carry;
+      split[b.key[n]] = carry;
     }
   }
 }
@@ -281,29 +322,44 @@ int64_t TLoadTable::MonthKindMinutes(const std::string& resId, const std::string
   return 0;
 }
 
-// All actuals in one read: the latest end and the started minutes of every
-// job are what one query per job would give.
+// The actuals of the loaded jobs, a thousand jobs a statement through the
+// table's key, instead of the years of history: the latest end and the
+// started minutes of each job are what one query per job would give. Keyed
+// as the key column compares (letters of either case alike).
 void TLoadTable::ReadActuals() {
   actualsRead_ = true;
+  std::vector<std::string> ids;
+  for (const auto& [key, job] : data_.LinkNodeManager.Jobs()) ids.push_back(AsciiUpper(job->SPC_ID));
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  constexpr size_t kChunk = 1000;
   TQuery q(&database_);
-  if (!q.OpenRecordSet("SELECT SPC_ID, ST_TM, ED_TM, MNF_SM FROM T_MNFDATA")) {
-    actualsFailed_ = true;
-    return;
-  }
-  for (; !q.IsEOF(); q.MoveNext()) {
-    TActuals& a = actuals_[q.Fetch("SPC_ID")];
-    const std::string end = q.Fetch("ED_TM");
-    if (end > a.lastEnd) a.lastEnd = end;
-    const std::string start = q.Fetch("ST_TM");
-    const std::string sum = q.Fetch("MNF_SM");
-    if (!start.empty() && !sum.empty()) a.rows.push_back({start, TextToIntDef(sum, 0)});
+  for (size_t at = 0; at < ids.size(); at += kChunk) {
+    std::string sql = "SELECT SPC_ID, ST_TM, ED_TM, MNF_SM FROM T_MNFDATA WHERE SPC_ID IN (";
+    for (size_t i = at; i < std::min(ids.size(), at + kChunk); ++i) {
+      if (i > at) sql += ", ";
+      sql += QuoteSql(ids[i]);
+    }
+    sql += ")";
+    if (!q.OpenRecordSet(sql)) {
+      actualsFailed_ = true;
+      return;
+    }
+    for (; !q.IsEOF(); q.MoveNext()) {
+      TActuals& a = actuals_[AsciiUpper(q.Fetch("SPC_ID"))];
+      const std::string end = q.Fetch("ED_TM");
+      if (end > a.lastEnd) a.lastEnd = end;
+      const std::string start = q.Fetch("ST_TM");
+      const std::string sum = q.Fetch("MNF_SM");
+      if (!start.empty() && !sum.empty()) a.rows.push_back({start, TextToIntDef(sum, 0)});
+    }
   }
 }
 
 std::string TLoadTable::LastActualEnd(const TLinkNode& job) {
   if (!actualsRead_) ReadActuals();
   if (actualsFailed_) return " ";
-  auto it = actuals_.find(job.SPC_ID);
+  auto it = actuals_.find(AsciiUpper(job.SPC_ID));
   return it == actuals_.end() ? std::string() : it->second.lastEnd;
 }
 
@@ -311,7 +367,7 @@ std::string TLoadTable::LastActualEnd(const TLinkNode& job) {
 // worked before it as well.
 int64_t TLoadTable::ActualMinutesBefore(const TLinkNode& job, TDateTimeEx cut) {
   if (!actualsRead_) ReadActuals();
-  auto it = actuals_.find(job.SPC_ID);
+  auto it = actuals_.find(AsciiUpper(job.SPC_ID));
   if (it == actuals_.end() || cut.IsEmpty()) return 0;
   const std::string bound = cut.YYYYMMDDHHNN();
   int64_t sum = 0;

@@ -106,13 +106,25 @@ class TLoadTable {
     std::string lastEnd;
     std::vector<TActual> rows;
   };
+  // A chain's boundaries of the period's months, asked for by every job of
+  // the resource and kind: found once.
+  struct TMonthBounds {
+    TDateTimeEx cut;   // end mode, the day before the period
+    TDateTimeEx last;  // end mode, the period's last day
+    std::vector<TDateTimeEx> first, lastOfMonth;
+    std::vector<std::string> key;  // MonthKey of first
+  };
+  const TMonthBounds& MonthBounds(const std::string& resId, int kind);
   void ReadActuals();
-  void AddRow(const TLinkNode& job, const std::string& resId, const TMonthSplit& split);
+  TLoadRow LineRow(const TLinkNode& job) const;
+  void AddRow(const TLinkNode& job, const std::string& resId, const TMonthSplit& split, const TLoadRow& lineRow);
 
   TDatabase& database_;
   TDatabaseData& data_;
   // Boundaries asked for within one computation: (chain, day, mode).
   std::map<std::tuple<const void*, int32_t, bool>, TDateTimeEx> boundaries_;
+  std::map<std::pair<std::string, int>, TMonthBounds> monthBounds_;
+  TLoadPeriod boundsPeriod_;  // the period monthBounds_ hold
   bool actualsRead_ = false;
   bool actualsFailed_ = false;
   std::unordered_map<std::string, TActuals> actuals_;
