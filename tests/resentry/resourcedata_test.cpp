@@ -185,5 +185,22 @@ TEST_F(ResourceData, SetMnfInfoRTLRunsInTheCallersTransaction) {
   EXPECT_NE(control.ErrorText.find("locked"), std::string::npos) << control.ErrorText;
 }
 
+// The deletion takes a larger page cache for its transaction: the
+// connection's own comes back whether it commits or rolls back.
+TEST_F(ResourceData, TheDeletionPutsTheConnectionsCacheBack) {
+  OpenOwnFile({"INSERT INTO M_RESOURCE (RES_ID, DISP_ID) VALUES ('A', 1), ('B', 2)",
+               "CREATE TRIGGER t_keep BEFORE DELETE ON M_RESOURCE WHEN OLD.RES_ID = 'B' BEGIN "
+               "SELECT RAISE(ABORT, 'kept'); END;"});
+  ASSERT_EQ(Exec(db, "PRAGMA cache_size=-3000"), "");
+  const std::string cache = "PRAGMA cache_size";
+  EXPECT_EQ(DeleteResourceRows(db, "A", kClock).Kind, TDeleteResult::Done);
+  EXPECT_EQ(test::Value(db, cache, "cache_size"), "-3000");
+  const TDeleteResult failed = DeleteResourceRows(db, "B", kClock);
+  EXPECT_EQ(failed.Kind, TDeleteResult::QueryFailed);
+  EXPECT_NE(failed.Error.find("kept"), std::string::npos) << failed.Error;
+  EXPECT_EQ(test::Value(db, cache, "cache_size"), "-3000");
+  EXPECT_EQ(Q("SELECT RES_ID FROM M_RESOURCE", {"RES_ID"}), (Rows{"B"}));
+}
+
 }  // namespace
 }  // namespace mirelo::resentry

@@ -1,6 +1,7 @@
 #include "resourcedelete.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <set>
 
@@ -41,6 +42,36 @@ std::string Padded(const std::string& text, size_t bytes) {
 void AddStamp(std::vector<std::string>& stamps, const std::string& stamp) {
   if (std::find(stamps.begin(), stamps.end(), stamp) == stamps.end()) stamps.push_back(stamp);
 }
+
+// The deletion touches most pages of the jobs, the actuals and their
+// indexes: more than the connection's cache holds, so pages were spilled
+// (encrypted and written) and read back (decrypted) many times over. The
+// cache grows for the deletion alone and is put back after the commit or
+// rollback.
+class TDeletionCache {
+ public:
+  explicit TDeletionCache(TDatabase& database) : database_(database) {
+    TQuery query(&database_);
+    if (!query.OpenRecordSet("PRAGMA cache_size") || query.IsEOF()) return;
+    saved_ = query.Fetch("cache_size");
+    if (!saved_.empty()) Set("-" + std::to_string(kKiB));
+  }
+  ~TDeletionCache() {
+    if (!saved_.empty()) Set(std::to_string(std::strtol(saved_.c_str(), nullptr, 10)));
+  }
+  TDeletionCache(const TDeletionCache&) = delete;
+  TDeletionCache& operator=(const TDeletionCache&) = delete;
+
+ private:
+  // An upper bound: pages are taken as they are read.
+  static constexpr int kKiB = 256 * 1024;
+  void Set(const std::string& size) {
+    TQuery query(&database_);
+    query.ExecuteSQL("PRAGMA cache_size=" + size);
+  }
+  TDatabase& database_;
+  std::string saved_;
+};
 
 TDeleteResult Failure(TDeleteResult::TKind kind, std::string error) {
   TDeleteResult r;
@@ -83,6 +114,7 @@ bool DeleteQuestion(TDatabase& database, const std::string& resId, const TReplac
 
 TDeleteResult DeleteResourceRows(TDatabase& database, const std::string& resId, const TClock& clock) {
   const std::string name = QuoteSql(resId);
+  const TDeletionCache cache(database);
   TScopedTransaction transaction(database);
   if (!transaction.Begun()) return Failure(TDeleteResult::QueryFailed, database.GetLastError());
   TDeleteResult result;
