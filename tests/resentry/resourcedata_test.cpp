@@ -3,11 +3,16 @@
 // real dbbridge.so, where a failure must leave nothing half-written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "dbtest.h"
 #include "core/cp932.h"
 #include "logic/resourcedata.h"
 #include "logic/resourcedelete.h"
 #include "model/statusrollup.h"
+#include "shopgen/shopgen.h"
+#include "testsupport.h"
 
 namespace mirelo::resentry {
 namespace {
@@ -183,6 +188,112 @@ TEST_F(ResourceData, SetMnfInfoRTLRunsInTheCallersTransaction) {
             "");
   EXPECT_FALSE(control.SetMnfInfoRTL());
   EXPECT_NE(control.ErrorText.find("locked"), std::string::npos) << control.ErrorText;
+}
+
+// The deletion takes a larger page cache for its transaction: the
+// connection's own comes back whether it commits or rolls back.
+TEST_F(ResourceData, TheDeletionPutsTheConnectionsCacheBack) {
+  OpenOwnFile({"INSERT INTO M_RESOURCE (RES_ID, DISP_ID) VALUES ('A', 1), ('B', 2)",
+               "CREATE TRIGGER t_keep BEFORE DELETE ON M_RESOURCE WHEN OLD.RES_ID = 'B' BEGIN "
+               "SELECT RAISE(ABORT, 'kept'); END;"});
+  ASSERT_EQ(Exec(db, "PRAGMA cache_size=-3000"), "");
+  const std::string cache = "PRAGMA cache_size";
+  EXPECT_EQ(DeleteResourceRows(db, "A", kClock).Kind, TDeleteResult::Done);
+  EXPECT_EQ(test::Value(db, cache, "cache_size"), "-3000");
+  const TDeleteResult failed = DeleteResourceRows(db, "B", kClock);
+  EXPECT_EQ(failed.Kind, TDeleteResult::QueryFailed);
+  EXPECT_NE(failed.Error.find("kept"), std::string::npos) << failed.Error;
+  EXPECT_EQ(test::Value(db, cache, "cache_size"), "-3000");
+  EXPECT_EQ(Q("SELECT RES_ID FROM M_RESOURCE", {"RES_ID"}), (Rows{"B"}));
+}
+
+// The actuals of orders that are gone, found through their order index, are
+// the rows that NOT IN over the whole table deletes: on a shopgen shop with
+// its history, the orders of its busiest resource deleted, with actuals of an
+// order gone before, of an order id in other letter case and without an id.
+class OrphanActuals : public ResourceData {
+ protected:
+  // Every row of every table, sorted.
+  Rows All() {
+    Rows all;
+    for (const std::string& table :
+         Q("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", {"name"})) {
+      const Rows columns = Q("PRAGMA table_info(" + table + ")", {"name"});
+      Rows rows = Q("SELECT * FROM " + table, columns);
+      std::sort(rows.begin(), rows.end());
+      for (const std::string& r : rows) all.push_back(table + ":" + r);
+    }
+    return all;
+  }
+  // On a copy of the shop: `prepare`, then the count and the statements;
+  // the count and every row afterwards.
+  std::pair<std::string, Rows> Run(const std::string& copy, const std::string& prepare, const std::string& count,
+                                   const std::vector<std::string>& statements) {
+    const std::string copied = (std::filesystem::path(file).parent_path() / copy).string();
+    std::filesystem::copy_file(test::TestBinDir() + file, test::TestBinDir() + copied,
+                               std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(db.OpenDatabase(copied), "");
+    EXPECT_EQ(Exec(db, "BEGIN"), "");
+    EXPECT_EQ(Exec(db, prepare), "");
+    std::string error;
+    const std::optional<int> n = CheckUpdateData(db, count, error);
+    EXPECT_TRUE(n) << error;
+    for (const std::string& sql : statements) EXPECT_EQ(Exec(db, sql), "") << sql;
+    EXPECT_EQ(Exec(db, "COMMIT"), "");
+    std::pair<std::string, Rows> result{n ? std::to_string(*n) : "failed", All()};
+    db.ForceCloseDatabase();
+    return result;
+  }
+};
+
+TEST_F(OrphanActuals, TheOrderIndexFindsTheRowsThatNotInFinds) {
+  shopgen::TShopParams params;
+  params.jobs = 1500;
+  OpenOwnFile({shopgen::GenerateShop(params),
+               "INSERT INTO T_MNFDATA (SPC_ID, ST_TM, ODR_ID, DRW_ID) VALUES ('x1', '202601010000', 'GONE', 'D'), "
+               "('x2', '202601010000', NULL, 'D'), ('x3', '202601010000', NULL, NULL)"});
+  const std::string busiest = test::Value(
+      db, "SELECT RES_ID AS V FROM T_MNFINFO WHERE RES_ID IS NOT NULL GROUP BY RES_ID ORDER BY COUNT(*) DESC");
+  ASSERT_FALSE(busiest.empty());
+  const std::string used = "SELECT ODR_ID FROM T_MNFINFO WHERE RES_ID = " + QuoteSql(busiest);
+  // Ids in other letters than their orders': the first stays with its order,
+  // the second goes with it.
+  for (const std::string& sql : Rows{"INSERT INTO T_ORDER (ODR_ID, STS_FG) VALUES ('ORD-KEEP', 0), ('ORD-GONE', 1)",
+        "INSERT INTO T_ODRDETAIL (ODR_ID, DRW_ID) VALUES ('ORD-GONE', 'D')",
+        "INSERT INTO T_MNFINFO (ODR_ID, DRW_ID, CNT_ID, MNF_ID, SPC_ID, RES_ID) VALUES ('ORD-GONE', 'D', 0, 0, "
+        "'job-gone', " + QuoteSql(busiest) + ")",
+        "INSERT INTO T_MNFDATA (SPC_ID, ST_TM, ODR_ID, DRW_ID) VALUES ('x4', '202601010000', 'ord-keep', 'D'), "
+        "('x5', '202601010000', 'ord-gone', 'D')"})
+    ASSERT_EQ(Exec(db, sql), "") << sql;
+  db.ForceCloseDatabase();
+
+  const std::string partCount = "SELECT COUNT(*) AS DATA_CNT FROM T_MNFDATA WHERE ((ODR_ID) NOT IN (SELECT ODR_ID "
+                                "FROM T_ORDER))";
+  const std::string partDelete = "DELETE FROM T_MNFDATA WHERE ((ODR_ID) NOT IN (SELECT ODR_ID FROM T_ORDER))";
+  const std::vector<std::string> ours{kDeleteOrphanActuals[0], kDeleteOrphanActuals[1]};
+  struct Case {
+    const char* what;
+    std::string prepare;
+  };
+  const Case cases[] = {
+      {"the busiest resource's started orders",
+       "DELETE FROM T_ORDER WHERE (STS_FG > 0) AND ((ODR_ID) IN (" + used + "))"},
+      {"no order left: the rows without an id go too", "DELETE FROM T_ORDER"},
+  };
+  const Rows left[] = {{"x2", "x3", "x4"}, {}};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    const auto part = Run("part.dat", cases[i].prepare, partCount, {partDelete});
+    const auto index = Run("index.dat", cases[i].prepare, kCountOrphanActuals, ours);
+    EXPECT_EQ(index.first, part.first);
+    EXPECT_GT(std::stoi(part.first), 100);
+    ASSERT_EQ(index.second.size(), part.second.size());
+    EXPECT_TRUE(index.second == part.second);
+    Rows added;
+    for (const std::string& r : index.second)
+      if (r.rfind("T_MNFDATA:x", 0) == 0) added.push_back(r.substr(10, r.find('|') - 10));
+    EXPECT_EQ(added, left[i]);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "resourcedelete.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <set>
 
@@ -30,6 +31,7 @@ struct TCountedStep {
   const char* Count;
   const char* Statement;
   std::vector<const char*> Stamps;
+  const char* Then = nullptr;  // a second statement of the same step
 };
 
 std::string Padded(const std::string& text, size_t bytes) {
@@ -42,6 +44,36 @@ void AddStamp(std::vector<std::string>& stamps, const std::string& stamp) {
   if (std::find(stamps.begin(), stamps.end(), stamp) == stamps.end()) stamps.push_back(stamp);
 }
 
+// The deletion touches most pages of the jobs, the actuals and their
+// indexes: more than the connection's cache holds, so pages were spilled
+// (encrypted and written) and read back (decrypted) many times over. The
+// cache grows for the deletion alone and is put back after the commit or
+// rollback.
+class TDeletionCache {
+ public:
+  explicit TDeletionCache(TDatabase& database) : database_(database) {
+    TQuery query(&database_);
+    if (!query.OpenRecordSet("PRAGMA cache_size") || query.IsEOF()) return;
+    saved_ = query.Fetch("cache_size");
+    if (!saved_.empty()) Set("-" + std::to_string(kKiB));
+  }
+  ~TDeletionCache() {
+    if (!saved_.empty()) Set(std::to_string(std::strtol(saved_.c_str(), nullptr, 10)));
+  }
+  TDeletionCache(const TDeletionCache&) = delete;
+  TDeletionCache& operator=(const TDeletionCache&) = delete;
+
+ private:
+  // An upper bound: pages are taken as they are read.
+  static constexpr int kKiB = 256 * 1024;
+  void Set(const std::string& size) {
+    TQuery query(&database_);
+    query.ExecuteSQL("PRAGMA cache_size=" + size);
+  }
+  TDatabase& database_;
+  std::string saved_;
+};
+
 TDeleteResult Failure(TDeleteResult::TKind kind, std::string error) {
   TDeleteResult r;
   r.Kind = kind;
@@ -50,6 +82,19 @@ TDeleteResult Failure(TDeleteResult::TKind kind, std::string error) {
 }
 
 }  // namespace
+
+// NOT IN over the whole table read every actual row of the years of
+// history. The order ids of the actuals come from their order index instead,
+// and only the rows of ids without an order are read. A NULL id is not in
+// that list; it goes only when no order is left at all, as NOT IN has it.
+const char kCountOrphanActuals[] =
+    "SELECT (SELECT COUNT(*) FROM T_MNFDATA WHERE ODR_ID IN (SELECT DISTINCT ODR_ID FROM T_MNFDATA WHERE ODR_ID NOT "
+    "IN (SELECT ODR_ID FROM T_ORDER))) + (SELECT COUNT(*) FROM T_MNFDATA WHERE (ODR_ID IS NULL) AND NOT EXISTS "
+    "(SELECT ODR_ID FROM T_ORDER)) AS DATA_CNT";
+const char* const kDeleteOrphanActuals[2] = {
+    "DELETE FROM T_MNFDATA WHERE ODR_ID IN (SELECT DISTINCT ODR_ID FROM T_MNFDATA WHERE ODR_ID NOT IN (SELECT ODR_ID "
+    "FROM T_ORDER))",
+    "DELETE FROM T_MNFDATA WHERE (ODR_ID IS NULL) AND NOT EXISTS (SELECT ODR_ID FROM T_ORDER)"};
 
 std::string FormatOrderLine(const std::string& order, const std::string& product, const std::string& due) {
   return Padded(order, 22) + Padded(product, 32) + Padded(due, 10);
@@ -83,6 +128,7 @@ bool DeleteQuestion(TDatabase& database, const std::string& resId, const TReplac
 
 TDeleteResult DeleteResourceRows(TDatabase& database, const std::string& resId, const TClock& clock) {
   const std::string name = QuoteSql(resId);
+  const TDeletionCache cache(database);
   TScopedTransaction transaction(database);
   if (!transaction.Begun()) return Failure(TDeleteResult::QueryFailed, database.GetLastError());
   TDeleteResult result;
@@ -109,14 +155,13 @@ TDeleteResult DeleteResourceRows(TDatabase& database, const std::string& resId, 
        "WHERE (RES_ID = %s)))",
        "DELETE FROM T_ORDER WHERE (STS_FG > 0) AND ((ODR_ID) IN (SELECT ODR_ID FROM T_MNFINFO WHERE (RES_ID = %s)))",
        {"T_ORDER_CHANGED", "T_ODRDETAIL_CHANGED", "T_MNFINFO_CHANGED"}},
-      {"SELECT COUNT(*) AS DATA_CNT FROM T_MNFDATA WHERE ((ODR_ID) NOT IN (SELECT ODR_ID FROM T_ORDER))",
-       "DELETE FROM T_MNFDATA WHERE ((ODR_ID) NOT IN (SELECT ODR_ID FROM T_ORDER))",
-       {"T_MNFDATA_CHANGED"}},
+      {kCountOrphanActuals, kDeleteOrphanActuals[0], {"T_MNFDATA_CHANGED"}, kDeleteOrphanActuals[1]},
   };
   // A count that fails stops the deletion: nothing goes unseen.
-  auto counted = [&](const std::string& count, const std::string& statement, const std::vector<const char*>& stamps) {
+  auto counted = [&](const std::string& count, const std::string& statement, const std::vector<const char*>& stamps,
+                     const char* then = nullptr) {
     const std::optional<int> n = CheckUpdateData(database, count, error);
-    if (!n || !exec(statement)) return false;
+    if (!n || !exec(statement) || (then != nullptr && !exec(then))) return false;
     if (*n > 0)
       for (const char* s : stamps) AddStamp(result.Stamps, s);
     return true;
@@ -125,7 +170,7 @@ TDeleteResult DeleteResourceRows(TDatabase& database, const std::string& resId, 
     return std::string(sql).find("%s") == std::string::npos ? std::string(sql) : Format(sql, {name});
   };
   for (const TCountedStep& step : emptied)
-    if (!counted(fill(step.Count), fill(step.Statement), step.Stamps))
+    if (!counted(fill(step.Count), fill(step.Statement), step.Stamps, step.Then))
       return Failure(TDeleteResult::QueryFailed, error);
 
   // The lines and orders to roll up again, taken before their jobs change.

@@ -39,6 +39,11 @@ struct TDeleteResult {
   std::vector<std::string> Stamps;
 };
 
+// The actual results whose order is gone: the count and the two
+// statements that delete them.
+extern const char kCountOrphanActuals[];
+extern const char* const kDeleteOrphanActuals[2];
+
 // The deletion proper, in one transaction: rolled back on any failure (a
 // count that fails included), committed otherwise. Nothing is stamped here.
 TDeleteResult DeleteResourceRows(TDatabase& database, const std::string& resId, const TClock& clock);
