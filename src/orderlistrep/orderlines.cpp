@@ -53,6 +53,22 @@ std::string GetSelectSql() {
          "(D.DRW_ID = K.DRW_ID) AND (D.ODR_ID = K.ODR_ID)";
 }
 
+std::string GetListSql(const TOrderListFilter& filter) {
+  // Each line totals its own jobs through the index of the jobs' ends by
+  // order line: GetSelectSql's join totals every job of the file before the
+  // filter's orders are chosen.
+  constexpr const char* kEnds = "FROM T_MNFINFO J WHERE J.ODR_ID = D.ODR_ID AND J.DRW_ID = D.DRW_ID) AS ";
+  return std::string(
+             "SELECT M.ODR_ID AS M_ODR_ID, M.PR_NM AS M_PR_NM, M.PAY_DT AS M_PAY_DT, M.BUD_CT AS M_BUD_CT, "
+             "M.CST_NM AS M_CST_NM, M.INC_DT AS M_INC_DT, M.QTY_CT AS M_QTY_CT, M.AMT_CT AS M_AMT_CT, M.STS_FG AS "
+             "M_STS_FG, M.REMARK AS M_REMARK, M.CR_DT AS M_CR_DT, M.RLT_FG AS M_RLT_FG, D.ODR_ID AS D_ODR_ID, "
+             "D.DRW_ID AS D_DRW_ID, D.PT_NM AS D_PT_NM, D.PAY_DT AS D_PAY_DT, D.QTY_CT AS D_QTY_CT, D.COM_DT AS "
+             "D_COM_DT, D.IND_FG AS D_IND_FG, D.STS_FG AS D_STS_FG, D.REMARK AS D_REMARK, D.RLT_FG AS D_RLT_FG, "
+             "(SELECT MAX(IIF(ISNULL(J.ED_TM), '000000000000', J.ED_TM)) ") +
+         kEnds + "K_LAST_ED_TM, (SELECT MIN(IIF(ISNULL(J.ED_TM), '000000000000', J.ED_TM)) " + kEnds +
+         "K_NOT_PLAN FROM T_ORDER M INNER JOIN T_ODRDETAIL D ON M.ODR_ID = D.ODR_ID" + MakeFilterSql(filter);
+}
+
 std::string MakeFilterSql(const TOrderListFilter& f) {
   std::string sql;
   auto q = [](const std::string& text) { return text.empty() ? std::string() : QuoteSql(text); };
@@ -99,7 +115,7 @@ std::string DelayMark(TListLayout& layout, const std::string& deadline, const st
 bool BuildLines(TDatabase& database, TListLayout& layout, const TOrderListFilter& filter, TOrderLines& lines,
                 std::string& error) {
   TQuery q(&database);
-  if (!q.OpenRecordSet(GetSelectSql() + MakeFilterSql(filter))) {
+  if (!q.OpenRecordSet(GetListSql(filter))) {
     error = q.GetLastError();
     return false;
   }
