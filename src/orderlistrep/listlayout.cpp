@@ -96,22 +96,20 @@ void TListLayout::BuildColumns() {
 
 void TListLayout::ClearRow() { RowValues.assign(kOrderCount + kLineCount, std::string()); }
 
-void TListLayout::SetValue(const std::string& name, const std::string& value) {
-  int index = -1;
+int TListLayout::ValueIndex(const std::string& name) const {
   for (const auto& [i, column] : OrderColumns)
-    if (column.Name == name) {
-      index = i;
-      break;
-    }
-  if (index < 0)
-    for (const auto& [j, column] : LineColumns)
-      if (column.Name == name) {
-        index = kOrderCount + j;
-        break;
-      }
+    if (column.Name == name) return i;
+  for (const auto& [j, column] : LineColumns)
+    if (column.Name == name) return kOrderCount + j;
+  return -1;
+}
+
+void TListLayout::SetValueAt(int index, const std::string& value) {
   if (index < 0 || index >= static_cast<int>(RowValues.size())) return;
   RowValues[index] = value.empty() ? " " : value;
 }
+
+void TListLayout::SetValue(const std::string& name, const std::string& value) { SetValueAt(ValueIndex(name), value); }
 
 void TListLayout::DrawCaptions(TPageCanvas& canvas, const std::map<int, TColLayout>& columns, int from,
                                int points) const {

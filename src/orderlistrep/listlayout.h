@@ -48,6 +48,9 @@ class TListLayout : public report::TListLayoutBase {
   void ClearRow();
   // An empty value is stored as one blank; an unknown name changes nothing.
   void SetValue(const std::string& name, const std::string& value);
+  // The row value a column name stands for, -1 for none; SetValue by it.
+  int ValueIndex(const std::string& name) const;
+  void SetValueAt(int index, const std::string& value);
   const std::vector<std::string>& GetRowValues() const { return RowValues; }
 
   report::TPageRect TitleRect() const { return {FrameLeft, FrameTop, FrameRight, 100}; }

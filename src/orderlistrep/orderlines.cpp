@@ -145,6 +145,19 @@ bool BuildLines(TDatabase& database, TListLayout& layout, const TOrderListFilter
     entry(kOrderCaptionMark);
     entry(kOrderValuesMark);
   };
+  // The row values by their place, found once.
+  std::vector<std::pair<int, const char*>> fields;
+  for (auto [name, column] : {std::pair{"受注番号", "M_ODR_ID"}, std::pair{"製品名", "M_PR_NM"},
+                              std::pair{"納期", "M_PAY_DT"}, std::pair{"予算", "M_BUD_CT"},
+                              std::pair{"取引先", "M_CST_NM"}, std::pair{"受注日", "M_INC_DT"},
+                              std::pair{"受注数量", "M_QTY_CT"}, std::pair{"受注金額", "M_AMT_CT"},
+                              std::pair{"受注備考", "M_REMARK"}, std::pair{"図面番号", "D_DRW_ID"},
+                              std::pair{"部品名", "D_PT_NM"}, std::pair{"部品数量", "D_QTY_CT"},
+                              std::pair{"最早着手日", "D_COM_DT"}, std::pair{"部品備考", "D_REMARK"}})
+    fields.emplace_back(layout.ValueIndex(name), column);
+  const int orderStatus = layout.ValueIndex("受注状態"), lineDeadline = layout.ValueIndex("完了期限"),
+            lineStatus = layout.ValueIndex("部品状態"), instruction = layout.ValueIndex("指示作成"),
+            delay = layout.ValueIndex("納期ステータス"), lineNumber = layout.ValueIndex("明細番号");
   for (; !q.IsEOF(); q.MoveNext()) {
     layout.ClearRow();
     if (filter.FltBreakCST_NM) {
@@ -152,22 +165,12 @@ bool BuildLines(TDatabase& database, TListLayout& layout, const TOrderListFilter
       rowGroup = IsBlank(customer) ? std::string(kNoneMarker) : customer;
     }
     const std::string rowOrder = q.Fetch("M_ODR_ID");
-    for (auto [name, column] : {std::pair{"受注番号", "M_ODR_ID"}, std::pair{"製品名", "M_PR_NM"},
-                                std::pair{"納期", "M_PAY_DT"}, std::pair{"予算", "M_BUD_CT"},
-                                std::pair{"取引先", "M_CST_NM"}, std::pair{"受注日", "M_INC_DT"},
-                                std::pair{"受注数量", "M_QTY_CT"}, std::pair{"受注金額", "M_AMT_CT"},
-                                std::pair{"受注備考", "M_REMARK"}})
-      layout.SetValue(name, q.Fetch(column));
-    layout.SetValue("受注状態", StatusText(q.Fetch("M_STS_FG")));
-    layout.SetValue("図面番号", q.Fetch("D_DRW_ID"));
-    layout.SetValue("部品名", q.Fetch("D_PT_NM"));
+    for (const auto& [index, column] : fields) layout.SetValueAt(index, q.Fetch(column));
+    layout.SetValueAt(orderStatus, StatusText(q.Fetch("M_STS_FG")));
     const std::string deadline = q.Fetch("D_PAY_DT");
-    layout.SetValue("完了期限", deadline);
-    layout.SetValue("部品数量", q.Fetch("D_QTY_CT"));
-    layout.SetValue("最早着手日", q.Fetch("D_COM_DT"));
-    layout.SetValue("部品備考", q.Fetch("D_REMARK"));
-    layout.SetValue("部品状態", StatusText(q.Fetch("D_STS_FG")));
-    layout.SetValue("指示作成", InstructionText(q.Fetch("D_IND_FG")));
+    layout.SetValueAt(lineDeadline, deadline);
+    layout.SetValueAt(lineStatus, StatusText(q.Fetch("D_STS_FG")));
+    layout.SetValueAt(instruction, InstructionText(q.Fetch("D_IND_FG")));
 
     std::string lastEnd = q.Fetch("K_LAST_ED_TM");
     // A job ending at midnight finished on the day before.
@@ -176,7 +179,7 @@ bool BuildLines(TDatabase& database, TListLayout& layout, const TOrderListFilter
       if (!day.IsEmpty()) lastEnd = TDateTimeEx::FromDayNumber(day.DayNumber() - 1).YYYYMMDD();
     }
     const std::string rowDay = lastEnd.substr(0, 8);
-    layout.SetValue("納期ステータス", DelayMark(layout, deadline, lastEnd, q.Fetch("K_NOT_PLAN")));
+    layout.SetValueAt(delay, DelayMark(layout, deadline, lastEnd, q.Fetch("K_NOT_PLAN")));
 
     if (rowGroup != group) {
       if (any) {
@@ -213,7 +216,7 @@ bool BuildLines(TDatabase& database, TListLayout& layout, const TOrderListFilter
       entry(kLineCaptionMark);
     }
     ++lineNo;
-    layout.SetValue("明細番号", std::to_string(lineNo));
+    layout.SetValueAt(lineNumber, std::to_string(lineNo));
     entry(kLineMark);
     if (latest < rowDay) latest = rowDay;
     any = true;
