@@ -67,6 +67,8 @@ class TListLayout : public report::TListLayoutBase {
                    const std::string& latest) const;
 
  private:
+  // The borders of the row's cells from `from` on.
+  void DrawRowBorders(report::TPageCanvas& canvas, const std::map<int, TColLayout>& columns, int from) const;
   void DrawCaptions(report::TPageCanvas& canvas, const std::map<int, TColLayout>& columns, int from,
                     int points) const;
   void DrawValues(report::TPageCanvas& canvas, const std::map<int, TColLayout>& columns, int from, int offset,

@@ -25,7 +25,7 @@ const char* const kColumns[] = {"M_ODR_ID", "M_PR_NM",   "M_PAY_DT",  "M_BUD_CT"
 
 using TRows = std::vector<std::vector<std::string>>;
 
-class OrderListQuery : public ::testing::Test {
+class OrderListSameRows : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     shopgen::TShopParams params;
@@ -83,7 +83,7 @@ class OrderListQuery : public ::testing::Test {
   static inline std::string file_;
 };
 
-TEST_F(OrderListQuery, TheSameRowsInTheSameOrderUnderEveryFilter) {
+TEST_F(OrderListSameRows, TheSameRowsInTheSameOrderUnderEveryFilter) {
   const size_t all = Same({});
   ASSERT_GT(all, 1000u);
   // The shop holds what the marks tell apart: lines without jobs, with a
