@@ -54,9 +54,11 @@ std::string GetSelectSql() {
 }
 
 std::string GetListSql(const TOrderListFilter& filter) {
-  // Each line totals its own jobs through the index of the jobs' ends by
-  // order line: GetSelectSql's join totals every job of the file before the
-  // filter's orders are chosen.
+  // Every line listed: the written join totals all jobs in one pass.
+  const std::string filterSql = MakeFilterSql(filter);
+  if (filterSql.compare(0, 7, " WHERE ") != 0) return GetSelectSql() + filterSql;
+  // Some orders: each listed line totals its own jobs through their key,
+  // where the join would total every job of the file before the filter.
   constexpr const char* kEnds = "FROM T_MNFINFO J WHERE J.ODR_ID = D.ODR_ID AND J.DRW_ID = D.DRW_ID) AS ";
   return std::string(
              "SELECT M.ODR_ID AS M_ODR_ID, M.PR_NM AS M_PR_NM, M.PAY_DT AS M_PAY_DT, M.BUD_CT AS M_BUD_CT, "
@@ -66,7 +68,7 @@ std::string GetListSql(const TOrderListFilter& filter) {
              "D_COM_DT, D.IND_FG AS D_IND_FG, D.STS_FG AS D_STS_FG, D.REMARK AS D_REMARK, D.RLT_FG AS D_RLT_FG, "
              "(SELECT MAX(IIF(ISNULL(J.ED_TM), '000000000000', J.ED_TM)) ") +
          kEnds + "K_LAST_ED_TM, (SELECT MIN(IIF(ISNULL(J.ED_TM), '000000000000', J.ED_TM)) " + kEnds +
-         "K_NOT_PLAN FROM T_ORDER M INNER JOIN T_ODRDETAIL D ON M.ODR_ID = D.ODR_ID" + MakeFilterSql(filter);
+         "K_NOT_PLAN FROM T_ORDER M INNER JOIN T_ODRDETAIL D ON M.ODR_ID = D.ODR_ID" + filterSql;
 }
 
 std::string MakeFilterSql(const TOrderListFilter& f) {

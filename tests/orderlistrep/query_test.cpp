@@ -144,6 +144,8 @@ TEST_F(OrderListSameRows, TheSameRowsInTheSameOrderUnderEveryFilter) {
          f.FltPAY_ED_DT = dueDay;
        })},
   };
+  // A filter that keeps every order: each line's own totals for all lines.
+  EXPECT_EQ(Same(with([](TOrderListFilter& f) { f.FltPAY_ST_DT = "2000/01/01"; })), all);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const size_t n = Same(c.filter);
