@@ -122,7 +122,8 @@ void TListLayout::DrawRowBorders(TPageCanvas& canvas, const std::map<int, TColLa
   for (auto it = std::next(first); it != columns.end() && joined; ++it)
     joined = it->second.Left == std::prev(it)->second.Right - 1 && it->second.Left < it->second.Right - 1;
   if (!joined) {
-    for (auto it = first; it != columns.end(); ++it) canvas.Rectangle({it->second.Left, RowTop, it->second.Right, RowBottom});
+    for (auto it = first; it != columns.end(); ++it)
+      canvas.Rectangle({it->second.Left, RowTop, it->second.Right, RowBottom});
     return;
   }
   canvas.Rectangle({first->second.Left, RowTop, columns.rbegin()->second.Right, RowBottom});
