@@ -1,5 +1,6 @@
 #include "listlayout.h"
 
+#include <iterator>
 #include <tuple>
 
 #include "core/commatext.h"
@@ -96,21 +97,40 @@ void TListLayout::BuildColumns() {
 
 void TListLayout::ClearRow() { RowValues.assign(kOrderCount + kLineCount, std::string()); }
 
-void TListLayout::SetValue(const std::string& name, const std::string& value) {
-  int index = -1;
+int TListLayout::ValueIndex(const std::string& name) const {
   for (const auto& [i, column] : OrderColumns)
-    if (column.Name == name) {
-      index = i;
-      break;
-    }
-  if (index < 0)
-    for (const auto& [j, column] : LineColumns)
-      if (column.Name == name) {
-        index = kOrderCount + j;
-        break;
-      }
+    if (column.Name == name) return i;
+  for (const auto& [j, column] : LineColumns)
+    if (column.Name == name) return kOrderCount + j;
+  return -1;
+}
+
+void TListLayout::SetValueAt(int index, const std::string& value) {
   if (index < 0 || index >= static_cast<int>(RowValues.size())) return;
   RowValues[index] = value.empty() ? " " : value;
+}
+
+void TListLayout::SetValue(const std::string& name, const std::string& value) { SetValueAt(ValueIndex(name), value); }
+
+void TListLayout::DrawRowBorders(TPageCanvas& canvas, const std::map<int, TColLayout>& columns, int from) const {
+  const auto first = columns.lower_bound(from);
+  if (first == columns.end()) return;
+  // Neighbouring cells share their border: the row's outline and a line at
+  // each border inside it cover the units of a rectangle per cell, in a
+  // fraction of the page's records. Cells apart are drawn one by one.
+  bool joined = true;
+  for (auto it = std::next(first); it != columns.end() && joined; ++it)
+    joined = it->second.Left == std::prev(it)->second.Right - 1 && it->second.Left < it->second.Right - 1;
+  if (!joined) {
+    for (auto it = first; it != columns.end(); ++it)
+      canvas.Rectangle({it->second.Left, RowTop, it->second.Right, RowBottom});
+    return;
+  }
+  canvas.Rectangle({first->second.Left, RowTop, columns.rbegin()->second.Right, RowBottom});
+  for (auto it = std::next(first); it != columns.end(); ++it) {
+    canvas.MoveTo(it->second.Left, RowTop);
+    canvas.LineTo(it->second.Left, RowBottom);
+  }
 }
 
 void TListLayout::DrawCaptions(TPageCanvas& canvas, const std::map<int, TColLayout>& columns, int from,
@@ -118,10 +138,10 @@ void TListLayout::DrawCaptions(TPageCanvas& canvas, const std::map<int, TColLayo
   canvas.SetFontSize(points);
   canvas.SetPenColor(clBlack);
   canvas.SetPenWidth(1);
+  DrawRowBorders(canvas, columns, from);
   for (const auto& [i, column] : columns) {
     if (i < from) continue;
     const TPageRect rect{column.Left, RowTop, column.Right, RowBottom};
-    canvas.Rectangle(rect);
     std::vector<std::string> items;
     const size_t cut = column.Caption.find("\r\n");
     if (cut == std::string::npos)
@@ -159,10 +179,10 @@ void TListLayout::DrawValues(TPageCanvas& canvas, const std::map<int, TColLayout
   canvas.SetFontSize(points);
   canvas.SetPenColor(clBlack);
   canvas.SetPenWidth(1);
+  DrawRowBorders(canvas, columns, from);
   for (const auto& [i, column] : columns) {
     if (i < from) continue;
     const TPageRect rect{column.Left, RowTop, column.Right, RowBottom};
-    canvas.Rectangle(rect);
     const size_t at = static_cast<size_t>(offset + i);
     const std::string value = at < values.size() ? values[at] : std::string();
     std::string text = FormatCellText(column.Kind, value);

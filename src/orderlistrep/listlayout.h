@@ -48,6 +48,9 @@ class TListLayout : public report::TListLayoutBase {
   void ClearRow();
   // An empty value is stored as one blank; an unknown name changes nothing.
   void SetValue(const std::string& name, const std::string& value);
+  // The row value a column name stands for, -1 for none; SetValue by it.
+  int ValueIndex(const std::string& name) const;
+  void SetValueAt(int index, const std::string& value);
   const std::vector<std::string>& GetRowValues() const { return RowValues; }
 
   report::TPageRect TitleRect() const { return {FrameLeft, FrameTop, FrameRight, 100}; }
@@ -64,6 +67,8 @@ class TListLayout : public report::TListLayoutBase {
                    const std::string& latest) const;
 
  private:
+  // The borders of the row's cells from `from` on.
+  void DrawRowBorders(report::TPageCanvas& canvas, const std::map<int, TColLayout>& columns, int from) const;
   void DrawCaptions(report::TPageCanvas& canvas, const std::map<int, TColLayout>& columns, int from,
                     int points) const;
   void DrawValues(report::TPageCanvas& canvas, const std::map<int, TColLayout>& columns, int from, int offset,

@@ -53,6 +53,24 @@ std::string GetSelectSql() {
          "(D.DRW_ID = K.DRW_ID) AND (D.ODR_ID = K.ODR_ID)";
 }
 
+std::string GetListSql(const TOrderListFilter& filter) {
+  // Every line listed: the written join totals all jobs in one pass.
+  const std::string filterSql = MakeFilterSql(filter);
+  if (filterSql.compare(0, 7, " WHERE ") != 0) return GetSelectSql() + filterSql;
+  // Some orders: each listed line totals its own jobs through their key,
+  // where the join would total every job of the file before the filter.
+  constexpr const char* kEnds = "FROM T_MNFINFO J WHERE J.ODR_ID = D.ODR_ID AND J.DRW_ID = D.DRW_ID) AS ";
+  return std::string(
+             "SELECT M.ODR_ID AS M_ODR_ID, M.PR_NM AS M_PR_NM, M.PAY_DT AS M_PAY_DT, M.BUD_CT AS M_BUD_CT, "
+             "M.CST_NM AS M_CST_NM, M.INC_DT AS M_INC_DT, M.QTY_CT AS M_QTY_CT, M.AMT_CT AS M_AMT_CT, M.STS_FG AS "
+             "M_STS_FG, M.REMARK AS M_REMARK, M.CR_DT AS M_CR_DT, M.RLT_FG AS M_RLT_FG, D.ODR_ID AS D_ODR_ID, "
+             "D.DRW_ID AS D_DRW_ID, D.PT_NM AS D_PT_NM, D.PAY_DT AS D_PAY_DT, D.QTY_CT AS D_QTY_CT, D.COM_DT AS "
+             "D_COM_DT, D.IND_FG AS D_IND_FG, D.STS_FG AS D_STS_FG, D.REMARK AS D_REMARK, D.RLT_FG AS D_RLT_FG, "
+             "(SELECT MAX(IIF(ISNULL(J.ED_TM), '000000000000', J.ED_TM)) ") +
+         kEnds + "K_LAST_ED_TM, (SELECT MIN(IIF(ISNULL(J.ED_TM), '000000000000', J.ED_TM)) " + kEnds +
+         "K_NOT_PLAN FROM T_ORDER M INNER JOIN T_ODRDETAIL D ON M.ODR_ID = D.ODR_ID" + filterSql;
+}
+
 std::string MakeFilterSql(const TOrderListFilter& f) {
   std::string sql;
   auto q = [](const std::string& text) { return text.empty() ? std::string() : QuoteSql(text); };
@@ -99,7 +117,7 @@ std::string DelayMark(TListLayout& layout, const std::string& deadline, const st
 bool BuildLines(TDatabase& database, TListLayout& layout, const TOrderListFilter& filter, TOrderLines& lines,
                 std::string& error) {
   TQuery q(&database);
-  if (!q.OpenRecordSet(GetSelectSql() + MakeFilterSql(filter))) {
+  if (!q.OpenRecordSet(GetListSql(filter))) {
     error = q.GetLastError();
     return false;
   }
@@ -129,6 +147,19 @@ bool BuildLines(TDatabase& database, TListLayout& layout, const TOrderListFilter
     entry(kOrderCaptionMark);
     entry(kOrderValuesMark);
   };
+  // The row values by their place, found once.
+  std::vector<std::pair<int, const char*>> fields;
+  for (auto [name, column] : {std::pair{"受注番号", "M_ODR_ID"}, std::pair{"製品名", "M_PR_NM"},
+                              std::pair{"納期", "M_PAY_DT"}, std::pair{"予算", "M_BUD_CT"},
+                              std::pair{"取引先", "M_CST_NM"}, std::pair{"受注日", "M_INC_DT"},
+                              std::pair{"受注数量", "M_QTY_CT"}, std::pair{"受注金額", "M_AMT_CT"},
+                              std::pair{"受注備考", "M_REMARK"}, std::pair{"図面番号", "D_DRW_ID"},
+                              std::pair{"部品名", "D_PT_NM"}, std::pair{"部品数量", "D_QTY_CT"},
+                              std::pair{"最早着手日", "D_COM_DT"}, std::pair{"部品備考", "D_REMARK"}})
+    fields.emplace_back(layout.ValueIndex(name), column);
+  const int orderStatus = layout.ValueIndex("受注状態"), lineDeadline = layout.ValueIndex("完了期限"),
+            lineStatus = layout.ValueIndex("部品状態"), instruction = layout.ValueIndex("指示作成"),
+            delay = layout.ValueIndex("納期ステータス"), lineNumber = layout.ValueIndex("明細番号");
   for (; !q.IsEOF(); q.MoveNext()) {
     layout.ClearRow();
     if (filter.FltBreakCST_NM) {
@@ -136,22 +167,12 @@ bool BuildLines(TDatabase& database, TListLayout& layout, const TOrderListFilter
       rowGroup = IsBlank(customer) ? std::string(kNoneMarker) : customer;
     }
     const std::string rowOrder = q.Fetch("M_ODR_ID");
-    for (auto [name, column] : {std::pair{"受注番号", "M_ODR_ID"}, std::pair{"製品名", "M_PR_NM"},
-                                std::pair{"納期", "M_PAY_DT"}, std::pair{"予算", "M_BUD_CT"},
-                                std::pair{"取引先", "M_CST_NM"}, std::pair{"受注日", "M_INC_DT"},
-                                std::pair{"受注数量", "M_QTY_CT"}, std::pair{"受注金額", "M_AMT_CT"},
-                                std::pair{"受注備考", "M_REMARK"}})
-      layout.SetValue(name, q.Fetch(column));
-    layout.SetValue("受注状態", StatusText(q.Fetch("M_STS_FG")));
-    layout.SetValue("図面番号", q.Fetch("D_DRW_ID"));
-    layout.SetValue("部品名", q.Fetch("D_PT_NM"));
+    for (const auto& [index, column] : fields) layout.SetValueAt(index, q.Fetch(column));
+    layout.SetValueAt(orderStatus, StatusText(q.Fetch("M_STS_FG")));
     const std::string deadline = q.Fetch("D_PAY_DT");
-    layout.SetValue("完了期限", deadline);
-    layout.SetValue("部品数量", q.Fetch("D_QTY_CT"));
-    layout.SetValue("最早着手日", q.Fetch("D_COM_DT"));
-    layout.SetValue("部品備考", q.Fetch("D_REMARK"));
-    layout.SetValue("部品状態", StatusText(q.Fetch("D_STS_FG")));
-    layout.SetValue("指示作成", InstructionText(q.Fetch("D_IND_FG")));
+    layout.SetValueAt(lineDeadline, deadline);
+    layout.SetValueAt(lineStatus, StatusText(q.Fetch("D_STS_FG")));
+    layout.SetValueAt(instruction, InstructionText(q.Fetch("D_IND_FG")));
 
     std::string lastEnd = q.Fetch("K_LAST_ED_TM");
     // A job ending at midnight finished on the day before.
@@ -160,7 +181,7 @@ bool BuildLines(TDatabase& database, TListLayout& layout, const TOrderListFilter
       if (!day.IsEmpty()) lastEnd = TDateTimeEx::FromDayNumber(day.DayNumber() - 1).YYYYMMDD();
     }
     const std::string rowDay = lastEnd.substr(0, 8);
-    layout.SetValue("納期ステータス", DelayMark(layout, deadline, lastEnd, q.Fetch("K_NOT_PLAN")));
+    layout.SetValueAt(delay, DelayMark(layout, deadline, lastEnd, q.Fetch("K_NOT_PLAN")));
 
     if (rowGroup != group) {
       if (any) {
@@ -197,7 +218,7 @@ bool BuildLines(TDatabase& database, TListLayout& layout, const TOrderListFilter
       entry(kLineCaptionMark);
     }
     ++lineNo;
-    layout.SetValue("明細番号", std::to_string(lineNo));
+    layout.SetValueAt(lineNumber, std::to_string(lineNo));
     entry(kLineMark);
     if (latest < rowDay) latest = rowDay;
     any = true;

@@ -35,6 +35,9 @@ struct TOrderListFilter {
 std::string GetSelectSql();
 // The WHERE (maybe none) and ORDER BY text appended to GetSelectSql.
 std::string MakeFilterSql(const TOrderListFilter& filter);
+// The query BuildLines runs: the rows of GetSelectSql() + MakeFilterSql(filter)
+// in their order, the jobs totalled only for the lines listed.
+std::string GetListSql(const TOrderListFilter& filter);
 
 std::string StatusText(const std::string& flag);
 std::string InstructionText(const std::string& flag);

@@ -4,6 +4,8 @@
 // as "yyyymmdd" and as "yyyymmddhhnn", and the filters run as written.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,8 @@
 #include "datafile.h"
 #include "listlayout.h"
 #include "orderlines.h"
+#include "reportframe/reportpages.h"
+#include "testsupport.h"
 
 namespace mirelo {
 namespace {
@@ -293,6 +297,119 @@ TEST_F(OrderListRows, FiltersAsWritten) {
   word.FltST_ODR_ID = "M2";
   word.FltED_ODR_ID = "M3";
   EXPECT_EQ(orders(word), (V{"M2", "M3"}));
+}
+
+// ---- Rows drawn: the same pixels as a rectangle and a text per cell
+
+using report::TPageCanvas;
+using report::TPageRect;
+
+// The rows as they were drawn cell by cell: each cell's rectangle, then its
+// text.
+void CellByCell(const TListLayout& layout, TPageCanvas& canvas, const std::map<int, TColLayout>& columns, int from,
+                int points, const std::vector<std::string>* values, int offset, const std::string& latest) {
+  canvas.SetFontSize(points);
+  canvas.SetPenColor(clBlack);
+  canvas.SetPenWidth(1);
+  for (const auto& [i, column] : columns) {
+    if (i < from) continue;
+    const TPageRect rect{column.Left, layout.RowTop, column.Right, layout.RowBottom};
+    canvas.Rectangle(rect);
+    if (!values) {
+      const size_t cut = column.Caption.find("\r\n");
+      if (cut == std::string::npos) {
+        layout.DrawTextMiddleCenter(canvas, rect, clBlack, column.Caption);
+      } else {
+        layout.DrawCaptionTopCenter(canvas, rect, clBlack, column.Caption.substr(0, cut));
+        layout.DrawCaptionBottomCenter(canvas, rect, clBlack, column.Caption.substr(cut + 2));
+      }
+      continue;
+    }
+    const size_t at = static_cast<size_t>(offset + i);
+    const std::string value = at < values->size() ? (*values)[at] : std::string();
+    std::string text = FormatCellText(column.Kind, value);
+    if (column.Name == "完了予定日" && !latest.empty() && value == latest && latest != "00000000") text += "＊";
+    if (column.Align == 1)
+      layout.DrawTextMiddleCenter(canvas, rect, clBlack, text);
+    else if (column.Align == 2)
+      layout.DrawTextMiddleRight(canvas, rect, clBlack, text);
+    else
+      layout.DrawTextMiddleLeft(canvas, rect, clBlack, text);
+  }
+}
+
+// A page of the entries' table rows, drawn by the layout or cell by cell.
+report::TReportPage RowsPage(TListLayout& layout, const TOrderLines& lines,
+                             const std::vector<std::vector<std::string>>& entries, bool cellByCell) {
+  report::TPageRecorder recorder(QSize(layout.PageWidth(), layout.PageHeight()));
+  TPageCanvas& canvas = recorder.Canvas();
+  canvas.SetFont("ＭＳ 明朝", -12);
+  canvas.SetBrushColor(clWindow);
+  canvas.FillRect({0, 0, layout.PageWidth(), layout.PageHeight()});
+  canvas.SetBrushColor(clWhite);
+  layout.FirstRow();
+  for (const auto& entry : entries) {
+    std::vector<std::string> values(entry.begin() + 1, entry.end());
+    const std::string& kind = entry.at(0);
+    const std::string latest = lines.OrderLatest.count(values.at(0)) ? lines.OrderLatest.at(values.at(0)) : "";
+    if (kind == kOrderCaptionMark) {
+      if (cellByCell)
+        CellByCell(layout, canvas, layout.OrderColumns, 2, 10, nullptr, 0, "");
+      else
+        layout.DrawOrderCaptionRow(canvas);
+    } else if (kind == kLineCaptionMark) {
+      if (cellByCell)
+        CellByCell(layout, canvas, layout.LineColumns, 1, 9, nullptr, 0, "");
+      else
+        layout.DrawLineCaptionRow(canvas);
+    } else if (kind == kOrderValuesMark) {
+      if (cellByCell)
+        CellByCell(layout, canvas, layout.OrderColumns, 2, 10, &values, 0, "");
+      else
+        layout.DrawOrderValuesRow(canvas, values);
+    } else if (kind == kLineMark) {
+      if (cellByCell)
+        CellByCell(layout, canvas, layout.LineColumns, 1, 9, &values, 10, latest);
+      else
+        layout.DrawLineRow(canvas, values, latest);
+    }
+    layout.NextRow();
+  }
+  return recorder.Finish("rows");
+}
+
+QImage Played(const report::TReportPage& page, QSize size) {
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  report::PlayPage(painter, page, QRectF(QPointF(0, 0), QSizeF(size)));
+  return image;
+}
+
+TEST_F(OrderListRows, TableRowsShowTheSamePixelsAsCellByCell) {
+  const TOrderLines lines = Build({});
+  const auto pages = Pages(lines, kNoneMarker);
+  ASSERT_GE(pages.size(), 2u);
+  const std::string folder = test::TestBinDir() + "t/orderlistrep/";
+  // Actual size, the preview's fit width, twice the size.
+  const QSize sizes[] = {{1166, 1647}, {738, 1042}, {2332, 3294}};
+  for (size_t p = 0; p < 2; ++p) {
+    const report::TReportPage drawn = RowsPage(layout, lines, pages[p], false);
+    const report::TReportPage reference = RowsPage(layout, lines, pages[p], true);
+    for (const QSize& size : sizes) {
+      const QImage a = Played(drawn, size), b = Played(reference, size);
+      int differ = 0;
+      for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) differ += a.pixel(x, y) != b.pixel(x, y);
+      EXPECT_EQ(differ, 0) << "page " << p + 1 << " at " << size.width() << " x " << size.height();
+      if (differ > 0) {
+        a.save(QString::fromStdString(folder + "rows-drawn.png"));
+        b.save(QString::fromStdString(folder + "rows-cellbycell.png"));
+      }
+    }
+  }
+  // The pages hold what the rows draw: numbers, dates, marks and blanks.
+  EXPECT_NE(pages[0].size(), 0u);
 }
 
 TEST(OrderListQuery, AFailingQueryGivesItsError) {

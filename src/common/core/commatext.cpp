@@ -1,5 +1,7 @@
 #include "core/commatext.h"
 
+#include <algorithm>
+
 namespace mirelo {
 
 namespace {
@@ -14,45 +16,62 @@ bool NeedsQuotes(const std::string& s) {
 }
 
 // Reads a quoted item starting at text[pos] == '"'; leaves pos after the
-// closing quote (or at the end when there is none).
+// closing quote (or at the end when there is none). Measured first, then
+// copied into its place: the reports keep their pages as comma texts of
+// comma texts, megabytes with every fourth character a quote.
 std::string ReadQuoted(std::string_view text, size_t& pos) {
-  std::string out;
-  ++pos;
-  while (pos < text.size()) {
-    char c = text[pos];
-    if (c == '"') {
-      if (pos + 1 < text.size() && text[pos + 1] == '"') {
-        out += '"';
-        pos += 2;
-        continue;
-      }
-      ++pos;
-      return out;
+  const size_t n = text.size();
+  size_t end = pos + 1, length = 0;
+  for (; end < n; ++end, ++length)
+    if (text[end] == '"') {
+      if (end + 1 >= n || text[end + 1] != '"') break;
+      ++end;
     }
-    out += c;
-    ++pos;
+  std::string out(length, '\0');
+  char* to = out.data();
+  for (size_t i = pos + 1; i < end; ++i) {
+    *to++ = text[i];
+    if (text[i] == '"') ++i;
   }
+  pos = end < n ? end + 1 : n;
   return out;
+}
+
+// Appends the text quoted (QuotedText), sized first for the same reason.
+void AppendQuoted(std::string& out, std::string_view text, char quote) {
+  const size_t at = out.size();
+  out.resize(at + text.size() + static_cast<size_t>(std::count(text.begin(), text.end(), quote)) + 2);
+  char* to = out.data() + at;
+  *to++ = quote;
+  for (char c : text) {
+    *to++ = c;
+    if (c == quote) *to++ = quote;
+  }
+  *to = quote;
 }
 
 }  // namespace
 
 std::string QuotedText(std::string_view text, char quote) {
-  std::string out(1, quote);
-  for (char c : text) {
-    if (c == quote) out += quote;
-    out += c;
-  }
-  out += quote;
+  std::string out;
+  out.reserve(text.size() + 2);
+  AppendQuoted(out, text, quote);
   return out;
 }
 
 std::string ToCommaText(const std::vector<std::string>& items) {
   if (items.size() == 1 && items[0].empty()) return "\"\"";
+  size_t size = items.size();
+  for (const std::string& item : items)
+    size += item.size() + (NeedsQuotes(item) ? static_cast<size_t>(std::count(item.begin(), item.end(), '"')) + 2 : 0);
   std::string out;
+  out.reserve(size);
   for (size_t i = 0; i < items.size(); ++i) {
     if (i > 0) out += ',';
-    out += NeedsQuotes(items[i]) ? QuotedText(items[i]) : items[i];
+    if (NeedsQuotes(items[i]))
+      AppendQuoted(out, items[i], '"');
+    else
+      out += items[i];
   }
   return out;
 }
