@@ -116,6 +116,10 @@ class TAmountManager {
   const TAmountRows& ResourceRows(const std::string& odrId);
   const TAmountRows& ResourceRowsOfGroup(const std::string& odrId, const std::string& ttlId);
   bool FindSpcInfo(const std::string& spcId, TSpcInfo& info) const;
+  // The statement of the actual results read by Calculate: those of the
+  // jobs with a result starting in [from, to]; of these orders alone when
+  // they are a few, else of every order.
+  static std::string ResultSql(const std::vector<std::string>& orders, TDateTimeEx from, TDateTimeEx to);
 
  private:
   void AddJob(const TLinkNode& job, TDateTimeEx& cursor);
