@@ -153,7 +153,7 @@ bool TAmountManager::Calculate(TDatabase& database, TDatabaseData& data, TDateTi
   rltFlags_.clear();
   {
     TQuery q(&database);
-    if (q.OpenRecordSet(kRltFlagSql + FewOrdersCondition(" WHERE"))) {
+    if (q.OpenRecordSet(RltFlagSql(FOrderFilter))) {
       for (; !q.IsEOF(); q.MoveNext()) rltFlags_[q.Fetch("SPC_ID")] = TextToIntDef(q.Fetch("RLT_FG"), 0);
     }
   }
@@ -282,9 +282,9 @@ void TAmountManager::SpreadBackward(const TTimeNode* frame, TDateTimeEx& t, int 
   }
 }
 
-std::string TAmountManager::FewOrdersCondition(const char* joint) const {
-  const std::string ids = FewOrdersList(filter_);
-  return ids.empty() ? std::string() : std::string(joint) + " (ODR_ID IN (" + ids + "))";
+std::string TAmountManager::RltFlagSql(const std::vector<std::string>& orders) {
+  const std::string ids = FewOrdersList({orders.begin(), orders.end()});
+  return ids.empty() ? std::string(kRltFlagSql) : std::string(kRltFlagSql) + " WHERE (ODR_ID IN (" + ids + "))";
 }
 
 std::string TAmountManager::ResultSql(const std::vector<std::string>& orders, TDateTimeEx from, TDateTimeEx to) {

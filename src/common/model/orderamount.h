@@ -120,6 +120,8 @@ class TAmountManager {
   // jobs with a result starting in [from, to]; of these orders alone when
   // they are a few, else of every order.
   static std::string ResultSql(const std::vector<std::string>& orders, TDateTimeEx from, TDateTimeEx to);
+  // The statement of the jobs' result flags read by Calculate, likewise.
+  static std::string RltFlagSql(const std::vector<std::string>& orders);
 
  private:
   void AddJob(const TLinkNode& job, TDateTimeEx& cursor);
@@ -128,7 +130,6 @@ class TAmountManager {
   void AddResults(TDatabase& database, TDateTimeEx from, TDateTimeEx to);
   void ApplyBudgets();
   void SetCharge(const TTimeNode* frame, int piece);
-  std::string FewOrdersCondition(const char* joint) const;
 
   std::map<std::string, std::unique_ptr<TAmountOrder>, TCp932Less> FOrders;
   std::map<std::string, TSpcInfo, TCp932Less> FSpcInfo;
