@@ -334,7 +334,7 @@ TEST(OrderAmountStatements, AFewOrdersOfAShopWithHistoryReadWhatEveryOrdersState
   EXPECT_TRUE(std::any_of(splitRows.begin(), splitRows.end(), [&](const std::string& row) {
     return row.rfind(split + "|", 0) == 0 && row.substr(split.size() + 1, 12) < splitDay.YYYYMMDDHHNN();
   }));
-  // More orders than a few read every order's results, as written.
+  // More orders than a few read every order's results with the long statements.
   twenty.push_back(first);
   EXPECT_EQ(TAmountManager::ResultSql(twenty, splitDay, splitDay),
             Format(kEveryResultSql, {QuoteSql(splitDay.YYYYMMDDHHNN()), QuoteSql(splitDay.YYYYMMDDHHNN())}));
