@@ -4,14 +4,21 @@
 // and the rows of the amount table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <numeric>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/database.h"
+#include "core/query.h"
+#include "core/sqlhelpers.h"
+#include "core/textformat.h"
 #include "datafile.h"
 #include "model/databasedata.h"
 #include "model/orderamount.h"
+#include "shopgen/shopgen.h"
 
 namespace mirelo {
 namespace {
@@ -207,6 +214,132 @@ TEST_F(OrderAmount, TheSelectedOrderIsFoundWithoutJobs) {
   Calculate({"O1"});
   EXPECT_EQ(model.FindOrder("A 1"), nullptr);
   EXPECT_NEAR(Amount(model.FindOrder("O1"), "", "BudgetCharge"), 9000, 1e-6);
+}
+
+// ---- The model's statements for a few orders against those that read
+// every order, whose rows of other orders the model drops.
+
+const char kEveryResultSql[] =
+    "SELECT SPC_ID, ST_TM, ODR_ID, DRW_ID, RES_ID, MNF_SM, REMARK, STS_FG FROM T_MNFDATA WHERE (SPC_ID IN (SELECT "
+    "DISTINCT SPC_ID FROM T_MNFDATA WHERE (ST_TM BETWEEN %s AND %s))) ORDER BY ODR_ID, SPC_ID, ST_TM";
+const char kEveryRltFlagSql[] = "SELECT SPC_ID, RLT_FG FROM T_MNFINFO";
+
+// The result rows of the orders, all columns, in the statement's order.
+std::vector<std::string> ResultRows(TDatabase& db, const std::string& sql, const std::set<std::string>& orders) {
+  std::vector<std::string> rows;
+  TQuery q(&db);
+  EXPECT_TRUE(q.OpenRecordSet(sql)) << sql;
+  for (; !q.IsEOF(); q.MoveNext()) {
+    if (orders.count(q.Fetch("ODR_ID")) == 0) continue;
+    std::string row;
+    for (const char* column : {"SPC_ID", "ST_TM", "ODR_ID", "DRW_ID", "RES_ID", "MNF_SM", "REMARK", "STS_FG"})
+      row += q.Fetch(column) + "|";
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::map<std::string, std::string> Pairs(TDatabase& db, const std::string& sql, const char* key, const char* value) {
+  std::map<std::string, std::string> pairs;
+  TQuery q(&db);
+  EXPECT_TRUE(q.OpenRecordSet(sql)) << sql;
+  for (; !q.IsEOF(); q.MoveNext()) pairs[q.Fetch(key)] = q.Fetch(value);
+  return pairs;
+}
+
+// How many rows the orders' results held; the statements must agree on
+// every row and its place, and on the flag of every job of the orders.
+size_t ExpectSameReads(TDatabase& db, const std::vector<std::string>& orders, TDateTimeEx from, TDateTimeEx to) {
+  const std::set<std::string> wanted(orders.begin(), orders.end());
+  const std::string few = TAmountManager::ResultSql(orders, from, to);
+  const std::string every =
+      Format(kEveryResultSql, {QuoteSql(from.YYYYMMDDHHNN()), QuoteSql(to.YYYYMMDDHHNN())});
+  EXPECT_NE(few, every);
+  const std::vector<std::string> rows = ResultRows(db, few, wanted);
+  EXPECT_EQ(rows, ResultRows(db, every, wanted)) << few;
+
+  const auto flags = Pairs(db, TAmountManager::RltFlagSql(orders), "SPC_ID", "RLT_FG");
+  const auto allFlags = Pairs(db, kEveryRltFlagSql, "SPC_ID", "RLT_FG");
+  std::map<std::string, std::string> expected;
+  for (const auto& [spcId, odrId] : Pairs(db, "SELECT SPC_ID, ODR_ID FROM T_MNFINFO", "SPC_ID", "ODR_ID"))
+    if (wanted.count(odrId) != 0) expected[spcId] = allFlags.at(spcId);
+  EXPECT_EQ(flags, expected) << TAmountManager::RltFlagSql(orders);
+  return rows.size();
+}
+
+TEST_F(OrderAmount, AFewOrdersReadTheRowsThatEveryOrdersStatementsGiveThem) {
+  const std::vector<std::vector<std::string>> filters = {
+      {"O5"}, {"O5", "O6"}, {"A 1"}, {"O1", "O2", "O3", "O4", "O5", "O6"}, {"O6", "none"}};
+  // The first window leaves out J51's December actual, which still counts
+  // because the job has results inside; the second holds only that one.
+  const std::pair<const char*, const char*> windows[] = {
+      {"200601010000", "200601312359"}, {"200512010000", "200512312359"}, {"200601050900", "200601050900"}};
+  size_t rows = 0;
+  for (const auto& filter : filters)
+    for (const auto& [from, to] : windows) rows += ExpectSameReads(db, filter, At(from), At(to));
+  EXPECT_GT(rows, 10u);
+  EXPECT_EQ(ResultRows(db, TAmountManager::ResultSql({"O5"}, At("200512010000"), At("200512312359")), {"O5"}),
+            std::vector<std::string>({"J51|200512201000|O5|D1|M1|60||1|", "J51|200601091300|O5|D1|M1|30||1|",
+                                      "J51|200601091400|O5|D1|M2|10||1|", "J51|200601091500|O5|D1|S1|60||1|"}));
+}
+
+TEST(OrderAmountStatements, AFewOrdersOfAShopWithHistoryReadWhatEveryOrdersStatementsGiveThem) {
+  shopgen::TShopParams params;
+  params.jobs = 2000;
+  std::string error;
+  const std::string file = test::MakeDataFile("orderamount-shop", {shopgen::GenerateShop(params)}, &error);
+  ASSERT_FALSE(file.empty()) << error;
+  TDatabase db;
+  ASSERT_EQ(db.OpenDatabase(file), "");
+  auto value = [&](const std::string& sql) {
+    TQuery q(&db);
+    EXPECT_TRUE(q.OpenRecordSet(sql)) << sql;
+    return q.IsEOF() ? std::string() : q.Fetch("V");
+  };
+  const std::string first = value("SELECT MIN(ODR_ID) AS V FROM T_ODRDETAIL");
+  const std::string busiest = value("SELECT ODR_ID AS V FROM T_MNFDATA GROUP BY ODR_ID ORDER BY COUNT(*) DESC, ODR_ID");
+  const std::string idle = value("SELECT ODR_ID AS V FROM T_ODRDETAIL WHERE ODR_ID NOT IN (SELECT ODR_ID FROM T_MNFDATA)");
+  // A job whose results begin before a window that holds its last one.
+  const std::string split = value(
+      "SELECT SPC_ID AS V FROM T_MNFDATA GROUP BY SPC_ID HAVING MIN(ST_TM) < SUBSTR(MAX(ST_TM), 1, 8) ORDER BY SPC_ID");
+  ASSERT_FALSE(split.empty());
+  const std::string splitOrder = value("SELECT ODR_ID AS V FROM T_MNFDATA WHERE SPC_ID = " + QuoteSql(split));
+  const TDateTimeEx splitDay = TDateTimeEx::Parse(value("SELECT MAX(ST_TM) AS V FROM T_MNFDATA WHERE SPC_ID = " +
+                                                        QuoteSql(split))).DayStart();
+  std::vector<std::string> twenty;
+  {
+    TQuery q(&db);
+    ASSERT_TRUE(q.OpenRecordSet("SELECT DISTINCT ODR_ID FROM T_MNFDATA ORDER BY ODR_ID DESC"));
+    for (; !q.IsEOF() && twenty.size() < 20; q.MoveNext()) twenty.push_back(q.Fetch("ODR_ID"));
+  }
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(busiest.empty());
+  ASSERT_FALSE(idle.empty());
+  ASSERT_EQ(twenty.size(), 20u);
+
+  const std::vector<std::vector<std::string>> filters = {{first}, {busiest}, {idle}, {splitOrder}, {busiest, first},
+                                                         twenty};
+  const std::pair<TDateTimeEx, TDateTimeEx> windows[] = {
+      {At("202201010000"), At("202801010000")},
+      {At("202512130000"), At("202612150000")},
+      {splitDay, splitDay.AddDays(7)},
+      {At("199901010000"), At("199901020000")}};
+  size_t rows = 0;
+  for (const auto& filter : filters)
+    for (const auto& [from, to] : windows) rows += ExpectSameReads(db, filter, from, to);
+  EXPECT_GT(rows, 100u);
+  // The split job's results before the window are read with it.
+  const auto splitRows = ResultRows(db, TAmountManager::ResultSql({splitOrder}, splitDay, splitDay.AddDays(7)),
+                                    {splitOrder});
+  EXPECT_TRUE(std::any_of(splitRows.begin(), splitRows.end(), [&](const std::string& row) {
+    return row.rfind(split + "|", 0) == 0 && row.substr(split.size() + 1, 12) < splitDay.YYYYMMDDHHNN();
+  }));
+  // More orders than a few read every order's results with the long statements.
+  twenty.push_back(first);
+  EXPECT_EQ(TAmountManager::ResultSql(twenty, splitDay, splitDay),
+            Format(kEveryResultSql, {QuoteSql(splitDay.YYYYMMDDHHNN()), QuoteSql(splitDay.YYYYMMDDHHNN())}));
+  EXPECT_EQ(TAmountManager::RltFlagSql(twenty), kEveryRltFlagSql);
+  db.ForceCloseDatabase();
 }
 
 TEST(OrderAmountRows, ThreeOrdersTwoResourcesOneGroupEach) {

@@ -67,7 +67,8 @@ int TDatabaseData::ReadOrder(TDatabase& database, const std::string& orderSql,
       [&] { tables_.ClearOrders(); });
 }
 
-int TDatabaseData::Build(TDatabase* database, TDateTimeEx from, TDateTimeEx to) {
+int TDatabaseData::Build(TDatabase* database, TDateTimeEx from, TDateTimeEx to,
+                         const std::set<std::string, std::less<>>* only) {
   lastError_.clear();
   // What a failure leaves: no chains, and none of the tables read for them.
   auto clear = [&] {
@@ -86,7 +87,7 @@ int TDatabaseData::Build(TDatabase* database, TDateTimeEx from, TDateTimeEx to) 
     firstDay_ = from.DayNumber();
     lastDay_ = to.DayNumber();
     if (!database || LoadTime(*database, tables_, from.YYYYMMDD(), to.YYYYMMDD(), lastError_)) {
-      BuildOperatingTime(tables_, firstDay_, lastDay_, TimeManager);
+      BuildOperatingTime(tables_, firstDay_, lastDay_, TimeManager, only);
       return 1;
     }
   } catch (const std::bad_alloc&) {
@@ -103,6 +104,11 @@ int TDatabaseData::BuildTime(TDatabase& database, TDateTimeEx from, TDateTimeEx 
 }
 
 int TDatabaseData::BuildTime(TDateTimeEx from, TDateTimeEx to) { return Build(nullptr, from, to); }
+
+int TDatabaseData::BuildTime(TDatabase& database, TDateTimeEx from, TDateTimeEx to,
+                             const std::set<std::string, std::less<>>& only) {
+  return Build(&database, from, to, &only);
+}
 
 void TDatabaseData::SetTables(TCacheTables tables) {
   tables_ = std::move(tables);

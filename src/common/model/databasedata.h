@@ -7,6 +7,8 @@
 // function BuildOperatingTime (operatingtime.h).
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +71,9 @@ class TDatabaseData {
   // chains are built for the resources ReadResource loaded; a resource that
   // is not among them gets none.
   int BuildTime(TDatabase& database, TDateTimeEx from, TDateTimeEx to);
+  // The same for the resources in `only` (by RES_ID as ReadResource reads
+  // it): the others get no history by day and no chains, and cost nothing.
+  int BuildTime(TDatabase& database, TDateTimeEx from, TDateTimeEx to, const std::set<std::string, std::less<>>& only);
   // The same without a data file: the operating time of from..to from the
   // calendars, per-date frames and history the tables hold now (rows
   // outside the range are ignored; DayResDetails is made afresh). 1 on
@@ -124,7 +129,8 @@ class TDatabaseData {
  private:
   // Both BuildTime: with a database, the range's calendars and history are
   // read from it first.
-  int Build(TDatabase* database, TDateTimeEx from, TDateTimeEx to);
+  int Build(TDatabase* database, TDateTimeEx from, TDateTimeEx to,
+            const std::set<std::string, std::less<>>* only = nullptr);
   void UpdateLaneResources();
 
   TCacheTables tables_;

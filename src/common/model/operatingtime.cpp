@@ -73,10 +73,12 @@ void PlanBasicFrames(const TM_RESDETAIL_DATA& entry, bool outside, std::vector<T
   }
 }
 
-void FillDayResDetails(TCacheTables& tables, const std::vector<std::string>& days) {
+void FillDayResDetails(TCacheTables& tables, const std::vector<std::string>& days,
+                       const std::set<std::string, std::less<>>* only) {
   // Every day gets the entry with the latest APP_DT on or before it; days
   // before the first APP_DT get none. Days and APP_DT compare as texts.
   for (const auto& [res, entries] : tables.ResDetails()) {
+    if (only != nullptr && only->count(res) == 0) continue;
     auto current = entries.end();
     auto next = entries.begin();
     for (const std::string& day : days) {
@@ -146,11 +148,13 @@ void BuildFrames(const TCacheTables& tables, const std::vector<std::string>& day
 
 }  // namespace
 
-void BuildOperatingTime(TCacheTables& tables, int32_t firstDay, int32_t lastDay, TTimeManager& time) {
+void BuildOperatingTime(TCacheTables& tables, int32_t firstDay, int32_t lastDay, TTimeManager& time,
+                        const std::set<std::string, std::less<>>* only) {
   tables.ClearDayResDetails();
   std::vector<std::string> days;
   for (int32_t d = firstDay; d <= lastDay; ++d) days.push_back(TDateTimeEx::FromDayNumber(d).YYYYMMDD());
-  FillDayResDetails(tables, days);
+  // The frames follow DayResDetails: a resource left out there gets none.
+  FillDayResDetails(tables, days, only);
   BuildFrames(tables, days, firstDay, lastDay, time);
 }
 

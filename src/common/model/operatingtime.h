@@ -4,6 +4,9 @@
 // the cache's tables: it reads no data file.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
 
 namespace mirelo {
 
@@ -20,6 +23,8 @@ class TTimeManager;
 // as one frame per calendar day; basic frames are cut at lastDay. Rows of
 // the tables outside the range are ignored. Throws only what memory
 // allocation throws.
-void BuildOperatingTime(TCacheTables& tables, int32_t firstDay, int32_t lastDay, TTimeManager& time);
+// With `only`, the resources outside it get neither DayResDetails nor frames.
+void BuildOperatingTime(TCacheTables& tables, int32_t firstDay, int32_t lastDay, TTimeManager& time,
+                        const std::set<std::string, std::less<>>* only = nullptr);
 
 }  // namespace mirelo

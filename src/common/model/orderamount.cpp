@@ -7,6 +7,7 @@
 #include "core/numbertext.h"
 #include "core/query.h"
 #include "core/sqlhelpers.h"
+#include "core/textformat.h"
 #include "model/databasedata.h"
 #include "model/framesearch.h"
 #include "model/linknode.h"
@@ -29,7 +30,23 @@ TAmount& FindOrMake(TAmountGroups& groups, const std::string& key) {
 const char kResultSql[] =
     "SELECT SPC_ID, ST_TM, ODR_ID, DRW_ID, RES_ID, MNF_SM, REMARK, STS_FG FROM T_MNFDATA WHERE (SPC_ID IN (SELECT "
     "DISTINCT SPC_ID FROM T_MNFDATA WHERE (ST_TM BETWEEN %s AND %s))) ORDER BY ODR_ID, SPC_ID, ST_TM";
+// The same rows for a few orders, read from the orders' own results: the
+// window's actuals are only looked up per job, not all read.
+const char kFewOrdersResultSql[] =
+    "SELECT SPC_ID, ST_TM, ODR_ID, DRW_ID, RES_ID, MNF_SM, REMARK, STS_FG FROM T_MNFDATA D WHERE (ODR_ID IN (%s)) "
+    "AND EXISTS (SELECT * FROM T_MNFDATA W WHERE (W.SPC_ID = D.SPC_ID) AND (W.ST_TM BETWEEN %s AND %s)) "
+    "ORDER BY ODR_ID, SPC_ID, ST_TM";
 constexpr size_t kFewOrders = 20;
+
+// A few orders (the graph's one) read their own rows only: the others would
+// be dropped after a long read. Empty for more orders.
+std::string FewOrdersList(const std::set<std::string, std::less<>>& orders) {
+  if (orders.empty() || orders.size() > kFewOrders) return {};
+  std::string ids;
+  for (const std::string& id : orders) ids += (ids.empty() ? "" : ", ") + QuoteSql(id);
+  return ids;
+}
+
 // The result flags of every job at once, not one statement per job.
 const char kRltFlagSql[] = "SELECT SPC_ID, RLT_FG FROM T_MNFINFO";
 
@@ -136,7 +153,7 @@ bool TAmountManager::Calculate(TDatabase& database, TDatabaseData& data, TDateTi
   rltFlags_.clear();
   {
     TQuery q(&database);
-    if (q.OpenRecordSet(kRltFlagSql + FewOrdersCondition(" WHERE"))) {
+    if (q.OpenRecordSet(RltFlagSql(FOrderFilter))) {
       for (; !q.IsEOF(); q.MoveNext()) rltFlags_[q.Fetch("SPC_ID")] = TextToIntDef(q.Fetch("RLT_FG"), 0);
     }
   }
@@ -265,24 +282,21 @@ void TAmountManager::SpreadBackward(const TTimeNode* frame, TDateTimeEx& t, int 
   }
 }
 
-// A few orders (the graph's one) read their own rows only: the others would
-// be dropped after a long read. Empty for more orders.
-std::string TAmountManager::FewOrdersCondition(const char* joint) const {
-  if (filter_.empty() || filter_.size() > kFewOrders) return {};
-  std::string ids;
-  for (const std::string& id : filter_) ids += (ids.empty() ? "" : ", ") + QuoteSql(id);
-  return std::string(joint) + " (ODR_ID IN (" + ids + "))";
+std::string TAmountManager::RltFlagSql(const std::vector<std::string>& orders) {
+  const std::string ids = FewOrdersList({orders.begin(), orders.end()});
+  return ids.empty() ? std::string(kRltFlagSql) : std::string(kRltFlagSql) + " WHERE (ODR_ID IN (" + ids + "))";
+}
+
+std::string TAmountManager::ResultSql(const std::vector<std::string>& orders, TDateTimeEx from, TDateTimeEx to) {
+  const std::string f = QuoteSql(from.YYYYMMDDHHNN()), t = QuoteSql(to.YYYYMMDDHHNN());
+  const std::string ids = FewOrdersList({orders.begin(), orders.end()});
+  return ids.empty() ? Format(kResultSql, {f, t}) : Format(kFewOrdersResultSql, {ids, f, t});
 }
 
 void TAmountManager::AddResults(TDatabase& database, TDateTimeEx from, TDateTimeEx to) {
   const TDatabaseData& data = *data_;
-  const std::string f = QuoteSql(from.YYYYMMDDHHNN()), t = QuoteSql(to.YYYYMMDDHHNN());
-  char buffer[sizeof kResultSql + 64];
-  std::snprintf(buffer, sizeof buffer, kResultSql, f.c_str(), t.c_str());
-  std::string sql = buffer;
-  sql.insert(sql.find(" ORDER BY"), FewOrdersCondition(" AND"));
   TQuery q(&database);
-  if (!q.OpenRecordSet(sql)) return;
+  if (!q.OpenRecordSet(ResultSql(FOrderFilter, from, to))) return;
   for (; !q.IsEOF(); q.MoveNext()) {
     TSpcInfo info;
     if (!FindSpcInfo(q.Fetch("SPC_ID"), info)) continue;

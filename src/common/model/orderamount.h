@@ -116,6 +116,12 @@ class TAmountManager {
   const TAmountRows& ResourceRows(const std::string& odrId);
   const TAmountRows& ResourceRowsOfGroup(const std::string& odrId, const std::string& ttlId);
   bool FindSpcInfo(const std::string& spcId, TSpcInfo& info) const;
+  // The statement of the actual results read by Calculate: those of the
+  // jobs with a result starting in [from, to]; of these orders alone when
+  // they are a few, else of every order.
+  static std::string ResultSql(const std::vector<std::string>& orders, TDateTimeEx from, TDateTimeEx to);
+  // The statement of the jobs' result flags read by Calculate, likewise.
+  static std::string RltFlagSql(const std::vector<std::string>& orders);
 
  private:
   void AddJob(const TLinkNode& job, TDateTimeEx& cursor);
@@ -124,7 +130,6 @@ class TAmountManager {
   void AddResults(TDatabase& database, TDateTimeEx from, TDateTimeEx to);
   void ApplyBudgets();
   void SetCharge(const TTimeNode* frame, int piece);
-  std::string FewOrdersCondition(const char* joint) const;
 
   std::map<std::string, std::unique_ptr<TAmountOrder>, TCp932Less> FOrders;
   std::map<std::string, TSpcInfo, TCp932Less> FSpcInfo;

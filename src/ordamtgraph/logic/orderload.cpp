@@ -1,6 +1,8 @@
 #include "orderload.h"
 
+#include <functional>
 #include <set>
+#include <vector>
 
 #include "core/asciicase.h"
 #include "core/commatext.h"
@@ -54,6 +56,30 @@ void Widen(const std::string& text, TDateTimeEx& edge, bool later) {
   const TDateTimeEx t = TDateTimeEx::Parse(text);
   if (t.IsEmpty()) return;
   if (later ? t > edge : t < edge) edge = t;
+}
+
+// The resources whose operating time and history the order's amounts read:
+// its jobs' own ones, every member of its jobs' groups and those of its
+// actual results (as stored: no DISTINCT, which would fold letter case).
+// False when a statement could not be run.
+bool OrderResources(TDatabase& database, const TDatabaseData& data, const std::string& quotedId,
+                    std::set<std::string, std::less<>>& resources) {
+  TQuery query(&database);
+  if (!query.OpenRecordSet(Format("SELECT RES_ID, RESGRP_ID FROM T_MNFINFO WHERE (ODR_ID = %s)", {quotedId})))
+    return false;
+  std::set<std::string, std::less<>> groups;
+  for (; !query.IsEOF(); query.MoveNext()) {
+    resources.insert(query.Fetch("RES_ID"));
+    groups.insert(query.Fetch("RESGRP_ID"));
+  }
+  for (const std::string& group : groups) {
+    std::vector<std::string> members;
+    if (data.ResGrpDetails().GetDetailKeys(group, members)) resources.insert(members.begin(), members.end());
+  }
+  TQuery results(&database);
+  if (!results.OpenRecordSet(Format("SELECT RES_ID FROM T_MNFDATA WHERE (ODR_ID = %s)", {quotedId}))) return false;
+  for (; !results.IsEOF(); results.MoveNext()) resources.insert(results.Fetch("RES_ID"));
+  return true;
 }
 
 }  // namespace
@@ -112,7 +138,13 @@ bool LoadOrder(TDatabase& database, TDatabaseData& data, TAmountManager& amounts
   data.ReadResGroup(database);
   data.ReadOrder(database, Format("SELECT * FROM T_ORDER WHERE (ODR_ID = %s)", {q}),
                  Format("SELECT * FROM T_ODRDETAIL WHERE (ODR_ID = %s)", {q}));
-  data.BuildTime(database, window.first, window.last);
+  // Only the order's resources get operating time: the window may span
+  // years, and the other resources' chains would never be read.
+  std::set<std::string, std::less<>> resources;
+  if (OrderResources(database, data, q, resources))
+    data.BuildTime(database, window.first, window.last, resources);
+  else
+    data.BuildTime(database, window.first, window.last);
   data.LinkNodeManager.Read(
       database,
       Format("SELECT * FROM T_MNFINFO WHERE (ODR_ID = %s) ORDER BY ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID", {q}),
