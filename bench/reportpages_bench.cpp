@@ -89,7 +89,7 @@ void BM_RecordPages(benchmark::State& state) {
     std::vector<TReportPage> pages = RecordPages();
     keptPerPage = double(HeapInUse() - before) / pages.size();
     size_t bytes = 0;
-    for (const TReportPage& page : pages) bytes += page.picture.size();
+    for (const TReportPage& page : pages) bytes += page.list->Bytes();
     picturePerPage = double(bytes) / pages.size();
     if (pages.size() != kPages) state.SkipWithError("not 1,000 pages");
     benchmark::DoNotOptimize(pages.data());
