@@ -72,7 +72,6 @@ struct TPageCanvas::TFontAdvances {
   int descent = 0;
   std::unordered_map<char16_t, int> advances;
   // The font's glyphs, for texts placed straight into a page's list.
-  QRawFont raw;
   std::unordered_map<char16_t, quint32> glyphs;
   // The ascent in whole units, as a page replays its texts (see AddGlyphs).
   int roundAscent = 0;
@@ -91,7 +90,6 @@ TPageCanvas::TFontAdvances& TPageCanvas::Advances() {
     const QFontMetricsF metrics(advancesFont_, painter_.device());
     it->second.ascent = static_cast<int>(std::lround(metrics.ascent() * 64));
     it->second.descent = static_cast<int>(std::lround(metrics.descent() * 64));
-    it->second.raw = QRawFont::fromFont(advancesFont_);
     it->second.roundAscent = QFontMetrics(advancesFont_).ascent();
   }
   advances_ = &it->second;
@@ -355,6 +353,10 @@ void TPageCanvas::DrawText(const TPageRect& rect, unsigned align, TColor color, 
 void TPageCanvas::AddGlyphs(const QString& line, QPointF origin, const QRect& box, TColor color) {
   TFontAdvances& font = Advances();
   origin.ry() += font.ascent / 64.0 - font.roundAscent;
+  if (rawFor_ != &font) {
+    raw_ = QRawFont::fromFont(advancesFont_);
+    rawFor_ = &font;
+  }
   QList<quint32> indexes;
   QList<QPointF> positions;
   indexes.reserve(line.size());
@@ -363,7 +365,7 @@ void TPageCanvas::AddGlyphs(const QString& line, QPointF origin, const QRect& bo
   for (QChar c : line) {
     auto glyph = font.glyphs.find(c.unicode());
     if (glyph == font.glyphs.end()) {
-      const QList<quint32> found = font.raw.glyphIndexesForString(QString(c));
+      const QList<quint32> found = raw_.glyphIndexesForString(QString(c));
       glyph = font.glyphs.emplace(c.unicode(), found.isEmpty() ? 0 : found.front()).first;
     }
     indexes.push_back(glyph->second);
@@ -371,7 +373,7 @@ void TPageCanvas::AddGlyphs(const QString& line, QPointF origin, const QRect& bo
     advance += font.advances.at(c.unicode());
   }
   QGlyphRun run;
-  run.setRawFont(font.raw);
+  run.setRawFont(raw_);
   run.setGlyphIndexes(indexes);
   run.setPositions(positions);
   list_->DrawGlyphs(run, box, ColorOf(color), line, painter_.font(), origin);

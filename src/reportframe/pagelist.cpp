@@ -383,9 +383,13 @@ class TPageList::TPlayer {
       glyphClip_ = g.clip;
       clipOff_ = true;
     }
-    if (painter_.pen().color() != g.color || painter_.pen().style() != Qt::SolidLine ||
-        painter_.pen().widthF() != 1) {
+    // A text takes only the pen's colour.
+    const bool same = penOff_ ? glyphColor_ == g.color
+                              : pen_.style() != Qt::NoPen && pen_.brush().style() == Qt::SolidPattern &&
+                                    pen_.color() == g.color;
+    if (!same) {
       painter_.setPen(QPen(g.color));
+      glyphColor_ = g.color;
       penOff_ = true;
     }
     if (glyphRuns_) {
@@ -421,6 +425,7 @@ class TPageList::TPlayer {
   bool transformOff_ = false;
   bool clipOff_ = false;
   QRect glyphClip_;
+  QColor glyphColor_;
 };
 
 void TPageList::Play(QPainter& painter) const {
