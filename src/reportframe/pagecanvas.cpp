@@ -353,10 +353,9 @@ void TPageCanvas::DrawText(const TPageRect& rect, unsigned align, TColor color, 
 void TPageCanvas::AddGlyphs(const QString& line, QPointF origin, const QRect& box, TColor color) {
   TFontAdvances& font = Advances();
   origin.ry() += font.ascent / 64.0 - font.roundAscent;
-  if (rawFor_ != &font) {
-    raw_ = QRawFont::fromFont(advancesFont_);
-    rawFor_ = &font;
-  }
+  auto raw = std::find_if(rawFonts_.begin(), rawFonts_.end(), [&](const auto& r) { return r.first == &font; });
+  if (raw == rawFonts_.end()) raw = rawFonts_.emplace(rawFonts_.end(), &font, QRawFont::fromFont(advancesFont_));
+  const QRawFont& rawFont = raw->second;
   QList<quint32> indexes;
   QList<QPointF> positions;
   indexes.reserve(line.size());
@@ -365,7 +364,7 @@ void TPageCanvas::AddGlyphs(const QString& line, QPointF origin, const QRect& bo
   for (QChar c : line) {
     auto glyph = font.glyphs.find(c.unicode());
     if (glyph == font.glyphs.end()) {
-      const QList<quint32> found = raw_.glyphIndexesForString(QString(c));
+      const QList<quint32> found = rawFont.glyphIndexesForString(QString(c));
       glyph = font.glyphs.emplace(c.unicode(), found.isEmpty() ? 0 : found.front()).first;
     }
     indexes.push_back(glyph->second);
@@ -373,7 +372,7 @@ void TPageCanvas::AddGlyphs(const QString& line, QPointF origin, const QRect& bo
     advance += font.advances.at(c.unicode());
   }
   QGlyphRun run;
-  run.setRawFont(raw_);
+  run.setRawFont(rawFont);
   run.setGlyphIndexes(indexes);
   run.setPositions(positions);
   list_->DrawGlyphs(run, box, ColorOf(color), line, painter_.font(), origin);

@@ -167,10 +167,9 @@ class TPageCanvas {
   bool staleClip_ = false;
   QFont advancesFont_;
   TFontAdvances* advances_ = nullptr;
-  // The current font's glyphs, kept by the page only (no Qt font object in
-  // the shared advances, which outlive the application).
-  QRawFont raw_;
-  const TFontAdvances* rawFor_ = nullptr;
+  // The glyphs of the page's fonts, kept by the page only (no Qt font
+  // object in the shared advances, which outlive the application).
+  std::vector<std::pair<const TFontAdvances*, QRawFont>> rawFonts_;
   // Keyed by colour, direction and row or column: the runs on it.
   std::map<std::tuple<TColor, bool, int>, std::vector<std::pair<int, int>>> hairlines_;
   std::vector<std::pair<QLineF, TColor>> slantHairlines_;
