@@ -15,6 +15,13 @@ int TPageList::FontIndex(const QFont& font) {
   return static_cast<int>(fonts_.size() - 1);
 }
 
+int TPageList::RawFontIndex(const QRawFont& font) {
+  for (size_t i = rawFonts_.size(); i-- > 0;)
+    if (rawFonts_[i] == font) return static_cast<int>(i);
+  rawFonts_.push_back(font);
+  return static_cast<int>(rawFonts_.size() - 1);
+}
+
 void TPageList::SetPen(const QPen& pen) {
   pens_.push_back(pen);
   Add(TKind::Pen, 0, static_cast<int>(pens_.size() - 1));
@@ -101,7 +108,13 @@ void TPageList::DrawTextItem(const QPointF& at, const QString& text, const QFont
 
 void TPageList::DrawGlyphs(const QGlyphRun& glyphs, const QRect& clip, const QColor& color, const QString& text,
                            const QFont& font, const QPointF& baseline) {
-  glyphs_.push_back(TGlyphsOp{glyphs, clip, color, text, FontIndex(font), baseline});
+  const QList<quint32> indexes = glyphs.glyphIndexes();
+  const QList<QPointF> positions = glyphs.positions();
+  const int first = static_cast<int>(glyphIndexes_.size());
+  glyphIndexes_.insert(glyphIndexes_.end(), indexes.begin(), indexes.end());
+  glyphPositions_.insert(glyphPositions_.end(), positions.begin(), positions.end());
+  glyphs_.push_back(TGlyphsOp{RawFontIndex(glyphs.rawFont()), first, static_cast<int>(indexes.size()), clip, color,
+                              text, FontIndex(font), baseline});
   Add(TKind::Glyphs, 0, static_cast<int>(glyphs_.size() - 1));
 }
 
@@ -129,10 +142,18 @@ void TPageList::Append(const TPageList& other) {
   const int images = AppendTable(images_, other.images_);
   const int textItems = AppendTable(textItems_, other.textItems_);
   const int glyphs = AppendTable(glyphs_, other.glyphs_);
+  const int glyphIndexes = AppendTable(glyphIndexes_, other.glyphIndexes_);
+  AppendTable(glyphPositions_, other.glyphPositions_);
+  std::vector<int> rawFonts;
+  for (const QRawFont& font : other.rawFonts_) rawFonts.push_back(RawFontIndex(font));
   std::vector<int> fonts;
   for (const QFont& font : other.fonts_) fonts.push_back(FontIndex(font));
   for (size_t i = textItems; i < textItems_.size(); ++i) textItems_[i].font = fonts[textItems_[i].font];
-  for (size_t i = glyphs; i < glyphs_.size(); ++i) glyphs_[i].font = fonts[glyphs_[i].font];
+  for (size_t i = glyphs; i < glyphs_.size(); ++i) {
+    glyphs_[i].font = fonts[glyphs_[i].font];
+    glyphs_[i].rawFont = rawFonts[glyphs_[i].rawFont];
+    glyphs_[i].first += glyphIndexes;
+  }
   Add(TKind::Reset, 0, 0);
   for (TOp op : other.ops_) {
     switch (op.kind) {
@@ -166,8 +187,8 @@ void TPageList::Append(const TPageList& other) {
 size_t TPageList::Bytes() const {
   size_t bytes = ops_.size() * sizeof(TOp) + points_.size() * sizeof(QPointF) + rects_.size() * sizeof(QRectF) +
                  pens_.size() * sizeof(QPen) + brushes_.size() * sizeof(QBrush);
-  for (const TGlyphsOp& g : glyphs_)
-    bytes += sizeof(TGlyphsOp) + g.text.size() * 2 + g.glyphs.glyphIndexes().size() * (4 + sizeof(QPointF));
+  bytes += glyphIndexes_.size() * sizeof(quint32) + glyphPositions_.size() * sizeof(QPointF);
+  for (const TGlyphsOp& g : glyphs_) bytes += sizeof(TGlyphsOp) + g.text.size() * 2;
   for (const TTextItemOp& t : textItems_) bytes += sizeof(TTextItemOp) + t.text.size() * 2;
   return bytes;
 }
@@ -393,7 +414,9 @@ class TPageList::TPlayer {
       penOff_ = true;
     }
     if (glyphRuns_) {
-      painter_.drawGlyphRun(QPointF(0, 0), g.glyphs);
+      run_.setRawFont(list_.rawFonts_[g.rawFont]);
+      run_.setRawData(list_.glyphIndexes_.data() + g.first, list_.glyphPositions_.data() + g.first, g.count);
+      painter_.drawGlyphRun(QPointF(0, 0), run_);
     } else {
       UseFont(g.font);
       painter_.drawText(g.baseline, g.text);
@@ -413,6 +436,7 @@ class TPageList::TPlayer {
   const qreal startOpacity_;
   const bool startClipping_;
   bool glyphRuns_ = true;
+  QGlyphRun run_;  // points into the list's pools while it is drawn
 
   // The list's state.
   QPen pen_;

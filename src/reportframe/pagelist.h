@@ -14,6 +14,7 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QPixmap>
+#include <QRawFont>
 #include <QRegion>
 #include <QString>
 #include <QTransform>
@@ -104,8 +105,12 @@ class TPageList {
     QString text;
     int font;
   };
+  // The glyphs lie in the list's pools (first and count), so that a page
+  // of thousands of texts holds a few arrays rather than one per text.
   struct TGlyphsOp {
-    QGlyphRun glyphs;
+    int rawFont;
+    int first;
+    int count;
     QRect clip;
     QColor color;
     QString text;
@@ -115,6 +120,7 @@ class TPageList {
   class TPlayer;
 
   int FontIndex(const QFont& font);
+  int RawFontIndex(const QRawFont& font);
   void Add(TKind kind, int arg, int index, int count = 0) { ops_.push_back(TOp{kind, arg, index, count}); }
 
   std::vector<TOp> ops_;
@@ -130,6 +136,9 @@ class TPageList {
   std::vector<TImageOp> images_;
   std::vector<TTextItemOp> textItems_;
   std::vector<TGlyphsOp> glyphs_;
+  std::vector<quint32> glyphIndexes_;
+  std::vector<QPointF> glyphPositions_;
+  std::vector<QRawFont> rawFonts_;
   std::vector<QFont> fonts_;
 };
 
