@@ -165,7 +165,7 @@ void BM_PrintPdf(benchmark::State& state) {
   }
   state.counters["pages"] = pages.PageCount;
   double bytes = 0;
-  for (const report::TReportPage& page : pages.PageList()) bytes += page.picture.size();
+  for (const report::TReportPage& page : pages.PageList()) bytes += page.list->Bytes();
   state.counters["kB_per_page"] = bytes / 1024 / std::max(pages.PageCount, 1);
   state.counters["s_per_page"] = benchmark::Counter(
       pages.PageCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

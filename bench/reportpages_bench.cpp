@@ -89,7 +89,7 @@ void BM_RecordPages(benchmark::State& state) {
     std::vector<TReportPage> pages = RecordPages();
     keptPerPage = double(HeapInUse() - before) / pages.size();
     size_t bytes = 0;
-    for (const TReportPage& page : pages) bytes += page.picture.size();
+    for (const TReportPage& page : pages) bytes += page.list->Bytes();
     picturePerPage = double(bytes) / pages.size();
     if (pages.size() != kPages) state.SkipWithError("not 1,000 pages");
     benchmark::DoNotOptimize(pages.data());
@@ -116,15 +116,16 @@ void BM_NumberPages(benchmark::State& state) {
 }
 BENCHMARK(BM_NumberPages)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One numbered page, as the preview shows it.
+// One numbered page, as the preview shows it. Never freed: its glyphs hold
+// fonts, which must not be let go after the application.
 const TReportPage& OnePage() {
-  static const TReportPage page = [] {
+  static const TReportPage* page = new TReportPage([] {
     TAmountLayout layout;
     std::vector<TReportPage> pages{test::DrawSamplePage(layout, ShopLines(), 0, kPrintDate, "0001")};
     test::NumberSamplePages(layout, pages);
     return pages[0];
-  }();
-  return page;
+  }());
+  return *page;
 }
 
 // The preview at fit width: what the screen's paint box shows.

@@ -1,11 +1,14 @@
 #include "reportframe/pagecanvas.h"
 
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QRawFont>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <unordered_map>
+
+#include "reportframe/pagelist.h"
 
 namespace mirelo::report {
 
@@ -68,6 +71,10 @@ struct TPageCanvas::TFontAdvances {
   int ascent = 0;
   int descent = 0;
   std::unordered_map<char16_t, int> advances;
+  // The font's glyphs, for texts placed straight into a page's list.
+  std::unordered_map<char16_t, quint32> glyphs;
+  // The ascent in whole units, as a page replays its texts (see AddGlyphs).
+  int roundAscent = 0;
 };
 
 TPageCanvas::TFontAdvances& TPageCanvas::Advances() {
@@ -83,6 +90,7 @@ TPageCanvas::TFontAdvances& TPageCanvas::Advances() {
     const QFontMetricsF metrics(advancesFont_, painter_.device());
     it->second.ascent = static_cast<int>(std::lround(metrics.ascent() * 64));
     it->second.descent = static_cast<int>(std::lround(metrics.descent() * 64));
+    it->second.roundAscent = QFontMetrics(advancesFont_).ascent();
   }
   advances_ = &it->second;
   return *advances_;
@@ -109,6 +117,7 @@ std::optional<int> TPageCanvas::PlainWidth(const QString& line) {
 int PointsToUnits(int points) { return static_cast<int>(std::lround(points * 96.0 / 72.0)); }
 
 TPageCanvas::TPageCanvas(QPainter& painter) : painter_(painter) {
+  if (auto* device = dynamic_cast<TPageDevice*>(painter.device())) list_ = &device->List();
   painter_.setRenderHint(QPainter::Antialiasing, false);
   painter_.setBackgroundMode(Qt::TransparentMode);
 }
@@ -324,9 +333,49 @@ void TPageCanvas::DrawText(const TPageRect& rect, unsigned align, TColor color, 
     y += box.height() - h;
   else if (align & kAlignVCenter)
     y += (box.height() - h) / 2;
+  const QPointF origin(Fixed(x), Fixed(y) + font.ascent / 64.0);
+  // Straight into the list unless someone else's clip or transform is on
+  // the painter, which the text would have to go through.
+  if (list_ && !painter_.hasClipping() && painter_.worldTransform().isIdentity()) {
+    AddGlyphs(line, origin, box, color);
+    return;
+  }
   ClipTo(box);
   UsePen(QPen(ColorOf(color)));
-  painter_.drawText(QPointF(Fixed(x), Fixed(y) + font.ascent / 64.0), line);
+  painter_.drawText(origin, line);
+}
+
+// The glyphs at the places the text layout gives them: from the origin on,
+// each one its advance after the one before. Pages have always replayed a
+// text from its top, the baseline less the ascent in whole units, laid out
+// again there: the baseline moves by the ascent's fraction, which the
+// glyphs take here once.
+void TPageCanvas::AddGlyphs(const QString& line, QPointF origin, const QRect& box, TColor color) {
+  TFontAdvances& font = Advances();
+  origin.ry() += font.ascent / 64.0 - font.roundAscent;
+  auto raw = std::find_if(rawFonts_.begin(), rawFonts_.end(), [&](const auto& r) { return r.first == &font; });
+  if (raw == rawFonts_.end()) raw = rawFonts_.emplace(rawFonts_.end(), &font, QRawFont::fromFont(advancesFont_));
+  const QRawFont& rawFont = raw->second;
+  QList<quint32> indexes;
+  QList<QPointF> positions;
+  indexes.reserve(line.size());
+  positions.reserve(line.size());
+  int advance = 0;
+  for (QChar c : line) {
+    auto glyph = font.glyphs.find(c.unicode());
+    if (glyph == font.glyphs.end()) {
+      const QList<quint32> found = rawFont.glyphIndexesForString(QString(c));
+      glyph = font.glyphs.emplace(c.unicode(), found.isEmpty() ? 0 : found.front()).first;
+    }
+    indexes.push_back(glyph->second);
+    positions.push_back(QPointF(origin.x() + advance / 64.0, origin.y()));
+    advance += font.advances.at(c.unicode());
+  }
+  QGlyphRun run;
+  run.setRawFont(rawFont);
+  run.setGlyphIndexes(indexes);
+  run.setPositions(positions);
+  list_->DrawGlyphs(run, box, ColorOf(color), line, painter_.font(), origin);
 }
 
 int TPageCanvas::TextWidth(const std::string& text) const {
@@ -343,10 +392,16 @@ void TPageCanvas::FillWithImage(const TPageRect& rect, const QPixmap& image) {
   FillRectWithImage(painter_, rect.ToQRect(), image);
 }
 
-void TPageCanvas::DrawPage(const QPicture& page) {
+void TPageCanvas::DrawPage(const TPageList& page) {
   FlushHairlines();
   ClipClear();
-  painter_.drawPicture(0, 0, page);
+  if (!list_) {
+    page.Play(painter_);
+    return;
+  }
+  list_->Append(page);
+  // The list is back at the start state; the painter sends its own again.
+  if (QPaintEngine* engine = painter_.paintEngine()) engine->setDirty(QPaintEngine::AllDirty);
 }
 
 }  // namespace mirelo::report

@@ -7,8 +7,8 @@
 // scales them to the preview or the printer.
 #pragma once
 #include <QPainter>
-#include <QPicture>
 #include <QPixmap>
+#include <QRawFont>
 #include <QRect>
 #include <map>
 #include <optional>
@@ -20,6 +20,8 @@
 #include "widgets/drawhelpers.h"
 
 namespace mirelo::report {
+
+class TPageList;
 
 // A rectangle as the layouts give it: left and top inside, right and bottom
 // just outside, so a cell (60, 130, 363, 165) covers units 60..362 and
@@ -117,8 +119,9 @@ class TPageCanvas {
   // (FillRectWithImage).
   void FillWithImage(const TPageRect& rect, const QPixmap& image);
   // A page already drawn, at (0, 0) in its own units: the page-number pass
-  // draws the finished page onto a new one and adds the number.
-  void DrawPage(const QPicture& page);
+  // draws the finished page onto a new one and adds the number. Only on a
+  // page being recorded (a TPageDevice's painter).
+  void DrawPage(const TPageList& page);
 
   // Draws the pending hairlines (the recorder does at the page's end).
   void FlushHairlines();
@@ -145,10 +148,15 @@ class TPageCanvas {
   // The width of a line in 1/64 unit, or none when a character of it is not
   // one the canvas places itself.
   std::optional<int> PlainWidth(const QString& line);
+  // The glyphs of a plain line placed from `origin`, straight into the
+  // page's list.
+  void AddGlyphs(const QString& line, QPointF origin, const QRect& box, TColor color);
   // A run of units [from, to] on one row (horizontal) or column.
   void AddHairline(bool horizontal, int at, int from, int to);
 
   QPainter& painter_;
+  // The list of the page being recorded; null on any other device.
+  TPageList* list_ = nullptr;
   TColor penColor_ = clBlack;
   int penWidth_ = 1;
   TPenStyle penStyle_ = TPenStyle::Solid;
@@ -159,6 +167,9 @@ class TPageCanvas {
   bool staleClip_ = false;
   QFont advancesFont_;
   TFontAdvances* advances_ = nullptr;
+  // The glyphs of the page's fonts, kept by the page only (no Qt font
+  // object in the shared advances, which outlive the application).
+  std::vector<std::pair<const TFontAdvances*, QRawFont>> rawFonts_;
   // Keyed by colour, direction and row or column: the runs on it.
   std::map<std::tuple<TColor, bool, int>, std::vector<std::pair<int, int>>> hairlines_;
   std::vector<std::pair<QLineF, TColor>> slantHairlines_;

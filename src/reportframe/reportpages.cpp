@@ -1,27 +1,9 @@
 #include "reportframe/reportpages.h"
 
-#include <QPaintDevice>
-#include <vector>
-
 namespace mirelo::report {
 
-namespace {
-
-// The bytes a page's picture starts with room for: a full page of a table
-// takes about 95 KB. Without the room the picture's buffer grows by copying
-// itself several times; with it, ending the page copies it once, into a
-// buffer of its own size (the page keeps that one). Below the allocator's
-// own threshold for mapping pages of their own, so that one page's room is
-// the next one's.
-constexpr int kPageRoom = 120 * 1024;
-
-}  // namespace
-
-TPageRecorder::TPageRecorder(QSize size) : size_(size) {
-  static const std::vector<char> room(kPageRoom);
-  picture_.setData(room.data(), kPageRoom);
-  picture_.setBoundingRect(QRect(QPoint(0, 0), size));
-  painter_.emplace(&picture_);
+TPageRecorder::TPageRecorder(QSize size) : size_(size), device_(size) {
+  painter_.emplace(&device_);
   canvas_.emplace(*painter_);
 }
 
@@ -35,28 +17,22 @@ TReportPage TPageRecorder::Finish(std::string key) {
   canvas_.reset();
   painter_->end();
   painter_.reset();
-  // Ending the painter sets the bounding box of what was drawn; the page is
-  // its whole size.
-  picture_.setBoundingRect(QRect(QPoint(0, 0), size_));
-  return TReportPage{std::move(key), picture_, size_};
+  return TReportPage{std::move(key), device_.Take(), size_};
 }
 
 TReportPage RecordOver(const TReportPage& page, const std::function<void(TPageCanvas&)>& add) {
   TPageRecorder recorder(page.size);
-  recorder.Canvas().DrawPage(page.picture);
+  if (page.list) recorder.Canvas().DrawPage(*page.list);
   add(recorder.Canvas());
   return recorder.Finish(page.key);
 }
 
 void PlayPage(QPainter& painter, const TReportPage& page, const QRectF& target) {
-  if (page.size.isEmpty() || target.isEmpty()) return;
-  const QPaintDevice* device = painter.device();
-  const double dpiX = double(page.picture.logicalDpiX()) / device->logicalDpiX();
-  const double dpiY = double(page.picture.logicalDpiY()) / device->logicalDpiY();
+  if (!page.list || page.size.isEmpty() || target.isEmpty()) return;
   painter.save();
   painter.translate(target.topLeft());
-  painter.scale(target.width() / page.size.width() * dpiX, target.height() / page.size.height() * dpiY);
-  painter.drawPicture(0, 0, page.picture);
+  painter.scale(target.width() / page.size.width(), target.height() / page.size.height());
+  page.list->Play(painter);
   painter.restore();
 }
 

@@ -1,10 +1,9 @@
-// The pages of a report: each page recorded once as a picture in layout
+// The pages of a report: each page recorded once as a list of painter calls in layout
 // units and kept; the preview and the printer only replay it, stretched over
 // their own rectangle. TReportPages is the page state of a report screen
 // (the page list, the page count and the page shown).
 #pragma once
 #include <QPainter>
-#include <QPicture>
 #include <QSize>
 #include <functional>
 #include <memory>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "reportframe/pagecanvas.h"
+#include "reportframe/pagelist.h"
 
 namespace mirelo::report {
 
@@ -20,15 +20,16 @@ namespace mirelo::report {
 inline constexpr QSize kPortraitPage(1123, 1587);
 inline constexpr QSize kLandscapePage(1587, 1123);
 
-// One recorded page: the picture and the size in units it was drawn for.
-// The key is the page builder's (never looked up).
+// One recorded page: its list (shared by copies of the page, never changed)
+// and the size in units it was drawn for. The key is the page builder's
+// (never looked up).
 struct TReportPage {
   std::string key;
-  QPicture picture;
+  std::shared_ptr<const TPageList> list;
   QSize size;
 };
 
-// Records one page: a canvas on a new picture of `size` units, finished by
+// Records one page: a canvas on a new list of `size` units, finished by
 // Finish (the canvas is gone then). No Qt object outlives the recorder but
 // the page it hands out.
 class TPageRecorder {
@@ -43,7 +44,7 @@ class TPageRecorder {
 
  private:
   QSize size_;
-  QPicture picture_;
+  TPageDevice device_;
   std::optional<QPainter> painter_;
   std::optional<TPageCanvas> canvas_;
 };
@@ -53,10 +54,8 @@ class TPageRecorder {
 TReportPage RecordOver(const TReportPage& page, const std::function<void(TPageCanvas&)>& add);
 
 // Replays the page stretched over `target` (device coordinates of the
-// painter), not keeping its proportions. QPicture scales by itself by the
-// device's resolution over its own (a printer of 600 dpi would get the page
-// 6.25 times too large); that is undone here, so that one unit is
-// target width / page width device pixels on every device.
+// painter), not keeping its proportions: one unit is target width / page
+// width device pixels on every device, whatever its resolution.
 void PlayPage(QPainter& painter, const TReportPage& page, const QRectF& target);
 
 // The page state of a report screen.

@@ -8,6 +8,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPicture>
 
 #include "qtprint.h"
 #include "recordingdevice.h"
