@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -84,6 +86,138 @@ const char kDeleteOrderLine[] = "DELETE FROM T_MNFINFO WHERE (ODR_ID = %s) AND (
 void SetError(std::string* error, std::string text) {
   if (error) *error = std::move(text);
 }
+
+// The audit columns of the plan rows of one order line.
+const char kStampOrderLine[] =
+    "UPDATE T_MNFINFO SET CR_DT = <CR_DT>, CR_USR = <CR_USR>, UD_DT = <UD_DT>, UD_MOD = <UD_MOD>, "
+    "UD_FNC = <UD_FNC>, UD_USR = <UD_USR> WHERE (ODR_ID = %s) AND (DRW_ID = %s) AND (RLT_FG = 0)";
+
+// The key columns lead the column table.
+static_assert(std::string_view(kJobColumns[0].name) == "ODR_ID" && std::string_view(kJobColumns[1].name) == "DRW_ID" &&
+              std::string_view(kJobColumns[2].name) == "CNT_ID" && std::string_view(kJobColumns[3].name) == "MNF_ID" &&
+              std::string_view(kJobColumns[4].name) == "DTL_ID");
+constexpr size_t kKeyColumns = 5;
+
+// A row's columns as one text: each column's length, then its bytes.
+void AppendStoredField(std::string& out, std::string_view value) {
+  const uint32_t size = static_cast<uint32_t>(value.size());
+  out.append(reinterpret_cast<const char*>(&size), sizeof size);
+  out.append(value);
+}
+
+class TStoredFields {
+ public:
+  explicit TStoredFields(std::string_view text) : text_(text) {}
+  // The next column; "" past the end.
+  std::string_view Next() {
+    uint32_t size = 0;
+    if (text_.size() < sizeof size) return {};
+    std::memcpy(&size, text_.data(), sizeof size);
+    const std::string_view value = text_.substr(sizeof size, size);
+    text_.remove_prefix(std::min(text_.size(), sizeof size + size));
+    return value;
+  }
+
+ private:
+  std::string_view text_;
+};
+
+std::string LineKey(std::string_view odrId, std::string_view drwId) {
+  std::string key;
+  key.reserve(odrId.size() + drwId.size() + 1);
+  key.append(odrId);
+  key += '\0';
+  key.append(drwId);
+  return key;
+}
+
+// `sql` ended by the condition on one plan row's key. The values as the
+// file holds them, each quoted (a number column compares with its text as
+// a number), or the job's own.
+std::string KeyedSql(std::string sql, std::string_view storedFields) {
+  TStoredFields read(storedFields);
+  for (size_t i = 0; i < kKeyColumns; ++i) {
+    sql += i == 0 ? " WHERE (" : " AND (";
+    sql += kJobColumns[i].name;
+    sql += " = ";
+    sql += QuoteSql(read.Next());
+    sql += ')';
+  }
+  return sql + " AND (RLT_FG = 0)";
+}
+
+std::string KeyedSql(std::string sql, const TLinkNode& job) {
+  for (size_t i = 0; i < kKeyColumns; ++i) {
+    sql += i == 0 ? " WHERE (" : " AND (";
+    sql += kJobColumns[i].name;
+    sql += " = ";
+    sql += JobColumnSql(job, kJobColumns[i]);
+    sql += ')';
+  }
+  return sql + " AND (RLT_FG = 0)";
+}
+
+// One transaction of the save. Without it every statement would stand on
+// its own and a failure midway would leave the table half rewritten.
+class TSaveTransaction {
+ public:
+  explicit TSaveTransaction(TDatabase& db) : db_(db), query_(&db) {}
+  TSaveTransaction(const TSaveTransaction&) = delete;
+  TSaveTransaction& operator=(const TSaveTransaction&) = delete;
+
+  bool Begin(std::string& failure) {
+    if (db_.BeginTrans()) return true;
+    const std::string text = db_.GetLastError();
+    failure = text.empty() ? std::string("トランザクションを開始できません。") : text;
+    return false;
+  }
+  bool Ok() const { return ok_; }
+  // Runs one statement, nothing after a failure; with `rows` 0 or more it
+  // must change exactly that many rows.
+  bool Run(const std::string& sql, int64_t rows = -1) {
+    if (!ok_) return false;
+    int32_t count = 0;
+    std::string error;
+    if (!query_.ExecuteSQLEx(sql, count, error)) {
+      Fail(error);
+      return false;
+    }
+    if (rows >= 0 && count != rows) Fail(Format("%s\n\n%d / %d", {sql, count, rows}));
+    return ok_;
+  }
+  void Fail(std::string text) {
+    ok_ = false;
+    failure_ = std::move(text);
+  }
+  // Rolls back whatever ran.
+  void Abandon() {
+    query_.CheckIndex();
+    db_.RollbackTrans();
+  }
+  // Commits what ran, or rolls it back after a failure. A commit that fails
+  // is undone by the library; the save is then not made.
+  bool Commit(std::string& failure) {
+    query_.CheckIndex();
+    if (!ok_) {
+      db_.RollbackTrans();
+      failure = failure_.empty() ? std::string("保存できません。") : failure_;
+      return false;
+    }
+    if (!db_.CommitTrans()) {
+      const std::string text = db_.GetLastError();
+      db_.RollbackTrans();
+      failure = text.empty() ? std::string("保存内容を確定できません。") : text;
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  TDatabase& db_;
+  TQuery query_;
+  bool ok_ = true;
+  std::string failure_;
+};
 
 // The insert of one job: the template with its audit values already in place.
 std::string InsertSql(const std::string& insert, const TLinkNode& job) {
@@ -241,19 +375,38 @@ bool ReadJobLines(const std::string& path, std::string_view text, TLinkNodeManag
 
 }  // namespace
 
-bool TLinkNodeManager::ReadPlan(TDatabase& db, std::string* error) { return Read(db, kFastPlanQuery, false, error); }
+bool TLinkNodeManager::ReadPlan(TDatabase& db, std::string* error) {
+  if (!Read(db, kFastPlanQuery, false, error)) return false;
+  storedKnown_ = true;
+  return true;
+}
 
 bool TLinkNodeManager::Read(TDatabase& db, const std::string& sql, bool clamp, std::string* error) {
   DeleteAll();
+  storedKnown_ = false;
+  stored_.clear();
+  const bool keep = sql == kFastPlanQuery && !clamp;
+  if (keep) stored_.reserve(4096);
   TQuery query(&db);
   std::string text;
   const bool read = ReadRows(query, sql, text, [&](const TQuery& row) {
     auto job = std::make_unique<TLinkNode>();
-    job->Fetch(row);
+    if (keep) {
+      std::string fields;
+      job->FetchColumns([&](const char* column) {
+        std::string value = row.Fetch(column);
+        AppendStoredField(fields, value);
+        return value;
+      });
+      stored_.insert_or_assign(MakeKey(*job), std::move(fields));
+    } else {
+      job->Fetch(row);
+    }
     if (clamp && job->STS_FG > STS_IN_PROGRESS) job->STS_FG = STS_IN_PROGRESS;
     static_cast<void>(Add(job));  // a row whose key is held already is dropped
   });
   if (!read) {
+    stored_.clear();
     SetError(error, text);
     return false;
   }
@@ -262,47 +415,136 @@ bool TLinkNodeManager::Read(TDatabase& db, const std::string& sql, bool clamp, s
 }
 
 bool TLinkNodeManager::Save(TDatabase& db, std::string* error, const TClock& clock) {
-  const std::string insert = ReplaceAuditPlaceholders(
-      JobInsertTemplate("%s"), TAuditInfo::Make("TLinkNodeManager::Save", "sclasses", clock.Now()));
-  // Without a transaction every statement would stand on its own and a
-  // failure midway would leave the table half rewritten: nothing runs.
-  if (!db.BeginTrans()) {
-    std::string text = db.GetLastError();
-    SetError(error, text.empty() ? std::string("トランザクションを開始できません。") : text);
-    return false;
-  }
-  bool ok = true;
+  const TAuditInfo audit = TAuditInfo::Make("TLinkNodeManager::Save", "sclasses", clock.Now());
   std::string failure;
-  {
-    TQuery query(&db);
-    auto run = [&](const std::string& sql) {
-      ok = query.ExecuteSQL(sql);
-      if (!ok) failure = query.GetLastError();
-    };
-    try {
-      std::vector<std::string> odrIds, drwIds;
-      Orders.ListOrderLines(odrIds, drwIds);
-      for (size_t i = 0; i < odrIds.size() && ok; ++i)
-        run(Format(kDeleteOrderLine, {QuoteSql(odrIds[i]), QuoteSql(drwIds[i])}));
-      for (auto it = jobs_.begin(); it != jobs_.end() && ok; ++it) run(InsertSql(insert, *it->second));
-    } catch (const std::exception& e) {
-      ok = false;
-      failure = e.what();
+  TSaveResult result = TSaveResult::kRetry;
+  if (storedKnown_) {
+    result = SaveChanges(db, audit, failure);
+    // What was known of the file did not hold: from here on only the whole
+    // set is written, until the next ReadPlan.
+    if (result == TSaveResult::kRetry) {
+      storedKnown_ = false;
+      stored_.clear();
     }
   }
-  if (!ok) {
-    db.RollbackTrans();
-    SetError(error, failure.empty() ? std::string("保存できません。") : failure);
-    return false;
+  if (result == TSaveResult::kRetry) result = SaveWhole(db, audit, failure);
+  if (result == TSaveResult::kSaved) return true;
+  SetError(error, failure);
+  return false;
+}
+
+TLinkNodeManager::TSaveResult TLinkNodeManager::SaveWhole(TDatabase& db, const TAuditInfo& audit,
+                                                          std::string& failure) {
+  const std::string insert = ReplaceAuditPlaceholders(JobInsertTemplate("%s"), audit);
+  TSaveTransaction save(db);
+  if (!save.Begin(failure)) return TSaveResult::kFailed;
+  try {
+    std::vector<std::string> odrIds, drwIds;
+    Orders.ListOrderLines(odrIds, drwIds);
+    for (size_t i = 0; i < odrIds.size(); ++i)
+      if (!save.Run(Format(kDeleteOrderLine, {QuoteSql(odrIds[i]), QuoteSql(drwIds[i])}))) break;
+    for (auto it = jobs_.begin(); it != jobs_.end() && save.Ok(); ++it) save.Run(InsertSql(insert, *it->second));
+  } catch (const std::exception& e) {
+    save.Fail(e.what());
   }
-  // A commit that fails is undone by the library; the save is then not made.
-  if (!db.CommitTrans()) {
-    std::string text = db.GetLastError();
-    db.RollbackTrans();
-    SetError(error, text.empty() ? std::string("保存内容を確定できません。") : text);
-    return false;
+  return save.Commit(failure) ? TSaveResult::kSaved : TSaveResult::kFailed;
+}
+
+TLinkNodeManager::TSaveResult TLinkNodeManager::SaveChanges(TDatabase& db, const TAuditInfo& audit,
+                                                            std::string& failure) {
+  // The order lines the whole write would rewrite, and how many rows of
+  // each the file holds.
+  std::vector<std::string> odrIds, drwIds;
+  Orders.ListOrderLines(odrIds, drwIds);
+  std::unordered_map<std::string, size_t> lineOf;
+  lineOf.reserve(odrIds.size());
+  for (size_t i = 0; i < odrIds.size(); ++i) lineOf.emplace(LineKey(odrIds[i], drwIds[i]), i);
+  std::vector<int64_t> heldRows(odrIds.size(), 0);
+  for (const auto& [key, fields] : stored_) {
+    TStoredFields read(fields);
+    const std::string_view odrId = read.Next(), drwId = read.Next();
+    if (auto line = lineOf.find(LineKey(odrId, drwId)); line != lineOf.end()) ++heldRows[line->second];
   }
-  return true;
+
+  // Each job against its row: the same, changed, or new (also every job of
+  // a line the whole write would not delete: it inserts them).
+  struct TChange {
+    const TLinkNode* job;
+    std::vector<size_t> columns;  // changed; none: a new row
+  };
+  std::vector<TChange> changes;
+  std::vector<std::pair<std::string, std::string>> written;  // key, fields
+  written.reserve(jobs_.size());
+  std::unordered_set<std::string_view> kept;  // keys of rows that stay
+  kept.reserve(jobs_.size());
+  std::string fields;
+  for (const auto& [key, job] : jobs_) {
+    fields.clear();
+    for (const TJobColumn& c : kJobColumns) AppendStoredField(fields, JobColumnText(*job, c));
+    const bool ofLine = lineOf.count(LineKey(job->ODR_ID, job->DRW_ID)) != 0;
+    auto row = ofLine ? stored_.find(key) : stored_.end();
+    if (row == stored_.end()) {
+      changes.push_back({job.get(), {}});
+    } else {
+      kept.insert(row->first);
+      std::vector<size_t> columns;
+      TStoredFields was(row->second), now(fields);
+      for (size_t i = 0; i < kJobColumns.size(); ++i)
+        if (was.Next() != now.Next()) columns.push_back(i);
+      if (!columns.empty()) changes.push_back({job.get(), std::move(columns)});
+    }
+    written.emplace_back(key, fields);
+  }
+
+  TSaveTransaction save(db);
+  if (!save.Begin(failure)) return TSaveResult::kFailed;
+  bool held = true;  // the file holds the rows known
+  try {
+    const std::string stamp = ReplaceAuditPlaceholders(kStampOrderLine, audit);
+    for (size_t i = 0; i < odrIds.size() && held; ++i)
+      if (heldRows[i] > 0)
+        held = save.Run(Format(stamp, {QuoteSql(odrIds[i]), QuoteSql(drwIds[i])}), heldRows[i]);
+    for (auto it = stored_.begin(); it != stored_.end() && held; ++it) {
+      TStoredFields read(it->second);
+      const std::string_view odrId = read.Next(), drwId = read.Next();
+      if (kept.count(it->first) != 0 || lineOf.count(LineKey(odrId, drwId)) == 0) continue;
+      held = save.Run(KeyedSql("DELETE FROM T_MNFINFO", it->second), 1);
+    }
+    const std::string insert = ReplaceAuditPlaceholders(JobInsertTemplate("%s"), audit);
+    for (auto it = changes.begin(); it != changes.end() && held; ++it) {
+      if (it->columns.empty()) {
+        held = save.Run(InsertSql(insert, *it->job));
+        continue;
+      }
+      std::string sql = "UPDATE T_MNFINFO SET ";
+      for (size_t k = 0; k < it->columns.size(); ++k) {
+        const TJobColumn& c = kJobColumns[it->columns[k]];
+        if (k > 0) sql += ", ";
+        sql += c.name;
+        sql += " = ";
+        sql += JobColumnSql(*it->job, c);
+      }
+      held = save.Run(KeyedSql(sql, *it->job), 1);
+    }
+  } catch (const std::exception& e) {
+    save.Fail(e.what());
+    held = false;
+  }
+  if (!held) {
+    save.Abandon();
+    return TSaveResult::kRetry;
+  }
+  if (!save.Commit(failure)) return TSaveResult::kFailed;
+
+  // The file now holds the rows written and, of the other lines, what it
+  // held before.
+  for (auto it = stored_.begin(); it != stored_.end();) {
+    TStoredFields read(it->second);
+    const std::string_view odrId = read.Next(), drwId = read.Next();
+    it = lineOf.count(LineKey(odrId, drwId)) != 0 ? stored_.erase(it) : std::next(it);
+  }
+  for (auto& [key, text] : written) stored_.insert_or_assign(std::move(key), std::move(text));
+  return TSaveResult::kSaved;
 }
 
 bool TLinkNodeManager::SaveToFile(const std::string& path, std::string* error) const {
