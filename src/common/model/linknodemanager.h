@@ -183,10 +183,11 @@ class TLinkNodeManager {
   TSaveResult SaveChanges(TDatabase& db, const TAuditInfo& audit, std::string& failure);
 
   TKeyMap jobs_;
-  // The stored columns of every plan row of the file, by job key, each
-  // column's text as read (length-prefixed, in the order of kJobColumns);
-  // valid while storedKnown_.
-  std::unordered_map<std::string, std::string> stored_;
+  // The plan rows of the file by order line ("ODR_ID\0DRW_ID"), then by job
+  // key: each row's columns as read (length-prefixed texts in the order of
+  // kJobColumns); valid while storedKnown_.
+  using TStoredRows = std::unordered_map<std::string, std::string>;
+  std::unordered_map<std::string, TStoredRows> stored_;
   bool storedKnown_ = false;
   std::vector<std::string> laneResources_;
   std::vector<std::vector<TLinkNode*>> laneChains_;  // BuildLanes' scratch, kept for its memory

@@ -3,6 +3,7 @@
 // undo snapshots are. Kept apart from the indexes of linknodemanager.cpp.
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -219,6 +220,26 @@ class TSaveTransaction {
   std::string failure_;
 };
 
+// Whether a column as read holds what the job would write there.
+bool SameColumn(std::string_view stored, const TLinkNode& job, const TJobColumn& column) {
+  char digits[24];
+  switch (column.kind) {
+    case TJobColumn::kText:
+      return stored == job.*column.text;
+    case TJobColumn::kNumber: {
+      const auto end = std::to_chars(digits, digits + sizeof digits, job.*column.number).ptr;
+      return stored == std::string_view(digits, static_cast<size_t>(end - digits));
+    }
+    case TJobColumn::kFlags: {
+      const auto end = std::to_chars(digits, digits + sizeof digits, (job.*column.flags).Value()).ptr;
+      return stored == std::string_view(digits, static_cast<size_t>(end - digits));
+    }
+    case TJobColumn::kTime:
+      return stored == (job.*column.time).YYYYMMDDHHNNOrEmpty();
+  }
+  return false;
+}
+
 // The insert of one job: the template with its audit values already in place.
 std::string InsertSql(const std::string& insert, const TLinkNode& job) {
   std::vector<std::string> values;
@@ -386,7 +407,6 @@ bool TLinkNodeManager::Read(TDatabase& db, const std::string& sql, bool clamp, s
   storedKnown_ = false;
   stored_.clear();
   const bool keep = sql == kFastPlanQuery && !clamp;
-  if (keep) stored_.reserve(4096);
   TQuery query(&db);
   std::string text;
   const bool read = ReadRows(query, sql, text, [&](const TQuery& row) {
@@ -398,7 +418,7 @@ bool TLinkNodeManager::Read(TDatabase& db, const std::string& sql, bool clamp, s
         AppendStoredField(fields, value);
         return value;
       });
-      stored_.insert_or_assign(MakeKey(*job), std::move(fields));
+      stored_[LineKey(job->ODR_ID, job->DRW_ID)].insert_or_assign(MakeKey(*job), std::move(fields));
     } else {
       job->Fetch(row);
     }
@@ -452,63 +472,72 @@ TLinkNodeManager::TSaveResult TLinkNodeManager::SaveWhole(TDatabase& db, const T
 
 TLinkNodeManager::TSaveResult TLinkNodeManager::SaveChanges(TDatabase& db, const TAuditInfo& audit,
                                                             std::string& failure) {
-  // The order lines the whole write would rewrite, and how many rows of
-  // each the file holds.
+  // The order lines the whole write would rewrite, with the rows the file
+  // holds of each.
   std::vector<std::string> odrIds, drwIds;
   Orders.ListOrderLines(odrIds, drwIds);
-  std::unordered_map<std::string, size_t> lineOf;
-  lineOf.reserve(odrIds.size());
-  for (size_t i = 0; i < odrIds.size(); ++i) lineOf.emplace(LineKey(odrIds[i], drwIds[i]), i);
-  std::vector<int64_t> heldRows(odrIds.size(), 0);
-  for (const auto& [key, fields] : stored_) {
-    TStoredFields read(fields);
-    const std::string_view odrId = read.Next(), drwId = read.Next();
-    if (auto line = lineOf.find(LineKey(odrId, drwId)); line != lineOf.end()) ++heldRows[line->second];
+  struct TLine {
+    size_t index;
+    TStoredRows* rows;  // null: the file holds none
+    std::vector<std::string_view> matched;  // keys of the rows a job of the set stands for
+  };
+  std::unordered_map<std::string, TLine> lines;
+  lines.reserve(odrIds.size());
+  for (size_t i = 0; i < odrIds.size(); ++i) {
+    std::string key = LineKey(odrIds[i], drwIds[i]);
+    auto held = stored_.find(key);
+    lines.emplace(std::move(key), TLine{i, held == stored_.end() ? nullptr : &held->second});
   }
 
-  // Each job against its row: the same, changed, or new (also every job of
-  // a line the whole write would not delete: it inserts them).
+  // Each job against its row: the same, changed, or new (so also every job
+  // of a line the whole write would not delete: it inserts them). The set
+  // runs by order line, so one look-up serves a line's jobs.
   struct TChange {
     const TLinkNode* job;
+    const std::string* key;
     std::vector<size_t> columns;  // changed; none: a new row
   };
   std::vector<TChange> changes;
-  std::vector<std::pair<std::string, std::string>> written;  // key, fields
-  written.reserve(jobs_.size());
-  std::unordered_set<std::string_view> kept;  // keys of rows that stay
-  kept.reserve(jobs_.size());
-  std::string fields;
+  TLine* line = nullptr;
+  const TLinkNode* lineJob = nullptr;
   for (const auto& [key, job] : jobs_) {
-    fields.clear();
-    for (const TJobColumn& c : kJobColumns) AppendStoredField(fields, JobColumnText(*job, c));
-    const bool ofLine = lineOf.count(LineKey(job->ODR_ID, job->DRW_ID)) != 0;
-    auto row = ofLine ? stored_.find(key) : stored_.end();
-    if (row == stored_.end()) {
-      changes.push_back({job.get(), {}});
-    } else {
-      kept.insert(row->first);
-      std::vector<size_t> columns;
-      TStoredFields was(row->second), now(fields);
-      for (size_t i = 0; i < kJobColumns.size(); ++i)
-        if (was.Next() != now.Next()) columns.push_back(i);
-      if (!columns.empty()) changes.push_back({job.get(), std::move(columns)});
+    if (lineJob == nullptr || job->ODR_ID != lineJob->ODR_ID || job->DRW_ID != lineJob->DRW_ID) {
+      auto it = lines.find(LineKey(job->ODR_ID, job->DRW_ID));
+      line = it == lines.end() ? nullptr : &it->second;
+      lineJob = job.get();
     }
-    written.emplace_back(key, fields);
+    auto row = line && line->rows ? line->rows->find(key) : TStoredRows::iterator();
+    if (!line || !line->rows || row == line->rows->end()) {
+      changes.push_back({job.get(), &key, {}});
+      continue;
+    }
+    line->matched.push_back(row->first);
+    std::vector<size_t> columns;
+    TStoredFields was(row->second);
+    for (size_t i = 0; i < kJobColumns.size(); ++i)
+      if (!SameColumn(was.Next(), *job, kJobColumns[i])) columns.push_back(i);
+    if (!columns.empty()) changes.push_back({job.get(), &key, std::move(columns)});
   }
 
   TSaveTransaction save(db);
   if (!save.Begin(failure)) return TSaveResult::kFailed;
   bool held = true;  // the file holds the rows known
+  std::vector<std::pair<TStoredRows*, TStoredRows::iterator>> deleted;
   try {
     const std::string stamp = ReplaceAuditPlaceholders(kStampOrderLine, audit);
-    for (size_t i = 0; i < odrIds.size() && held; ++i)
-      if (heldRows[i] > 0)
-        held = save.Run(Format(stamp, {QuoteSql(odrIds[i]), QuoteSql(drwIds[i])}), heldRows[i]);
-    for (auto it = stored_.begin(); it != stored_.end() && held; ++it) {
-      TStoredFields read(it->second);
-      const std::string_view odrId = read.Next(), drwId = read.Next();
-      if (kept.count(it->first) != 0 || lineOf.count(LineKey(odrId, drwId)) == 0) continue;
-      held = save.Run(KeyedSql("DELETE FROM T_MNFINFO", it->second), 1);
+    for (auto it = lines.begin(); it != lines.end() && held; ++it) {
+      const TLine& l = it->second;
+      if (l.rows == nullptr || l.rows->empty()) continue;
+      held = save.Run(Format(stamp, {QuoteSql(odrIds[l.index]), QuoteSql(drwIds[l.index])}),
+                      static_cast<int64_t>(l.rows->size()));
+      if (!held || l.matched.size() == l.rows->size()) continue;
+      // Rows no job stands for any more.
+      const std::unordered_set<std::string_view> jobKeys(l.matched.begin(), l.matched.end());
+      for (auto row = l.rows->begin(); row != l.rows->end() && held; ++row) {
+        if (jobKeys.count(row->first) != 0) continue;
+        held = save.Run(KeyedSql("DELETE FROM T_MNFINFO", row->second), 1);
+        deleted.emplace_back(l.rows, row);
+      }
     }
     const std::string insert = ReplaceAuditPlaceholders(JobInsertTemplate("%s"), audit);
     for (auto it = changes.begin(); it != changes.end() && held; ++it) {
@@ -536,14 +565,14 @@ TLinkNodeManager::TSaveResult TLinkNodeManager::SaveChanges(TDatabase& db, const
   }
   if (!save.Commit(failure)) return TSaveResult::kFailed;
 
-  // The file now holds the rows written and, of the other lines, what it
-  // held before.
-  for (auto it = stored_.begin(); it != stored_.end();) {
-    TStoredFields read(it->second);
-    const std::string_view odrId = read.Next(), drwId = read.Next();
-    it = lineOf.count(LineKey(odrId, drwId)) != 0 ? stored_.erase(it) : std::next(it);
+  // The file now holds what was written; the rest as before.
+  for (auto& [rows, row] : deleted) rows->erase(row);
+  std::string fields;
+  for (const TChange& c : changes) {
+    fields.clear();
+    for (const TJobColumn& column : kJobColumns) AppendStoredField(fields, JobColumnText(*c.job, column));
+    stored_[LineKey(c.job->ODR_ID, c.job->DRW_ID)].insert_or_assign(*c.key, fields);
   }
-  for (auto& [key, text] : written) stored_.insert_or_assign(std::move(key), std::move(text));
   return TSaveResult::kSaved;
 }
 
