@@ -3,7 +3,8 @@
 // them in the middle of a save. After each kill the data file opens with the
 // key, the engine's integrity check finds nothing wrong, and the jobs are
 // one whole plan: the one committed last or the one being saved, never a mix
-// of the two and never a part of one. Four data files take five trials each,
+// of the two and never a part of one; so also when the saves write only the
+// rows that changed. Four data files take five trials each,
 // side by side, so that the trials take a fifth of the time they would in a
 // row.
 #include <gtest/gtest.h>
@@ -141,6 +142,7 @@ bool PlanOf(const std::string& line, int& plan) {
 
 struct Trials {
   std::string file;
+  std::string mode = "save";  // of the saving children
   unsigned seed = 0;
   std::string problem;  // the first
   double saveMs = 0;
@@ -158,7 +160,7 @@ struct Trials {
     int before = -1;          // the plan before the last kill
     for (int child = 0; child <= kTrialsPerFile + 1 && problem.empty(); ++child) {
       const bool last = child == kTrialsPerFile + 1;
-      Child saver({last ? "check" : "save", file});
+      Child saver({last ? "check" : mode, file});
       int held = -1;
       if (!saver.WaitFor("\n") || !PlanOf(saver.CheckLine(), held)) return Fail(child, saver.out);
       if (held < low || held > high)
@@ -196,6 +198,29 @@ TEST(KillTrials, AKilledSaveLeavesTheOldPlanOrTheNewOneWhole) {
     trials[i].file = test::MakeDataFile("killtrials-" + std::to_string(i), {test::ShopOrderSql()}, &error);
     ASSERT_FALSE(trials[i].file.empty()) << error;
     trials[i].seed = kSeed + static_cast<unsigned>(i);
+  }
+  std::vector<std::thread> threads;
+  for (Trials& t : trials) threads.emplace_back([&t] { t.Run(); });
+  for (std::thread& t : threads) t.join();
+  for (const Trials& t : trials) {
+    EXPECT_EQ(t.problem, "") << t.file;
+    EXPECT_EQ(t.kills, kTrialsPerFile) << t.file;
+    std::printf("%s: %d kills at random moments in saves of %.0f ms, the plan before found after %d\n",
+                t.file.c_str(), t.kills, t.saveMs, t.kept);
+  }
+}
+
+// The children read the plan and change it in place: every save after the
+// first writes the changed columns of every job, not the whole set.
+TEST(KillTrials, AKilledSaveOfTheChangesLeavesTheOldPlanOrTheNewOneWhole) {
+  constexpr int kChangeFiles = 2;
+  Trials trials[kChangeFiles];
+  for (int i = 0; i < kChangeFiles; ++i) {
+    std::string error;
+    trials[i].file = test::MakeDataFile("killtrials-changes-" + std::to_string(i), {test::ShopOrderSql()}, &error);
+    ASSERT_FALSE(trials[i].file.empty()) << error;
+    trials[i].seed = kSeed + kFiles + static_cast<unsigned>(i);
+    trials[i].mode = "resave";
   }
   std::vector<std::thread> threads;
   for (Trials& t : trials) threads.emplace_back([&t] { t.Run(); });

@@ -9,6 +9,11 @@
 //                              plans after N one after the other until it is
 //                              killed, writing "R" once the first plan is
 //                              built and "S" after each save's commit.
+//   plansaver resave DATAFILE  the same, but the plan is read from the file
+//                              (ReadPlan) and each next plan made by changing
+//                              its jobs in place, so that the saves write the
+//                              changes only (a file without a plan gets its
+//                              first one whole).
 //
 // DATAFILE is relative to the test program folder. The check of what a kill
 // left is made by the next child, in a process of its own, since a process
@@ -19,6 +24,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/database.h"
 #include "core/query.h"
@@ -63,11 +69,41 @@ int Save(mirelo::TDatabase& db, int v) {
   }
 }
 
+int Resave(mirelo::TDatabase& db, int v) {
+  TLinkNodeManager jobs;
+  std::string error;
+  auto fail = [&error]() {
+    std::printf("\nplansaver: %s\n", error.empty() ? "the whole set was written" : error.c_str());
+    return 1;
+  };
+  auto next = [&jobs](int plan) {
+    for (const auto& [key, job] : jobs.Jobs()) mirelo::test::FillShopJob(*job, mirelo::test::ShopJobOf(*job), plan);
+  };
+  if (v == 0) {
+    mirelo::test::MakeShopPlan(jobs, v);
+    if (write(1, "R", 1) != 1) return 1;
+    if (!jobs.Save(db, &error)) return fail();
+    if (write(1, "S", 1) != 1) return 1;
+    if (!jobs.ReadPlan(db, &error)) return fail();
+    next(++v);
+  } else {
+    if (!jobs.ReadPlan(db, &error)) return fail();
+    next(v);
+    if (write(1, "R", 1) != 1) return 1;
+  }
+  for (;;) {
+    if (!jobs.Save(db, &error) || !jobs.KnowsStoredRows()) return fail();
+    if (write(1, "S", 1) != 1) return 1;
+    next(++v);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives a trial that failed
-  if (argc != 3 || (std::strcmp(argv[1], "check") != 0 && std::strcmp(argv[1], "save") != 0)) return 2;
+  const std::string mode = argc == 3 ? argv[1] : "";
+  if (mode != "check" && mode != "save" && mode != "resave") return 2;
   mirelo::TDatabase db;
   std::string error = db.OpenDatabase(argv[2]);
   int plan = -1;
@@ -78,5 +114,6 @@ int main(int argc, char** argv) {
   }
   std::printf(plan < 0 ? "plan none\n" : "plan %d\n", plan);
   std::fflush(stdout);
-  return std::strcmp(argv[1], "save") == 0 ? Save(db, plan + 1) : 0;
+  if (mode == "resave") return Resave(db, plan + 1);
+  return mode == "save" ? Save(db, plan + 1) : 0;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/cp932less.h"
@@ -24,6 +25,7 @@
 namespace mirelo {
 
 class TDatabase;
+struct TAuditInfo;
 
 // Add and Remove touch only the key map. After a change of membership,
 // ordering or status the caller runs Rebuild, which derives every index
@@ -130,7 +132,15 @@ class TLinkNodeManager {
   // the commit. On any failure (the transaction cannot begin, a statement or
   // the commit fails) everything is rolled back, so that T_MNFINFO is as it
   // was, and *error holds the database's text.
+  // After ReadPlan (and after each save made so) the rows the file holds are
+  // known, and the same end is reached by writing only what differs from
+  // them: the audit columns of those lines' rows, the changed columns of
+  // changed jobs, the deleted and the new jobs. Should the file not hold
+  // what was known (a row count that differs, a statement refused), that
+  // transaction is rolled back and the whole set is written as above.
   bool Save(TDatabase& db, std::string* error = nullptr, const TClock& clock = SystemClock());
+  // True while the save may write only what changed.
+  bool KnowsStoredRows() const { return storedKnown_; }
 
   // Writes the set as a text file: one line per job in key order (TLinkNode::
   // ToLine), ended by CR LF, in code page 932. A character that has no form
@@ -166,7 +176,19 @@ class TLinkNodeManager {
   void ClearIndexes();
   bool LoadFromBytes(const std::string& bytes, const std::string& name, std::string* error);
 
+  // The two ways of Save, each in a transaction of its own. kRetry: the
+  // changes could not be written as they stood, all was rolled back.
+  enum class TSaveResult { kSaved, kFailed, kRetry };
+  TSaveResult SaveWhole(TDatabase& db, const TAuditInfo& audit, std::string& failure);
+  TSaveResult SaveChanges(TDatabase& db, const TAuditInfo& audit, std::string& failure);
+
   TKeyMap jobs_;
+  // The plan rows of the file by order line ("ODR_ID\0DRW_ID"), then by job
+  // key: each row's columns as read (length-prefixed texts in the order of
+  // kJobColumns); valid while storedKnown_.
+  using TStoredRows = std::unordered_map<std::string, std::string>;
+  std::unordered_map<std::string, TStoredRows> stored_;
+  bool storedKnown_ = false;
   std::vector<std::string> laneResources_;
   std::vector<std::vector<TLinkNode*>> laneChains_;  // BuildLanes' scratch, kept for its memory
 };

@@ -3,10 +3,13 @@
 // undo snapshots are. Kept apart from the indexes of linknodemanager.cpp.
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -83,6 +86,158 @@ const char kDeleteOrderLine[] = "DELETE FROM T_MNFINFO WHERE (ODR_ID = %s) AND (
 
 void SetError(std::string* error, std::string text) {
   if (error) *error = std::move(text);
+}
+
+// The audit columns of the plan rows of one order line.
+const char kStampOrderLine[] =
+    "UPDATE T_MNFINFO SET CR_DT = <CR_DT>, CR_USR = <CR_USR>, UD_DT = <UD_DT>, UD_MOD = <UD_MOD>, "
+    "UD_FNC = <UD_FNC>, UD_USR = <UD_USR> WHERE (ODR_ID = %s) AND (DRW_ID = %s) AND (RLT_FG = 0)";
+
+// The key columns lead the column table.
+static_assert(std::string_view(kJobColumns[0].name) == "ODR_ID" && std::string_view(kJobColumns[1].name) == "DRW_ID" &&
+              std::string_view(kJobColumns[2].name) == "CNT_ID" && std::string_view(kJobColumns[3].name) == "MNF_ID" &&
+              std::string_view(kJobColumns[4].name) == "DTL_ID");
+constexpr size_t kKeyColumns = 5;
+
+// A row's columns as one text: each column's length, then its bytes.
+void AppendStoredField(std::string& out, std::string_view value) {
+  const uint32_t size = static_cast<uint32_t>(value.size());
+  out.append(reinterpret_cast<const char*>(&size), sizeof size);
+  out.append(value);
+}
+
+class TStoredFields {
+ public:
+  explicit TStoredFields(std::string_view text) : text_(text) {}
+  // The next column; "" past the end.
+  std::string_view Next() {
+    uint32_t size = 0;
+    if (text_.size() < sizeof size) return {};
+    std::memcpy(&size, text_.data(), sizeof size);
+    const std::string_view value = text_.substr(sizeof size, size);
+    text_.remove_prefix(std::min(text_.size(), sizeof size + size));
+    return value;
+  }
+
+ private:
+  std::string_view text_;
+};
+
+std::string LineKey(std::string_view odrId, std::string_view drwId) {
+  std::string key;
+  key.reserve(odrId.size() + drwId.size() + 1);
+  key.append(odrId);
+  key += '\0';
+  key.append(drwId);
+  return key;
+}
+
+// `sql` ended by the condition on one plan row's key. The values as the
+// file holds them, each quoted (a number column compares with its text as
+// a number), or the job's own.
+std::string KeyedSql(std::string sql, std::string_view storedFields) {
+  TStoredFields read(storedFields);
+  for (size_t i = 0; i < kKeyColumns; ++i) {
+    sql += i == 0 ? " WHERE (" : " AND (";
+    sql += kJobColumns[i].name;
+    sql += " = ";
+    sql += QuoteSql(read.Next());
+    sql += ')';
+  }
+  return sql + " AND (RLT_FG = 0)";
+}
+
+std::string KeyedSql(std::string sql, const TLinkNode& job) {
+  for (size_t i = 0; i < kKeyColumns; ++i) {
+    sql += i == 0 ? " WHERE (" : " AND (";
+    sql += kJobColumns[i].name;
+    sql += " = ";
+    sql += JobColumnSql(job, kJobColumns[i]);
+    sql += ')';
+  }
+  return sql + " AND (RLT_FG = 0)";
+}
+
+// One transaction of the save. Without it every statement would stand on
+// its own and a failure midway would leave the table half rewritten.
+class TSaveTransaction {
+ public:
+  explicit TSaveTransaction(TDatabase& db) : db_(db), query_(&db) {}
+  TSaveTransaction(const TSaveTransaction&) = delete;
+  TSaveTransaction& operator=(const TSaveTransaction&) = delete;
+
+  bool Begin(std::string& failure) {
+    if (db_.BeginTrans()) return true;
+    const std::string text = db_.GetLastError();
+    failure = text.empty() ? std::string("トランザクションを開始できません。") : text;
+    return false;
+  }
+  bool Ok() const { return ok_; }
+  // Runs one statement, nothing after a failure; with `rows` 0 or more it
+  // must change exactly that many rows.
+  bool Run(const std::string& sql, int64_t rows = -1) {
+    if (!ok_) return false;
+    int32_t count = 0;
+    std::string error;
+    if (!query_.ExecuteSQLEx(sql, count, error)) {
+      Fail(error);
+      return false;
+    }
+    if (rows >= 0 && count != rows) Fail(Format("%s\n\n%d / %d", {sql, count, rows}));
+    return ok_;
+  }
+  void Fail(std::string text) {
+    ok_ = false;
+    failure_ = std::move(text);
+  }
+  // Rolls back whatever ran.
+  void Abandon() {
+    query_.CheckIndex();
+    db_.RollbackTrans();
+  }
+  // Commits what ran, or rolls it back after a failure. A commit that fails
+  // is undone by the library; the save is then not made.
+  bool Commit(std::string& failure) {
+    query_.CheckIndex();
+    if (!ok_) {
+      db_.RollbackTrans();
+      failure = failure_.empty() ? std::string("保存できません。") : failure_;
+      return false;
+    }
+    if (!db_.CommitTrans()) {
+      const std::string text = db_.GetLastError();
+      db_.RollbackTrans();
+      failure = text.empty() ? std::string("保存内容を確定できません。") : text;
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  TDatabase& db_;
+  TQuery query_;
+  bool ok_ = true;
+  std::string failure_;
+};
+
+// Whether a column as read holds what the job would write there.
+bool SameColumn(std::string_view stored, const TLinkNode& job, const TJobColumn& column) {
+  char digits[24];
+  switch (column.kind) {
+    case TJobColumn::kText:
+      return stored == job.*column.text;
+    case TJobColumn::kNumber: {
+      const auto end = std::to_chars(digits, digits + sizeof digits, job.*column.number).ptr;
+      return stored == std::string_view(digits, static_cast<size_t>(end - digits));
+    }
+    case TJobColumn::kFlags: {
+      const auto end = std::to_chars(digits, digits + sizeof digits, (job.*column.flags).Value()).ptr;
+      return stored == std::string_view(digits, static_cast<size_t>(end - digits));
+    }
+    case TJobColumn::kTime:
+      return stored == (job.*column.time).YYYYMMDDHHNNOrEmpty();
+  }
+  return false;
 }
 
 // The insert of one job: the template with its audit values already in place.
@@ -241,19 +396,37 @@ bool ReadJobLines(const std::string& path, std::string_view text, TLinkNodeManag
 
 }  // namespace
 
-bool TLinkNodeManager::ReadPlan(TDatabase& db, std::string* error) { return Read(db, kFastPlanQuery, false, error); }
+bool TLinkNodeManager::ReadPlan(TDatabase& db, std::string* error) {
+  if (!Read(db, kFastPlanQuery, false, error)) return false;
+  storedKnown_ = true;
+  return true;
+}
 
 bool TLinkNodeManager::Read(TDatabase& db, const std::string& sql, bool clamp, std::string* error) {
   DeleteAll();
+  storedKnown_ = false;
+  stored_.clear();
+  const bool keep = sql == kFastPlanQuery && !clamp;
   TQuery query(&db);
   std::string text;
   const bool read = ReadRows(query, sql, text, [&](const TQuery& row) {
     auto job = std::make_unique<TLinkNode>();
-    job->Fetch(row);
+    if (keep) {
+      std::string fields;
+      job->FetchColumns([&](const char* column) {
+        std::string value = row.Fetch(column);
+        AppendStoredField(fields, value);
+        return value;
+      });
+      stored_[LineKey(job->ODR_ID, job->DRW_ID)].insert_or_assign(MakeKey(*job), std::move(fields));
+    } else {
+      job->Fetch(row);
+    }
     if (clamp && job->STS_FG > STS_IN_PROGRESS) job->STS_FG = STS_IN_PROGRESS;
     static_cast<void>(Add(job));  // a row whose key is held already is dropped
   });
   if (!read) {
+    stored_.clear();
     SetError(error, text);
     return false;
   }
@@ -262,47 +435,145 @@ bool TLinkNodeManager::Read(TDatabase& db, const std::string& sql, bool clamp, s
 }
 
 bool TLinkNodeManager::Save(TDatabase& db, std::string* error, const TClock& clock) {
-  const std::string insert = ReplaceAuditPlaceholders(
-      JobInsertTemplate("%s"), TAuditInfo::Make("TLinkNodeManager::Save", "sclasses", clock.Now()));
-  // Without a transaction every statement would stand on its own and a
-  // failure midway would leave the table half rewritten: nothing runs.
-  if (!db.BeginTrans()) {
-    std::string text = db.GetLastError();
-    SetError(error, text.empty() ? std::string("トランザクションを開始できません。") : text);
-    return false;
-  }
-  bool ok = true;
+  const TAuditInfo audit = TAuditInfo::Make("TLinkNodeManager::Save", "sclasses", clock.Now());
   std::string failure;
-  {
-    TQuery query(&db);
-    auto run = [&](const std::string& sql) {
-      ok = query.ExecuteSQL(sql);
-      if (!ok) failure = query.GetLastError();
-    };
-    try {
-      std::vector<std::string> odrIds, drwIds;
-      Orders.ListOrderLines(odrIds, drwIds);
-      for (size_t i = 0; i < odrIds.size() && ok; ++i)
-        run(Format(kDeleteOrderLine, {QuoteSql(odrIds[i]), QuoteSql(drwIds[i])}));
-      for (auto it = jobs_.begin(); it != jobs_.end() && ok; ++it) run(InsertSql(insert, *it->second));
-    } catch (const std::exception& e) {
-      ok = false;
-      failure = e.what();
+  TSaveResult result = TSaveResult::kRetry;
+  if (storedKnown_) {
+    result = SaveChanges(db, audit, failure);
+    // What was known of the file did not hold: from here on only the whole
+    // set is written, until the next ReadPlan.
+    if (result == TSaveResult::kRetry) {
+      storedKnown_ = false;
+      stored_.clear();
     }
   }
-  if (!ok) {
-    db.RollbackTrans();
-    SetError(error, failure.empty() ? std::string("保存できません。") : failure);
-    return false;
+  if (result == TSaveResult::kRetry) result = SaveWhole(db, audit, failure);
+  if (result == TSaveResult::kSaved) return true;
+  SetError(error, failure);
+  return false;
+}
+
+TLinkNodeManager::TSaveResult TLinkNodeManager::SaveWhole(TDatabase& db, const TAuditInfo& audit,
+                                                          std::string& failure) {
+  const std::string insert = ReplaceAuditPlaceholders(JobInsertTemplate("%s"), audit);
+  TSaveTransaction save(db);
+  if (!save.Begin(failure)) return TSaveResult::kFailed;
+  try {
+    std::vector<std::string> odrIds, drwIds;
+    Orders.ListOrderLines(odrIds, drwIds);
+    for (size_t i = 0; i < odrIds.size(); ++i)
+      if (!save.Run(Format(kDeleteOrderLine, {QuoteSql(odrIds[i]), QuoteSql(drwIds[i])}))) break;
+    for (auto it = jobs_.begin(); it != jobs_.end() && save.Ok(); ++it) save.Run(InsertSql(insert, *it->second));
+  } catch (const std::exception& e) {
+    save.Fail(e.what());
   }
-  // A commit that fails is undone by the library; the save is then not made.
-  if (!db.CommitTrans()) {
-    std::string text = db.GetLastError();
-    db.RollbackTrans();
-    SetError(error, text.empty() ? std::string("保存内容を確定できません。") : text);
-    return false;
+  return save.Commit(failure) ? TSaveResult::kSaved : TSaveResult::kFailed;
+}
+
+TLinkNodeManager::TSaveResult TLinkNodeManager::SaveChanges(TDatabase& db, const TAuditInfo& audit,
+                                                            std::string& failure) {
+  // The order lines the whole write would rewrite, with the rows the file
+  // holds of each.
+  std::vector<std::string> odrIds, drwIds;
+  Orders.ListOrderLines(odrIds, drwIds);
+  struct TLine {
+    size_t index;
+    TStoredRows* rows;  // null: the file holds none
+    std::vector<std::string_view> matched;  // keys of the rows a job of the set stands for
+  };
+  std::unordered_map<std::string, TLine> lines;
+  lines.reserve(odrIds.size());
+  for (size_t i = 0; i < odrIds.size(); ++i) {
+    std::string key = LineKey(odrIds[i], drwIds[i]);
+    auto held = stored_.find(key);
+    lines.emplace(std::move(key), TLine{i, held == stored_.end() ? nullptr : &held->second});
   }
-  return true;
+
+  // Each job against its row: the same, changed, or new (so also every job
+  // of a line the whole write would not delete: it inserts them). The set
+  // runs by order line, so one look-up serves a line's jobs.
+  struct TChange {
+    const TLinkNode* job;
+    const std::string* key;
+    std::vector<size_t> columns;  // changed; none: a new row
+  };
+  std::vector<TChange> changes;
+  TLine* line = nullptr;
+  const TLinkNode* lineJob = nullptr;
+  for (const auto& [key, job] : jobs_) {
+    if (lineJob == nullptr || job->ODR_ID != lineJob->ODR_ID || job->DRW_ID != lineJob->DRW_ID) {
+      auto it = lines.find(LineKey(job->ODR_ID, job->DRW_ID));
+      line = it == lines.end() ? nullptr : &it->second;
+      lineJob = job.get();
+    }
+    auto row = line && line->rows ? line->rows->find(key) : TStoredRows::iterator();
+    if (!line || !line->rows || row == line->rows->end()) {
+      changes.push_back({job.get(), &key, {}});
+      continue;
+    }
+    line->matched.push_back(row->first);
+    std::vector<size_t> columns;
+    TStoredFields was(row->second);
+    for (size_t i = 0; i < kJobColumns.size(); ++i)
+      if (!SameColumn(was.Next(), *job, kJobColumns[i])) columns.push_back(i);
+    if (!columns.empty()) changes.push_back({job.get(), &key, std::move(columns)});
+  }
+
+  TSaveTransaction save(db);
+  if (!save.Begin(failure)) return TSaveResult::kFailed;
+  bool held = true;  // the file holds the rows known
+  std::vector<std::pair<TStoredRows*, TStoredRows::iterator>> deleted;
+  try {
+    const std::string stamp = ReplaceAuditPlaceholders(kStampOrderLine, audit);
+    for (auto it = lines.begin(); it != lines.end() && held; ++it) {
+      const TLine& l = it->second;
+      if (l.rows == nullptr || l.rows->empty()) continue;
+      held = save.Run(Format(stamp, {QuoteSql(odrIds[l.index]), QuoteSql(drwIds[l.index])}),
+                      static_cast<int64_t>(l.rows->size()));
+      if (!held || l.matched.size() == l.rows->size()) continue;
+      // Rows no job stands for any more.
+      const std::unordered_set<std::string_view> jobKeys(l.matched.begin(), l.matched.end());
+      for (auto row = l.rows->begin(); row != l.rows->end() && held; ++row) {
+        if (jobKeys.count(row->first) != 0) continue;
+        held = save.Run(KeyedSql("DELETE FROM T_MNFINFO", row->second), 1);
+        deleted.emplace_back(l.rows, row);
+      }
+    }
+    const std::string insert = ReplaceAuditPlaceholders(JobInsertTemplate("%s"), audit);
+    for (auto it = changes.begin(); it != changes.end() && held; ++it) {
+      if (it->columns.empty()) {
+        held = save.Run(InsertSql(insert, *it->job));
+        continue;
+      }
+      std::string sql = "UPDATE T_MNFINFO SET ";
+      for (size_t k = 0; k < it->columns.size(); ++k) {
+        const TJobColumn& c = kJobColumns[it->columns[k]];
+        if (k > 0) sql += ", ";
+        sql += c.name;
+        sql += " = ";
+        sql += JobColumnSql(*it->job, c);
+      }
+      held = save.Run(KeyedSql(sql, *it->job), 1);
+    }
+  } catch (const std::exception& e) {
+    save.Fail(e.what());
+    held = false;
+  }
+  if (!held) {
+    save.Abandon();
+    return TSaveResult::kRetry;
+  }
+  if (!save.Commit(failure)) return TSaveResult::kFailed;
+
+  // The file now holds what was written; the rest as before.
+  for (auto& [rows, row] : deleted) rows->erase(row);
+  std::string fields;
+  for (const TChange& c : changes) {
+    fields.clear();
+    for (const TJobColumn& column : kJobColumns) AppendStoredField(fields, JobColumnText(*c.job, column));
+    stored_[LineKey(c.job->ODR_ID, c.job->DRW_ID)].insert_or_assign(*c.key, fields);
+  }
+  return TSaveResult::kSaved;
 }
 
 bool TLinkNodeManager::SaveToFile(const std::string& path, std::string* error) const {
