@@ -29,16 +29,7 @@
 namespace mirelo {
 namespace {
 
-std::string Shell(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  return out;
-}
+using test::Shell;
 
 // N1 and N2 entered on the latest day, 15 March; N1 due "200601010000" as
 // the order screen stores it. P01-P10 entered on 1 March, 46 lines each (one

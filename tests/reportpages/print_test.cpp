@@ -22,16 +22,7 @@ using namespace mirelo::report;
 
 namespace {
 
-std::string Shell(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  return out;
-}
+using test::Shell;
 
 // The page numbers "Page  i / n" in the order pdftotext reads them.
 std::vector<int> PrintedPages(const std::string& pdf) {

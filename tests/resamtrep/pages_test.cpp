@@ -32,16 +32,7 @@ using resamtrep::TPageBuilder;
 using resamtrep::TRowList;
 using test::TRecordingDevice;
 
-std::string Shell(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  return out;
-}
+using test::Shell;
 
 std::unique_ptr<TRecordingDevice> Model(const TReportPage& page) {
   auto device = std::make_unique<TRecordingDevice>(page.size);

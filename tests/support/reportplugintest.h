@@ -28,18 +28,6 @@
 
 namespace mirelo::test {
 
-// What the shell command writes, its errors included.
-inline std::string Shell(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  return out;
-}
-
 // pdfinfo's "Page size: W x H pts": wider than high.
 inline bool Landscape(const std::string& info) {
   double w = 0, h = 0;

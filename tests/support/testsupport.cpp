@@ -1,6 +1,7 @@
 #include "testsupport.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -70,6 +71,17 @@ int32_t TestPlug::Call(const std::string& op, const std::string& a, const std::s
   int32_t r = fn(op.c_str(), a.c_str(), b.c_str(), buf.data(), static_cast<int32_t>(buf.size()));
   if (text) *text = buf.c_str();
   return r;
+}
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  pclose(pipe);
+  return out;
 }
 
 }  // namespace mirelo::test

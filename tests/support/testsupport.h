@@ -23,4 +23,7 @@ bool IsMapped(const std::string& suffix);
 // A fresh, empty folder of the given name under the test program folder's t/.
 std::string FreshFolder(const std::string& name);
 
+// What the shell command writes, its errors included.
+std::string Shell(const std::string& command);
+
 }  // namespace mirelo::test
