@@ -11,9 +11,21 @@ copy_program() {
   for f in "$1"/*; do
     case $(basename "$f") in
       MIRELO.DAT | mirelo.ini | backup) ;;  # a user's files stay where they are
-      *.qmx) [ -n "${3:-}" ] && [ "$(basename "$f")" != "$3" ] || cp -p --remove-destination "$f" "$2/" ;;
-      *) cp -p --remove-destination "$f" "$2/" ;;
+      *.qmx) [ -n "${3:-}" ] && [ "$(basename "$f")" != "$3" ] || link_modules "$2" "$f" ;;
+      *) if [ -x "$f" ]; then link_modules "$2" "$f"; else cp -p --remove-destination "$f" "$2/"; fi ;;
     esac
+  done
+}
+
+# link_modules DEST FILE...: a hard link of each file where the file system
+# allows one, else a copy. The build replaces its outputs rather than writing into them, so a
+# link keeps the module it was made from; with a debug build's modules, copies
+# of the folder for every test would take gigabytes.
+link_modules() {
+  local dest=$1 f
+  shift
+  for f in "$@"; do
+    cp -pl --remove-destination "$f" "$dest/" 2>/dev/null || cp -p --remove-destination "$f" "$dest/"
   done
 }
 

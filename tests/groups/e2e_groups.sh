@@ -19,7 +19,7 @@ copy_program "$bin" "$out/prog"
 # The real master screens would sort before the test plug-ins: the
 # container's first child is to be hp51master here.
 rm -f "$out/prog"/5[1-3]*.qmx
-cp -p "$testbin/hp51master.qmx" "$testbin/hp52master.qmx" "$out/prog/"
+link_modules "$out/prog" "$testbin/hp51master.qmx" "$testbin/hp52master.qmx"
 printf '2026年12月1日\n・実績入力の簡易モードを追加しました。\n' >"$out/prog/20261201.upd"
 printf '2026年12月14日\r\n・基本情報、各種グラフ、各種帳票のボタンを追加しました。\r\n・バージョン情報に更新内容を表示します。\r\n' |
   iconv -f UTF-8 -t CP932 >"$out/prog/20261214.upd"

@@ -20,7 +20,7 @@ rm -rf "$out"
 mkdir -p "$out/prog"
 source "$here/e2e_prog.sh"
 copy_program "$bin" "$out/prog"
-cp -p "$testbin/hp10first.qmx" "$testbin/hp30second.qmx" "$out/prog/"
+link_modules "$out/prog" "$testbin/hp10first.qmx" "$testbin/hp30second.qmx"
 old_password_sql >"$out/password.sql"
 (cd "$out/prog" && ./mkdata MIRELO.DAT "$out/password.sql")
 mkdir -p "$out/other"

@@ -16,7 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../host/e2e_prog.sh"
 e2e_folders e2e_loadrep "$1" "$2"
 copy_program "$bin" "$out/prog" 80reportmenu.qmx
-cp -p "$bin/82loadrep.qmx" "$out/prog/"
+link_modules "$out/prog" "$bin/82loadrep.qmx"
 e2e_shop_data
 # The helper opens a data file by its path from its own folder.
 "$testbin/loadrep_planshop" t/e2e_loadrep/prog/MIRELO.DAT 202612140830

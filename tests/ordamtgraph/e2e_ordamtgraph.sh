@@ -17,7 +17,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../host/e2e_prog.sh"
 e2e_folders e2e_ordamtgraph "$1" "$2"
 copy_program "$bin" "$out/prog" 70graphmenu.qmx
-cp -p "$bin/73ordamtgraph.qmx" "$out/prog/"
+link_modules "$out/prog" "$bin/73ordamtgraph.qmx"
 e2e_shop_data
 
 enter_program

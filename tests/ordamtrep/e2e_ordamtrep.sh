@@ -15,7 +15,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../host/e2e_prog.sh"
 e2e_folders e2e_ordamtrep "$1" "$2"
 copy_program "$bin" "$out/prog" 80reportmenu.qmx
-cp -p "$bin/86ordamtrep.qmx" "$out/prog/"
+link_modules "$out/prog" "$bin/86ordamtrep.qmx"
 e2e_shop_data
 
 enter_program

@@ -16,7 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../host/e2e_prog.sh"
 e2e_folders e2e_schedsheets "$1" "$2"
 copy_program "$bin" "$out/prog" 80reportmenu.qmx
-cp -p "$bin/83procrep.qmx" "$bin/84instrrep.qmx" "$out/prog/"
+link_modules "$out/prog" "$bin/83procrep.qmx" "$bin/84instrrep.qmx"
 e2e_shop_data
 # The data file's name relative to the planner's own folder, as the data
 # bridge takes it.

@@ -15,7 +15,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../host/e2e_prog.sh"
 e2e_folders e2e_reportframe "$1" "$2"
 copy_program "$bin" "$out/prog" 80reportmenu.qmx
-cp -p "$testbin/reportplug.qmx" "$out/prog/"
+link_modules "$out/prog" "$testbin/reportplug.qmx"
 {
   # The report shop of the plug-in tests, taken from its header.
   sed -n '/kReportShop = R"(/,/^)";/p' "$here/../support/reportshop.h" | sed '1d;$d'
