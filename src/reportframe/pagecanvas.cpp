@@ -71,8 +71,13 @@ struct TPageCanvas::TFontAdvances {
   int ascent = 0;
   int descent = 0;
   std::unordered_map<char16_t, int> advances;
-  // The font's glyphs, for texts placed straight into a page's list.
-  std::unordered_map<char16_t, quint32> glyphs;
+  // The font's glyphs, for texts placed straight into a page's list, with
+  // what each covers from its origin.
+  struct TGlyph {
+    quint32 index;
+    QRectF ink;
+  };
+  std::unordered_map<char16_t, TGlyph> glyphs;
   // The ascent in whole units, as a page replays its texts (see AddGlyphs).
   int roundAscent = 0;
 };
@@ -361,21 +366,25 @@ void TPageCanvas::AddGlyphs(const QString& line, QPointF origin, const QRect& bo
   indexes.reserve(line.size());
   positions.reserve(line.size());
   int advance = 0;
+  QRectF ink;
   for (QChar c : line) {
     auto glyph = font.glyphs.find(c.unicode());
     if (glyph == font.glyphs.end()) {
       const QList<quint32> found = rawFont.glyphIndexesForString(QString(c));
-      glyph = font.glyphs.emplace(c.unicode(), found.isEmpty() ? 0 : found.front()).first;
+      const quint32 index = found.isEmpty() ? 0 : found.front();
+      glyph = font.glyphs.emplace(c.unicode(), TFontAdvances::TGlyph{index, rawFont.boundingRect(index)}).first;
     }
-    indexes.push_back(glyph->second);
-    positions.push_back(QPointF(origin.x() + advance / 64.0, origin.y()));
+    const QPointF at(origin.x() + advance / 64.0, origin.y());
+    indexes.push_back(glyph->second.index);
+    positions.push_back(at);
+    ink |= glyph->second.ink.translated(at);
     advance += font.advances.at(c.unicode());
   }
   QGlyphRun run;
   run.setRawFont(rawFont);
   run.setGlyphIndexes(indexes);
   run.setPositions(positions);
-  list_->DrawGlyphs(run, box, ColorOf(color), line, painter_.font(), origin);
+  list_->DrawGlyphs(run, box, ColorOf(color), line, painter_.font(), origin, ink);
 }
 
 int TPageCanvas::TextWidth(const std::string& text) const {

@@ -3,6 +3,9 @@
 #include <QFontMetrics>
 #include <QPaintEngine>
 #include <QTextItem>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
 
 namespace mirelo::report {
@@ -107,14 +110,14 @@ void TPageList::DrawTextItem(const QPointF& at, const QString& text, const QFont
 }
 
 void TPageList::DrawGlyphs(const QGlyphRun& glyphs, const QRect& clip, const QColor& color, const QString& text,
-                           const QFont& font, const QPointF& baseline) {
+                           const QFont& font, const QPointF& baseline, const QRectF& ink) {
   const QList<quint32> indexes = glyphs.glyphIndexes();
   const QList<QPointF> positions = glyphs.positions();
   const int first = static_cast<int>(glyphIndexes_.size());
   glyphIndexes_.insert(glyphIndexes_.end(), indexes.begin(), indexes.end());
   glyphPositions_.insert(glyphPositions_.end(), positions.begin(), positions.end());
   glyphs_.push_back(TGlyphsOp{RawFontIndex(glyphs.rawFont()), first, static_cast<int>(indexes.size()), clip, color,
-                              text, FontIndex(font), baseline});
+                              text, FontIndex(font), baseline, ink});
   Add(TKind::Glyphs, 0, static_cast<int>(glyphs_.size() - 1));
 }
 
@@ -210,9 +213,16 @@ std::vector<TPageList::TText> TPageList::Texts() const {
 // Replays the ops. The placed texts set pen, clip and transform of their
 // own; what they leave differs from the list's state and is put back before
 // the next op that depends on it.
+//
+// A printer writes every clip, pen and text call out (a clip rewrites the
+// whole graphics state), so placed texts are drawn with fewer of them where
+// the pixels stay the same: a text whose ink lies inside its box by a
+// margin is drawn under no clip or under the clip already set when that
+// holds its ink as well, and texts that follow each other in one font and
+// colour under such a clip go out as one glyph run.
 class TPageList::TPlayer {
  public:
-  TPlayer(const TPageList& list, QPainter& painter)
+  TPlayer(const TPageList& list, QPainter& painter, bool textByText)
       : list_(list),
         painter_(painter),
         base_(painter.worldTransform()),
@@ -225,15 +235,32 @@ class TPageList::TPlayer {
         startComposition_(painter.compositionMode()),
         startOpacity_(painter.opacity()),
         startClipping_(painter.hasClipping()),
-        pen_(startPen_) {
+        pen_(startPen_),
+        brush_(startBrush_) {
     // Engines that draw glyphs; the others (a picture, an engine of one's
     // own) would get a text without its characters.
     const QPaintEngine::Type type = painter.paintEngine() ? painter.paintEngine()->type() : QPaintEngine::User;
     glyphRuns_ = type == QPaintEngine::Raster || type == QPaintEngine::Pdf || type == QPaintEngine::OpenGL2;
+    // Devices of texts get each text with its clip, as recorded.
+    fewerCalls_ = glyphRuns_ && !textByText;
+    pdf_ = fewerCalls_ && type == QPaintEngine::Pdf;
+    textTransform_ = QTransform::fromScale(1 / kTextScale, 1 / kTextScale) * base_;
+    // Two device pixels and at least a unit: room for hinting and the
+    // antialiased edge of a glyph. Turned pages keep every clip.
+    if (base_.type() <= QTransform::TxScale) {
+      const double scale = std::min(std::abs(base_.m11()), std::abs(base_.m22()));
+      if (scale > 0) inkMargin_ = std::max(1.0, 2.0 / scale);
+    }
   }
 
   void Play() {
-    for (const TOp& op : list_.ops_) Do(op);
+    const std::vector<TOp>& ops = list_.ops_;
+    for (size_t i = 0; i < ops.size(); ++i) {
+      if (ops[i].kind == TKind::Glyphs)
+        i = Glyphs(i);
+      else
+        Do(ops[i]);
+    }
   }
 
  private:
@@ -248,19 +275,25 @@ class TPageList::TPlayer {
     painter_.setWorldTransform(transform ? *transform * base_ : base_);
   }
 
-  // Back to the list's state after placed texts.
+  // Back to the list's state after placed texts. A clip reaches the
+  // engine at once, with whatever else changed: it goes last, so that a
+  // printer writes pen and brush once.
   void Restore() {
     if (transformOff_) {
       SetTransform(transform_);
       transformOff_ = false;
     }
-    if (clipOff_) {
-      RestoreClip();
-      clipOff_ = false;
-    }
     if (penOff_) {
       painter_.setPen(pen_);
       penOff_ = false;
+    }
+    if (brushOff_) {
+      painter_.setBrush(brush_);
+      brushOff_ = false;
+    }
+    if (clipOff_) {
+      RestoreClip();
+      clipOff_ = false;
     }
   }
 
@@ -288,7 +321,7 @@ class TPageList::TPlayer {
   void Reset() {
     Restore();
     painter_.setPen(pen_ = startPen_);
-    painter_.setBrush(startBrush_);
+    painter_.setBrush(brush_ = startBrush_);
     painter_.setBrushOrigin(startBrushOrigin_);
     painter_.setBackground(startBackground_);
     painter_.setBackgroundMode(startBackgroundMode_);
@@ -310,7 +343,11 @@ class TPageList::TPlayer {
         painter_.setPen(pen_);
         penOff_ = false;
         return;
-      case TKind::Brush: painter_.setBrush(list_.brushes_[op.index]); return;
+      case TKind::Brush:
+        brush_ = list_.brushes_[op.index];
+        painter_.setBrush(brush_);
+        brushOff_ = false;
+        return;
       case TKind::BrushOrigin: painter_.setBrushOrigin(list_.points_[op.index]); return;
       case TKind::Background: painter_.setBackground(list_.brushes_[op.index]); return;
       case TKind::BackgroundMode: painter_.setBackgroundMode(Qt::BGMode(op.arg)); return;
@@ -341,7 +378,6 @@ class TPageList::TPlayer {
       case TKind::Composition: painter_.setCompositionMode(QPainter::CompositionMode(op.arg)); return;
       case TKind::Opacity: painter_.setOpacity(list_.reals_[op.index]); return;
       case TKind::Reset: Reset(); return;
-      case TKind::Glyphs: Glyphs(list_.glyphs_[op.index]); return;
       default: break;
     }
     Restore();
@@ -393,16 +429,55 @@ class TPageList::TPlayer {
     font_ = font;
   }
 
-  void Glyphs(const TGlyphsOp& g) {
-    if (transform_ || transformOff_) {
+  // The clip holds the ink with the margin to spare.
+  bool Holds(const QRect& clip, const QRectF& ink) const {
+    if (ink.isEmpty() || !std::isfinite(inkMargin_)) return false;
+    return QRectF(clip).adjusted(inkMargin_, inkMargin_, -inkMargin_, -inkMargin_).contains(ink);
+  }
+
+  // The list's own state clips nothing.
+  bool Unclipped() const { return !clipEnabled_ || (clips_.empty() && !startClipping_); }
+
+  // The text draws under the present clip what its own clip would draw.
+  bool ClipServes(const TGlyphsOp& g) const {
+    if (clipOff_) return glyphClip_ == g.clip || (fewerCalls_ && Holds(glyphClip_, g.ink));
+    return fewerCalls_ && Unclipped() && Holds(g.clip, g.ink);
+  }
+
+  // A printer writes a rectangle's clip as the region's path, five
+  // corners; the outline with four does the same.
+  void SetGlyphClip(const QRect& clip) {
+    if (!pdf_) {
+      painter_.setClipRect(clip, Qt::ReplaceClip);
+      return;
+    }
+    const QRectF r(clip.x() * kTextScale, clip.y() * kTextScale, clip.width() * kTextScale,
+                   clip.height() * kTextScale);
+    QPainterPath path;
+    path.moveTo(r.topLeft());
+    path.lineTo(r.topRight());
+    path.lineTo(r.bottomRight());
+    path.lineTo(r.bottomLeft());
+    painter_.setClipPath(path, Qt::ReplaceClip);
+  }
+
+  // Draws the placed text of ops_[at] and those after it that can go in
+  // the same call; the index of the last one drawn.
+  size_t Glyphs(size_t at) {
+    const std::vector<TOp>& ops = list_.ops_;
+    const TGlyphsOp& g = list_.glyphs_[ops[at].index];
+    // Nothing to draw: no glyph, or none reaches into the clip.
+    if (fewerCalls_ && (g.count == 0 || (!g.ink.isEmpty() && std::isfinite(inkMargin_) &&
+                                         !g.ink.adjusted(-inkMargin_, -inkMargin_, inkMargin_, inkMargin_)
+                                              .intersects(QRectF(g.clip)))))
+      return at;
+    if (pdf_) {
+      if (!transformOff_) painter_.setWorldTransform(textTransform_);
+      transformOff_ = true;
+    } else if (transform_ || transformOff_) {
       // Placed texts are in page units whatever the list's transform is.
       if (!transformOff_) painter_.setWorldTransform(base_);
       transformOff_ = transform_.has_value();
-    }
-    if (!clipOff_ || glyphClip_ != g.clip) {
-      painter_.setClipRect(g.clip, Qt::ReplaceClip);
-      glyphClip_ = g.clip;
-      clipOff_ = true;
     }
     // A text takes only the pen's colour.
     const bool same = penOff_ ? glyphColor_ == g.color
@@ -413,14 +488,51 @@ class TPageList::TPlayer {
       glyphColor_ = g.color;
       penOff_ = true;
     }
-    if (glyphRuns_) {
-      run_.setRawFont(list_.rawFonts_[g.rawFont]);
-      run_.setRawData(list_.glyphIndexes_.data() + g.first, list_.glyphPositions_.data() + g.first, g.count);
-      painter_.drawGlyphRun(QPointF(0, 0), run_);
-    } else {
+    if (!ClipServes(g)) {
+      // A printer writes the brush again with every clip; texts need none.
+      if (pdf_ && !brushOff_ && brush_.style() != Qt::NoBrush) {
+        painter_.setBrush(Qt::NoBrush);
+        brushOff_ = true;
+      }
+      SetGlyphClip(g.clip);
+      glyphClip_ = g.clip;
+      clipOff_ = true;
+    }
+    if (!glyphRuns_) {
       UseFont(g.font);
       painter_.drawText(g.baseline, g.text);
+      return at;
     }
+    // The texts after it in the pools' next places, same font and colour.
+    size_t last = at;
+    int count = g.count;
+    while (fewerCalls_ && last + 1 < ops.size() && ops[last + 1].kind == TKind::Glyphs) {
+      const TGlyphsOp& next = list_.glyphs_[ops[last + 1].index];
+      if (next.rawFont != g.rawFont || next.first != g.first + count || next.color != g.color || !ClipServes(next))
+        break;
+      count += next.count;
+      ++last;
+    }
+    const QPointF* positions = list_.glyphPositions_.data() + g.first;
+    if (pdf_) {
+      scaled_.resize(count);
+      for (int i = 0; i < count; ++i) scaled_[i] = positions[i] * kTextScale;
+      positions = scaled_.data();
+    }
+    run_.setRawFont(pdf_ ? TextFont(g.rawFont) : list_.rawFonts_[g.rawFont]);
+    run_.setRawData(list_.glyphIndexes_.data() + g.first, positions, count);
+    painter_.drawGlyphRun(QPointF(0, 0), run_);
+    return last;
+  }
+
+  const QRawFont& TextFont(int index) {
+    if (textFonts_.size() < list_.rawFonts_.size()) textFonts_.resize(list_.rawFonts_.size());
+    QRawFont& font = textFonts_[index];
+    if (!font.isValid()) {
+      font = list_.rawFonts_[index];
+      font.setPixelSize(font.pixelSize() * kTextScale);
+    }
+    return font;
   }
 
   const TPageList& list_;
@@ -436,25 +548,39 @@ class TPageList::TPlayer {
   const qreal startOpacity_;
   const bool startClipping_;
   bool glyphRuns_ = true;
+  bool fewerCalls_ = true;
+  bool pdf_ = false;
+  // A printer writes each glyph's place as a number, and a half unit (the
+  // advance of a half-width character in the table's fonts) with nine
+  // digits: there texts are drawn in half units, twice the size, so that
+  // their advances are whole numbers. The same outlines at the same places.
+  static constexpr double kTextScale = 2;
+  QTransform textTransform_;
+  std::vector<QRawFont> textFonts_;
+  std::vector<QPointF> scaled_;
+  // How far inside its clip a text's ink must lie to go without it.
+  double inkMargin_ = std::numeric_limits<double>::infinity();
   QGlyphRun run_;  // points into the list's pools while it is drawn
 
   // The list's state.
   QPen pen_;
+  QBrush brush_;
   std::optional<QTransform> transform_;
   std::vector<TClip> clips_;
   bool clipEnabled_ = true;
   int font_ = -1;
   // What placed texts changed.
   bool penOff_ = false;
+  bool brushOff_ = false;
   bool transformOff_ = false;
   bool clipOff_ = false;
   QRect glyphClip_;
   QColor glyphColor_;
 };
 
-void TPageList::Play(QPainter& painter) const {
+void TPageList::Play(QPainter& painter, bool textByText) const {
   painter.save();
-  TPlayer(*this, painter).Play();
+  TPlayer(*this, painter, textByText).Play();
   painter.restore();
 }
 

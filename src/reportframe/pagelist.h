@@ -51,10 +51,12 @@ class TPageList {
   void DrawTextItem(const QPointF& at, const QString& text, const QFont& font);
   // A text placed here already: its glyphs at their places, in `color`,
   // clipped to `clip`, with the untransformed page as its coordinates
-  // whatever the painter's state is. The text and the font go with it for
-  // devices that take texts, not glyphs.
+  // whatever the painter's state is. `ink` bounds what the glyphs cover
+  // (empty when unknown): a text whose ink lies well inside its clip needs
+  // none. The text and the font go with it for devices that take texts,
+  // not glyphs.
   void DrawGlyphs(const QGlyphRun& glyphs, const QRect& clip, const QColor& color, const QString& text,
-                  const QFont& font, const QPointF& baseline);
+                  const QFont& font, const QPointF& baseline, const QRectF& ink = QRectF());
 
   // Another page's list, drawn onto this one from its start state; after
   // it, the state is the start state again.
@@ -62,7 +64,10 @@ class TPageList {
 
   // Replays the list on the painter, in its present coordinates, as if
   // drawn there with a fresh painter's state; the painter's state is kept.
-  void Play(QPainter& painter) const;
+  // Placed texts go out with as few clips and calls as give the same
+  // pixels; `textByText` draws each under its own clip in a call of its own
+  // instead (the way to check that both look the same).
+  void Play(QPainter& painter, bool textByText = false) const;
 
   // Approximate bytes the list holds (the pages' footprint).
   size_t Bytes() const;
@@ -116,6 +121,7 @@ class TPageList {
     QString text;
     int font;
     QPointF baseline;
+    QRectF ink;
   };
   class TPlayer;
 

@@ -2,7 +2,8 @@
 // dbbridge.so, replayed on the recording device: eleven resources on two
 // pages with the 3-unit line under each page's last row, company holidays
 // black, the night job in the night band, the labels' texts and hours, the
-// band line and the mark where a label runs past the grid.
+// band line and the mark where a label runs past the grid; printed to PDF,
+// the pixels of each text printed under its own clip.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -12,6 +13,7 @@
 
 #include "dbtest.h"
 #include "model/databasedata.h"
+#include "printedpages.h"
 #include "procrep/tablepages.h"
 #include "recordingdevice.h"
 #include "reportshop.h"
@@ -126,6 +128,28 @@ TEST_F(TableShop, ElevenResourcesOnTwoPagesWithLabelledBars) {
     mark |= std::abs(s.penWidth - 3) < 0.01 && s.color == QColor(0xC0, 0xC0, 0xC0) &&
             std::abs(s.bounds.left() - layout.Grid.TableRight) <= 1;
   EXPECT_TRUE(mark);
+}
+
+// The labels' texts run into their neighbours' and are cut by their boxes:
+// printed with fewer clips and calls, the pages show the same pixels and
+// still carry the texts.
+TEST_F(TableShop, PrintsWhatEachTextOnItsOwnPrints) {
+  report::TReportPages pages(true);
+  BuildTablePages(layout, data, TableResourceIds(data), {"印刷日 2026(令和8)年12月14日9時0分", "期間：..."}, pages);
+  ASSERT_EQ(pages.PageCount, 2);
+  const std::string dir = test::FreshFolder("procrep-pdf");
+  ASSERT_TRUE(test::PrintToPdf(pages.PageList(), dir + "each.pdf", true));
+  ASSERT_TRUE(test::PrintToPdf(pages.PageList(), dir + "fewer.pdf", false));
+  for (int dpi : {48, 96, 300}) {
+    const std::vector<std::string> a = test::PdfPixels(dir + "each.pdf", dpi);
+    const std::vector<std::string> b = test::PdfPixels(dir + "fewer.pdf", dpi);
+    ASSERT_EQ(a.size(), 2u) << dpi << " dpi";
+    ASSERT_EQ(b.size(), a.size()) << dpi << " dpi";
+    for (size_t i = 0; i < a.size(); ++i) EXPECT_TRUE(a[i] == b[i]) << "page " << i + 1 << " at " << dpi << " dpi";
+  }
+  const std::string text = test::Shell("pdftotext '" + dir + "fewer.pdf' -");
+  for (const char* expected : {"工程表", "1 / 2", "O1 D1", "26-R03 5/10個 2H", "26-H90 1/10個 1H", "R09"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
 }
 
 TEST_F(TableShop, BarsOfADay) {

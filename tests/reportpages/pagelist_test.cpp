@@ -4,7 +4,8 @@
 // page carries every kind of content the reports draw (texts in two fonts
 // and bold, clipped and cut texts, Japanese, cells, wide and dotted pens,
 // lines, fills, an image, the helpers' own texts, a page number drawn over
-// the page), and printed to PDF it still carries its texts.
+// the page), and printed to PDF it still carries its texts and prints the
+// pixels it prints with each text under its own clip.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <regex>
 
+#include "printedpages.h"
 #include "qtprint.h"
 #include "recordingdevice.h"
 #include "reportframe/printpages.h"
@@ -253,4 +255,22 @@ TEST(PageList, PdfCarriesTheTexts) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
   EXPECT_TRUE(std::regex_search(text, std::regex("Page +1 / 1"))) << text;
   EXPECT_TRUE(std::regex_search(Shell("pdfinfo '" + pdf + "'"), std::regex("Pages: +2\n")));
+}
+
+// The printer gets the placed texts with fewer clips and calls than the
+// list holds: the PDF shows the pixels of each text drawn under its own clip
+// in a call of its own, at the preview's resolution, a printer's and below
+// (a page looked at from afar).
+TEST(PageList, PrintsWhatEachTextOnItsOwnPrints) {
+  const std::string dir = test::FreshFolder("pagelist-pdf-texts");
+  const std::vector<TReportPage> pages{ListPage(true), ListPage(false)};
+  ASSERT_TRUE(test::PrintToPdf(pages, dir + "each.pdf", true));
+  ASSERT_TRUE(test::PrintToPdf(pages, dir + "fewer.pdf", false));
+  for (int dpi : {48, 96, 300}) {
+    const std::vector<std::string> a = test::PdfPixels(dir + "each.pdf", dpi);
+    const std::vector<std::string> b = test::PdfPixels(dir + "fewer.pdf", dpi);
+    ASSERT_EQ(a.size(), 2u) << dpi << " dpi";
+    ASSERT_EQ(b.size(), a.size()) << dpi << " dpi";
+    for (size_t i = 0; i < a.size(); ++i) EXPECT_TRUE(a[i] == b[i]) << "page " << i + 1 << " at " << dpi << " dpi";
+  }
 }
