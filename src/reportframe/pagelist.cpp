@@ -382,9 +382,21 @@ class TPageList::TPlayer {
     }
     Restore();
     switch (op.kind) {
-      case TKind::Path: painter_.drawPath(list_.paths_[op.index]); break;
+      case TKind::Path: {
+        const QPainterPath& path = list_.paths_[op.index];
+        if (pdf_ && path.elementCount() == 5 && path.elementAt(0).isMoveTo() &&
+            QPointF(path.elementAt(4)) == QPointF(path.elementAt(0))) {
+          const QPointF corners[4] = {path.elementAt(0), path.elementAt(1), path.elementAt(2), path.elementAt(3)};
+          if (path.elementAt(1).isLineTo() && path.elementAt(2).isLineTo() && path.elementAt(3).isLineTo() &&
+              path.elementAt(4).isLineTo() && DrawAsRect(corners))
+            break;
+        }
+        painter_.drawPath(path);
+        break;
+      }
       case TKind::Polygon: {
         const QPointF* points = list_.points_.data() + op.index;
+        if (pdf_ && op.count == 4 && op.arg != QPaintEngine::PolylineMode && DrawAsRect(points)) break;
         switch (QPaintEngine::PolygonDrawMode(op.arg)) {
           case QPaintEngine::OddEvenMode: painter_.drawPolygon(points, op.count, Qt::OddEvenFill); break;
           case QPaintEngine::WindingMode: painter_.drawPolygon(points, op.count, Qt::WindingFill); break;
@@ -421,6 +433,19 @@ class TPageList::TPlayer {
       }
       default: break;
     }
+  }
+
+  // A printer writes a rectangle as its corner and size, a polygon or a
+  // path point by point: an outline that is a rectangle (with some area: a
+  // flat one strokes its ends as the path's own) goes out as one.
+  bool DrawAsRect(const QPointF* p) {
+    const bool across = p[0].y() == p[1].y() && p[1].x() == p[2].x() && p[2].y() == p[3].y() && p[3].x() == p[0].x();
+    const bool down = p[0].x() == p[1].x() && p[1].y() == p[2].y() && p[2].x() == p[3].x() && p[3].y() == p[0].y();
+    if (!across && !down) return false;
+    const QRectF rect = QRectF(p[0], p[2]).normalized();
+    if (rect.width() <= 0 || rect.height() <= 0) return false;
+    painter_.drawRect(rect);
+    return true;
   }
 
   void UseFont(int font) {
