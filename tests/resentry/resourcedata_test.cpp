@@ -300,7 +300,8 @@ TEST_F(OrphanActuals, TheOrderIndexFindsTheRowsThatNotInFinds) {
 
 
 // The deletion as its steps were written when each change was counted by a
-// query of its own before it ran.
+// query of its own before it ran, and the actuals' order ids were read by a
+// probe per row.
 TDeleteResult DeleteCountingFirst(TDatabase& database, const std::string& resId, const TClock& clock) {
   const std::string name = QuoteSql(resId);
   TDeleteResult result;
@@ -332,7 +333,13 @@ TDeleteResult DeleteCountingFirst(TDatabase& database, const std::string& resId,
           {"DELETE FROM T_ORDER WHERE (STS_FG > 0) AND ((ODR_ID) IN (SELECT ODR_ID FROM T_MNFINFO WHERE (RES_ID = " +
            name + ")))"},
           {"T_ORDER_CHANGED", "T_ODRDETAIL_CHANGED", "T_MNFINFO_CHANGED"});
-  counted(kCountOrphanActuals, {kDeleteOrphanActuals[0], kDeleteOrphanActuals[1]}, {"T_MNFDATA_CHANGED"});
+  counted("SELECT (SELECT COUNT(*) FROM T_MNFDATA WHERE ODR_ID IN (SELECT DISTINCT ODR_ID FROM T_MNFDATA WHERE "
+          "ODR_ID NOT IN (SELECT ODR_ID FROM T_ORDER))) + (SELECT COUNT(*) FROM T_MNFDATA WHERE (ODR_ID IS NULL) AND "
+          "NOT EXISTS (SELECT ODR_ID FROM T_ORDER)) AS DATA_CNT",
+          {"DELETE FROM T_MNFDATA WHERE ODR_ID IN (SELECT DISTINCT ODR_ID FROM T_MNFDATA WHERE ODR_ID NOT IN (SELECT "
+           "ODR_ID FROM T_ORDER))",
+           "DELETE FROM T_MNFDATA WHERE (ODR_ID IS NULL) AND NOT EXISTS (SELECT ODR_ID FROM T_ORDER)"},
+          {"T_MNFDATA_CHANGED"});
   std::vector<std::pair<std::string, std::string>> lines;
   std::set<std::string> orders;
   for (const std::string& r : test::Rows(database,
@@ -372,8 +379,8 @@ TDeleteResult DeleteCountingFirst(TDatabase& database, const std::string& resId,
 }
 
 // The deletion that takes its stamps from the rows its statements changed
-// leaves every row of every table and the same stamps as the one that
-// counted first: on a shopgen shop with its history, for its busiest
+// and seeks the actuals' order ids leaves every row of every table and the
+// same stamps as the one that counted first: on a shopgen shop with its history, for its busiest
 // resource (orders, lines, jobs and actuals by the hundred), its third
 // busiest, and one without jobs.
 TEST_F(OrphanActuals, CountingTheChangedRowsLeavesWhatCountingFirstLeft) {

@@ -87,16 +87,21 @@ TDeleteResult Failure(TDeleteResult::TKind kind, std::string error) {
 
 // NOT IN over the whole table read every actual row of the years of
 // history. The order ids of the actuals come from their order index instead,
-// and only the rows of ids without an order are read. A NULL id is not in
-// that list; it goes only when no order is left at all, as NOT IN has it.
+// one seek per id rather than a probe per row, and only the rows of ids
+// without an order are read. A NULL id is not in that list; it goes only
+// when no order is left at all, as NOT IN has it.
+#define MIRELO_ORPHAN_ORDER_IDS                                                                                   \
+  "WITH RECURSIVE ids(id) AS (SELECT MIN(ODR_ID) FROM T_MNFDATA UNION ALL SELECT (SELECT MIN(ODR_ID) FROM "         \
+  "T_MNFDATA WHERE ODR_ID > ids.id) FROM ids WHERE id IS NOT NULL) SELECT id FROM ids WHERE (id IS NOT NULL) AND " \
+  "(id COLLATE NOCASE NOT IN (SELECT ODR_ID FROM T_ORDER))"
 const char kCountOrphanActuals[] =
-    "SELECT (SELECT COUNT(*) FROM T_MNFDATA WHERE ODR_ID IN (SELECT DISTINCT ODR_ID FROM T_MNFDATA WHERE ODR_ID NOT "
-    "IN (SELECT ODR_ID FROM T_ORDER))) + (SELECT COUNT(*) FROM T_MNFDATA WHERE (ODR_ID IS NULL) AND NOT EXISTS "
-    "(SELECT ODR_ID FROM T_ORDER)) AS DATA_CNT";
+    "SELECT (SELECT COUNT(*) FROM T_MNFDATA WHERE ODR_ID IN (" MIRELO_ORPHAN_ORDER_IDS
+    ")) + (SELECT COUNT(*) FROM T_MNFDATA WHERE (ODR_ID IS NULL) AND NOT EXISTS (SELECT ODR_ID FROM T_ORDER)) AS "
+    "DATA_CNT";
 const char* const kDeleteOrphanActuals[2] = {
-    "DELETE FROM T_MNFDATA WHERE ODR_ID IN (SELECT DISTINCT ODR_ID FROM T_MNFDATA WHERE ODR_ID NOT IN (SELECT ODR_ID "
-    "FROM T_ORDER))",
+    "DELETE FROM T_MNFDATA WHERE ODR_ID IN (" MIRELO_ORPHAN_ORDER_IDS ")",
     "DELETE FROM T_MNFDATA WHERE (ODR_ID IS NULL) AND NOT EXISTS (SELECT ODR_ID FROM T_ORDER)"};
+#undef MIRELO_ORPHAN_ORDER_IDS
 
 std::string FormatOrderLine(const std::string& order, const std::string& product, const std::string& due) {
   return Padded(order, 22) + Padded(product, 32) + Padded(due, 10);
