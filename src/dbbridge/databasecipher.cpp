@@ -11,6 +11,7 @@
 
 #include "datafilecheck.h"
 #include "engineerror.h"
+#include "pagecrypto.h"
 #include "sqlfunctions.h"
 #include "sqltranslator.h"
 #include "valuetext.h"
@@ -46,6 +47,7 @@ bool OpenKeyedFile(const std::string& file, const std::string& password, sqlite3
     error = EngineErrorText(SQLITE_CANTOPEN, ENOENT, sqlite3_errstr(SQLITE_CANTOPEN));
     return false;
   }
+  UsePageCrypto();
   int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_key(db, password.data(), static_cast<int>(password.size()));
   if (rc == SQLITE_OK) {

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "dbtest.h"
 #include "core/cp932.h"
+#include "core/sqlhelpers.h"
 #include "logic/resourcedata.h"
 #include "logic/resourcedelete.h"
 #include "model/statusrollup.h"
@@ -293,6 +295,132 @@ TEST_F(OrphanActuals, TheOrderIndexFindsTheRowsThatNotInFinds) {
     for (const std::string& r : index.second)
       if (r.rfind("T_MNFDATA:x", 0) == 0) added.push_back(r.substr(10, r.find('|') - 10));
     EXPECT_EQ(added, left[i]);
+  }
+}
+
+
+// The deletion as its steps were written when each change was counted by a
+// query of its own before it ran, and the actuals' order ids were read by a
+// probe per row.
+TDeleteResult DeleteCountingFirst(TDatabase& database, const std::string& resId, const TClock& clock) {
+  const std::string name = QuoteSql(resId);
+  TDeleteResult result;
+  std::string error;
+  auto add = [&](const char* stamp) {
+    if (std::find(result.Stamps.begin(), result.Stamps.end(), stamp) == result.Stamps.end())
+      result.Stamps.push_back(stamp);
+  };
+  auto counted = [&](const std::string& count, const std::vector<std::string>& statements,
+                     const std::vector<const char*>& stamps) {
+    const std::optional<int> n = CheckUpdateData(database, count, error);
+    EXPECT_TRUE(n) << error;
+    for (const std::string& sql : statements) EXPECT_EQ(Exec(database, sql), "") << sql;
+    if (n && *n > 0)
+      for (const char* s : stamps) add(s);
+  };
+  EXPECT_EQ(Exec(database, "BEGIN"), "");
+  EXPECT_EQ(Exec(database, "DELETE FROM M_RESOURCE WHERE RES_ID = " + name), "");
+  counted("SELECT COUNT(*) AS DATA_CNT FROM M_RESGROUP WHERE RESGRP_ID NOT IN (SELECT DISTINCT RESGRP_ID FROM "
+          "M_RESGRPDETAIL)",
+          {"DELETE FROM M_RESGROUP WHERE RESGRP_ID NOT IN (SELECT DISTINCT RESGRP_ID FROM M_RESGRPDETAIL)"},
+          {"M_RESGROUP_CHANGED"});
+  counted("SELECT COUNT(*) AS DATA_CNT FROM M_MNFPATTERN WHERE MNFPTN_ID NOT IN (SELECT DISTINCT MNFPTN_ID FROM "
+          "M_MNFPTNDETAIL)",
+          {"DELETE FROM M_MNFPATTERN WHERE MNFPTN_ID NOT IN (SELECT DISTINCT MNFPTN_ID FROM M_MNFPTNDETAIL)"},
+          {"M_MNFPATTERN_CHANGED"});
+  counted("SELECT COUNT(*) AS DATA_CNT FROM T_ORDER WHERE (STS_FG > 0) AND ((ODR_ID) IN (SELECT ODR_ID FROM "
+          "T_MNFINFO WHERE (RES_ID = " + name + ")))",
+          {"DELETE FROM T_ORDER WHERE (STS_FG > 0) AND ((ODR_ID) IN (SELECT ODR_ID FROM T_MNFINFO WHERE (RES_ID = " +
+           name + ")))"},
+          {"T_ORDER_CHANGED", "T_ODRDETAIL_CHANGED", "T_MNFINFO_CHANGED"});
+  counted("SELECT (SELECT COUNT(*) FROM T_MNFDATA WHERE ODR_ID IN (SELECT DISTINCT ODR_ID FROM T_MNFDATA WHERE "
+          "ODR_ID NOT IN (SELECT ODR_ID FROM T_ORDER))) + (SELECT COUNT(*) FROM T_MNFDATA WHERE (ODR_ID IS NULL) AND "
+          "NOT EXISTS (SELECT ODR_ID FROM T_ORDER)) AS DATA_CNT",
+          {"DELETE FROM T_MNFDATA WHERE ODR_ID IN (SELECT DISTINCT ODR_ID FROM T_MNFDATA WHERE ODR_ID NOT IN (SELECT "
+           "ODR_ID FROM T_ORDER))",
+           "DELETE FROM T_MNFDATA WHERE (ODR_ID IS NULL) AND NOT EXISTS (SELECT ODR_ID FROM T_ORDER)"},
+          {"T_MNFDATA_CHANGED"});
+  std::vector<std::pair<std::string, std::string>> lines;
+  std::set<std::string> orders;
+  for (const std::string& r : test::Rows(database,
+                                         "SELECT DISTINCT ODR_ID, DRW_ID FROM T_MNFINFO WHERE (RES_ID NOT IN (SELECT "
+                                         "RES_ID FROM M_RESOURCE)) OR (RESGRP_ID NOT IN (SELECT RESGRP_ID FROM "
+                                         "M_RESGROUP))",
+                                         {"ODR_ID", "DRW_ID"})) {
+    const size_t bar = r.find('|');
+    lines.emplace_back(r.substr(0, bar), r.substr(bar + 1));
+    orders.insert(r.substr(0, bar));
+  }
+  const std::string used =
+      "(ODR_ID, DRW_ID) IN (SELECT ODR_ID, DRW_ID FROM T_MNFINFO  WHERE RES_ID NOT IN (SELECT RES_ID FROM "
+      "M_RESOURCE))";
+  const TAuditInfo audit = TAuditInfo::Make("TFrmMain::BtnDeleteClick", "MainUnit", clock.Now());
+  counted("SELECT COUNT(*) AS DATA_CNT FROM T_MNFINFO WHERE " + used,
+          {ReplaceAuditPlaceholders("UPDATE T_MNFINFO SET RES_ID = NULL, ST_TM = NULL, ED_TM = NULL, DN_FG = 0, "
+                                    "SC_FG = 0, STS_FG = 0, UD_DT = <UD_DT>, UD_MOD = <UD_MOD>, UD_FNC = <UD_FNC>, "
+                                    "UD_USR = <UD_USR> WHERE " + used,
+                                    audit)},
+          {"T_MNFINFO_CHANGED"});
+  TRltFlgControl flags(database, clock);
+  EXPECT_TRUE(flags.SetMnfInfoRTL()) << flags.ErrorText;
+  if (flags.MnfInfoChanged) add("T_MNFINFO_CHANGED");
+  for (const auto& [odr, drw] : lines) {
+    EXPECT_TRUE(flags.UpdateOrderIND(odr, drw)) << flags.ErrorText;
+    if (flags.OdrDetailChanged) add("T_ODRDETAIL_CHANGED");
+  }
+  if (!orders.empty()) {
+    TStatusUpdate status(database, clock);
+    EXPECT_TRUE(status.UpdateOrders({orders.begin(), orders.end()})) << status.ErrorText;
+    if (status.OrderChanged) add("T_ORDER_CHANGED");
+    if (status.OdrDetailChanged) add("T_ODRDETAIL_CHANGED");
+  }
+  EXPECT_EQ(Exec(database, "COMMIT"), "");
+  return result;
+}
+
+// The deletion that takes its stamps from the rows its statements changed
+// and seeks the actuals' order ids leaves every row of every table and the
+// same stamps as the one that counted first: on a shopgen shop with its history, for its busiest
+// resource (orders, lines, jobs and actuals by the hundred), its third
+// busiest, and one without jobs.
+TEST_F(OrphanActuals, CountingTheChangedRowsLeavesWhatCountingFirstLeft) {
+  shopgen::TShopParams params;
+  params.jobs = 1500;
+  OpenOwnFile({shopgen::GenerateShop(params),
+               "INSERT INTO T_MNFDATA (SPC_ID, ST_TM, ODR_ID, DRW_ID) VALUES ('x1', '202601010000', 'GONE', 'D'), "
+               "('x2', '202601010000', NULL, 'D')",
+               "INSERT INTO M_RESOURCE (RES_ID, DISP_ID) VALUES ('IDLE', 900)"});
+  const Rows busiest = Q("SELECT RES_ID AS V FROM T_MNFINFO WHERE RES_ID IS NOT NULL GROUP BY RES_ID ORDER BY "
+                         "COUNT(*) DESC, RES_ID",
+                         {"V"});
+  ASSERT_GE(busiest.size(), 3u);
+  db.ForceCloseDatabase();
+  const std::string shop = test::TestBinDir() + file;
+  for (const std::string& resource : {busiest[0], busiest[2], std::string("IDLE")}) {
+    SCOPED_TRACE(resource);
+    auto run = [&](const std::string& copy, bool before) {
+      const std::string copied = (std::filesystem::path(file).parent_path() / copy).string();
+      std::filesystem::copy_file(shop, test::TestBinDir() + copied, std::filesystem::copy_options::overwrite_existing);
+      EXPECT_EQ(db.OpenDatabase(copied), "");
+      TDeleteResult r;
+      if (before) {
+        r = DeleteCountingFirst(db, resource, kClock);
+      } else {
+        r = DeleteResourceRows(db, resource, kClock);
+        EXPECT_EQ(r.Kind, TDeleteResult::Done) << r.Error;
+      }
+      std::pair<Rows, Rows> out{r.Stamps, All()};
+      db.ForceCloseDatabase();
+      return out;
+    };
+    const auto before = run("before.dat", true);
+    const auto now = run("now.dat", false);
+    EXPECT_EQ(now.first, before.first);
+    ASSERT_EQ(now.second.size(), before.second.size());
+    EXPECT_TRUE(now.second == before.second);
+    if (resource == busiest[0]) {
+      EXPECT_GE(before.first.size(), 4u) << "orders, lines, jobs and actuals went";
+    }
   }
 }
 

@@ -27,6 +27,8 @@ constexpr const char* kStartedOrders =
 
 // A step that counts the rows it will change, then changes them; the stamp
 // goes to the list when there were rows and the statement went through.
+// Without a count, the rows the statements changed decide: a count over the
+// orders' jobs and actuals read as much as the deletion itself.
 struct TCountedStep {
   const char* Count;
   const char* Statement;
@@ -85,16 +87,21 @@ TDeleteResult Failure(TDeleteResult::TKind kind, std::string error) {
 
 // NOT IN over the whole table read every actual row of the years of
 // history. The order ids of the actuals come from their order index instead,
-// and only the rows of ids without an order are read. A NULL id is not in
-// that list; it goes only when no order is left at all, as NOT IN has it.
+// one seek per id rather than a probe per row, and only the rows of ids
+// without an order are read. A NULL id is not in that list; it goes only
+// when no order is left at all, as NOT IN has it.
+#define MIRELO_ORPHAN_ORDER_IDS                                                                                   \
+  "WITH RECURSIVE ids(id) AS (SELECT MIN(ODR_ID) FROM T_MNFDATA UNION ALL SELECT (SELECT MIN(ODR_ID) FROM "         \
+  "T_MNFDATA WHERE ODR_ID > ids.id) FROM ids WHERE id IS NOT NULL) SELECT id FROM ids WHERE (id IS NOT NULL) AND " \
+  "(id COLLATE NOCASE NOT IN (SELECT ODR_ID FROM T_ORDER))"
 const char kCountOrphanActuals[] =
-    "SELECT (SELECT COUNT(*) FROM T_MNFDATA WHERE ODR_ID IN (SELECT DISTINCT ODR_ID FROM T_MNFDATA WHERE ODR_ID NOT "
-    "IN (SELECT ODR_ID FROM T_ORDER))) + (SELECT COUNT(*) FROM T_MNFDATA WHERE (ODR_ID IS NULL) AND NOT EXISTS "
-    "(SELECT ODR_ID FROM T_ORDER)) AS DATA_CNT";
+    "SELECT (SELECT COUNT(*) FROM T_MNFDATA WHERE ODR_ID IN (" MIRELO_ORPHAN_ORDER_IDS
+    ")) + (SELECT COUNT(*) FROM T_MNFDATA WHERE (ODR_ID IS NULL) AND NOT EXISTS (SELECT ODR_ID FROM T_ORDER)) AS "
+    "DATA_CNT";
 const char* const kDeleteOrphanActuals[2] = {
-    "DELETE FROM T_MNFDATA WHERE ODR_ID IN (SELECT DISTINCT ODR_ID FROM T_MNFDATA WHERE ODR_ID NOT IN (SELECT ODR_ID "
-    "FROM T_ORDER))",
+    "DELETE FROM T_MNFDATA WHERE ODR_ID IN (" MIRELO_ORPHAN_ORDER_IDS ")",
     "DELETE FROM T_MNFDATA WHERE (ODR_ID IS NULL) AND NOT EXISTS (SELECT ODR_ID FROM T_ORDER)"};
+#undef MIRELO_ORPHAN_ORDER_IDS
 
 std::string FormatOrderLine(const std::string& order, const std::string& product, const std::string& due) {
   return Padded(order, 22) + Padded(product, 32) + Padded(due, 10);
@@ -133,10 +140,16 @@ TDeleteResult DeleteResourceRows(TDatabase& database, const std::string& resId, 
   if (!transaction.Begun()) return Failure(TDeleteResult::QueryFailed, database.GetLastError());
   TDeleteResult result;
   std::string error;
-  auto exec = [&](const std::string& sql) {
+  // `changed` adds the rows the statement changed itself (not those of the
+  // relations' cascades).
+  auto exec = [&](const std::string& sql, int* changed = nullptr) {
     TQuery query(&database);
-    if (query.ExecuteSQL(sql)) return true;
-    error = query.GetLastError();
+    int32_t rows = 0;
+    if (query.ExecuteSQLEx(sql, rows, error)) {
+      if (changed != nullptr) *changed += rows;
+      return true;
+    }
+    if (error.empty()) error = query.GetLastError();
     return false;
   };
   if (!exec(Format("DELETE FROM M_RESOURCE WHERE RES_ID = %s", {name})))
@@ -151,27 +164,34 @@ TDeleteResult DeleteResourceRows(TDatabase& database, const std::string& resId, 
        "M_MNFPTNDETAIL)",
        "DELETE FROM M_MNFPATTERN WHERE MNFPTN_ID NOT IN (SELECT DISTINCT MNFPTN_ID FROM M_MNFPTNDETAIL)",
        {"M_MNFPATTERN_CHANGED"}},
-      {"SELECT COUNT(*) AS DATA_CNT FROM T_ORDER WHERE (STS_FG > 0) AND ((ODR_ID) IN (SELECT ODR_ID FROM T_MNFINFO "
-       "WHERE (RES_ID = %s)))",
+      {nullptr,
        "DELETE FROM T_ORDER WHERE (STS_FG > 0) AND ((ODR_ID) IN (SELECT ODR_ID FROM T_MNFINFO WHERE (RES_ID = %s)))",
        {"T_ORDER_CHANGED", "T_ODRDETAIL_CHANGED", "T_MNFINFO_CHANGED"}},
-      {kCountOrphanActuals, kDeleteOrphanActuals[0], {"T_MNFDATA_CHANGED"}, kDeleteOrphanActuals[1]},
+      {nullptr, kDeleteOrphanActuals[0], {"T_MNFDATA_CHANGED"}, kDeleteOrphanActuals[1]},
   };
   // A count that fails stops the deletion: nothing goes unseen.
-  auto counted = [&](const std::string& count, const std::string& statement, const std::vector<const char*>& stamps,
+  auto counted = [&](const char* count, const std::string& statement, const std::vector<const char*>& stamps,
                      const char* then = nullptr) {
-    const std::optional<int> n = CheckUpdateData(database, count, error);
-    if (!n || !exec(statement) || (then != nullptr && !exec(then))) return false;
-    if (*n > 0)
+    int n = 0;
+    if (count != nullptr) {
+      const std::optional<int> c = CheckUpdateData(database, count, error);
+      if (!c) return false;
+      n = *c;
+    }
+    int* changed = count == nullptr ? &n : nullptr;
+    if (!exec(statement, changed) || (then != nullptr && !exec(then, changed))) return false;
+    if (n > 0)
       for (const char* s : stamps) AddStamp(result.Stamps, s);
     return true;
   };
   auto fill = [&](const char* sql) {
     return std::string(sql).find("%s") == std::string::npos ? std::string(sql) : Format(sql, {name});
   };
-  for (const TCountedStep& step : emptied)
-    if (!counted(fill(step.Count), fill(step.Statement), step.Stamps, step.Then))
+  for (const TCountedStep& step : emptied) {
+    const std::string count = step.Count != nullptr ? fill(step.Count) : std::string();
+    if (!counted(step.Count != nullptr ? count.c_str() : nullptr, fill(step.Statement), step.Stamps, step.Then))
       return Failure(TDeleteResult::QueryFailed, error);
+  }
 
   // The lines and orders to roll up again, taken before their jobs change.
   std::vector<std::pair<std::string, std::string>> lines;
@@ -192,7 +212,7 @@ TDeleteResult DeleteResourceRows(TDatabase& database, const std::string& resId, 
       "(ODR_ID, DRW_ID) IN (SELECT ODR_ID, DRW_ID FROM T_MNFINFO  WHERE RES_ID NOT IN (SELECT RES_ID FROM "
       "M_RESOURCE))";
   const TAuditInfo audit = TAuditInfo::Make("TFrmMain::BtnDeleteClick", "MainUnit", clock.Now());
-  if (!counted(std::string("SELECT COUNT(*) AS DATA_CNT FROM T_MNFINFO WHERE ") + kUsedLines,
+  if (!counted(nullptr,
                ReplaceAuditPlaceholders(std::string("UPDATE T_MNFINFO SET RES_ID = NULL, ST_TM = NULL, ED_TM = NULL, "
                                                     "DN_FG = 0, SC_FG = 0, STS_FG = 0, UD_DT = <UD_DT>, UD_MOD = "
                                                     "<UD_MOD>, UD_FNC = <UD_FNC>, UD_USR = <UD_USR> WHERE ") +
