@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/datapages.h"
 #include "core/processtemp.h"
 #include "databasecipher.h"
 #include "datafilecheck.h"
@@ -93,6 +94,8 @@ bool ExportTo(const std::string& source, const std::string& target, const std::s
                 SQLITE_OK &&
             sqlite3_step(attach) == SQLITE_DONE;
   sqlite3_finalize(attach);
+  const std::string pageSize = "PRAGMA mrl_compact.cipher_page_size = " + std::to_string(kDataPageSize);
+  if (ok) ok = sqlite3_exec(db, pageSize.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
   if (!ok) {
     error = EngineMessage(db);
   } else if (sqlite3_exec(db, "SELECT sqlcipher_export('mrl_compact')", nullptr, nullptr, nullptr) != SQLITE_OK) {

@@ -6,9 +6,13 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 
+#include "core/datapages.h"
 #include "datafilecheck.h"
 #include "engineerror.h"
 #include "pagecrypto.h"
@@ -36,6 +40,40 @@ bool OnlyTrailer(std::string_view rest) {
   return true;
 }
 
+// The page size a hot journal beside the file was written with, or 0. The
+// first read plays such a journal back, and the engine crashes when it does
+// so at another page size than the journal's; its header is not encrypted.
+int JournalHeaderPageSize(const std::string& journalPath) {
+  static const unsigned char kMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+  unsigned char header[28] = {};
+  FILE* journal = std::fopen(journalPath.c_str(), "rb");
+  if (journal == nullptr) return 0;
+  const bool whole = std::fread(header, 1, sizeof header, journal) == sizeof header;
+  std::fclose(journal);
+  if (!whole || std::memcmp(header, kMagic, sizeof kMagic) != 0) return 0;
+  return header[24] << 24 | header[25] << 16 | header[26] << 8 | header[27];
+}
+
+// The journal lies beside the path as given or beside the file it links to.
+int JournalPageSize(const std::string& file) {
+  if (int size = JournalHeaderPageSize(file + "-journal")) return size;
+  int size = 0;
+  if (char* real = realpath(file.c_str(), nullptr)) {
+    size = JournalHeaderPageSize(std::string(real) + "-journal");
+    free(real);
+  }
+  return size;
+}
+
+// The key and the page size are only tried by the first read: a wrong key
+// fails here.
+int TryPageSize(sqlite3* db, int pageSize) {
+  const std::string pragma = "PRAGMA cipher_page_size = " + std::to_string(pageSize);
+  int rc = sqlite3_exec(db, pragma.c_str(), nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  return rc;
+}
+
 }  // namespace
 
 bool OpenKeyedFile(const std::string& file, const std::string& password, sqlite3*& db, std::string& error) {
@@ -52,8 +90,11 @@ bool OpenKeyedFile(const std::string& file, const std::string& password, sqlite3
   if (rc == SQLITE_OK) rc = sqlite3_key(db, password.data(), static_cast<int>(password.size()));
   if (rc == SQLITE_OK) {
     sqlite3_busy_timeout(db, 5000);
-    // The key is only tried by the first read: a wrong one fails here.
-    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    const int first = JournalPageSize(file) == kOldDataPageSize ? kOldDataPageSize : kDataPageSize;
+    rc = TryPageSize(db, first);
+    // A file of the other page size reads as no database; the key is derived
+    // once, so the second try costs no more than a read.
+    if ((rc & 0xFF) == SQLITE_NOTADB) rc = TryPageSize(db, first == kDataPageSize ? kOldDataPageSize : kDataPageSize);
   }
   if (rc != SQLITE_OK) error = EngineMessage(db);
   if (rc != SQLITE_OK || !HasSystemTables(db, file, error)) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/datapages.h"
 #include "core/dbsettings.h"
 #include "core/modulepath.h"
 #include "core/processtemp.h"
@@ -39,6 +40,8 @@ bool Build(const std::string& path, const std::string& password, const std::vect
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_key(db, password.data(), static_cast<int>(password.size()));
+  const std::string pageSize = "PRAGMA cipher_page_size = " + std::to_string(mirelo::kDataPageSize);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, pageSize.c_str(), nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA foreign_keys=ON; BEGIN", nullptr, nullptr, nullptr);
   std::string failedIn = path;
   for (const Script& s : scripts) {

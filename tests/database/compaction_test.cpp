@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "core/dbsettings.h"
 #include "dbtest.h"
 #include "testsupport.h"
@@ -130,7 +132,7 @@ TEST_F(Compaction, ImpossibleDestinationsLeaveTheDataFile) {
 // file it names gets the compacted content, in its own folder.
 TEST_F(Compaction, ALinkStaysALinkAndItsFileIsCompacted) {
   ASSERT_EQ(Exec(db, "DELETE FROM M_CALENDAR WHERE REC_DT > '00000100'"), "");
-  CloseAndRead();
+  const size_t before = CloseAndRead().size();
   ASSERT_EQ(mkdir((folder + "real").c_str(), 0700), 0);
   ASSERT_EQ(rename(source.c_str(), (folder + "real/MIRELO.DAT").c_str()), 0);
   ASSERT_EQ(symlink("real/MIRELO.DAT", source.c_str()), 0);
@@ -141,7 +143,7 @@ TEST_F(Compaction, ALinkStaysALinkAndItsFileIsCompacted) {
   ASSERT_EQ(lstat(source.c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   EXPECT_EQ(ReadFileBytes(folder + "real/MIRELO.DAT"), ReadFileBytes(backup));
-  EXPECT_LT(ReadFileBytes(backup).size(), 100u * 1024);
+  EXPECT_LT(ReadFileBytes(backup).size(), before / 3);
   ExpectFiles({"MIRELO.DAT", "backup.dat", "extra1.sql", "real"});
   EXPECT_EQ(mirelo::test::ListFolder(folder + "real"), std::vector<std::string>{"MIRELO.DAT"});
   ExpectReadable("100");
@@ -174,5 +176,73 @@ TEST_F(Compaction, ABadSourceNeverReplacesTheDestination) {
     EXPECT_EQ(ReadFileBytes(source), c.bytes);
     EXPECT_EQ(ReadFileBytes(backup), good);
     ExpectFiles({"MIRELO.DAT", "backup.dat", "extra1.sql"});
+  }
+}
+
+// ---- Page sizes: files of the first 1 KiB pages beside the 4 KiB ones.
+
+namespace {
+
+// The sqlcipher tool on `path` with the key, the page size and the script.
+std::string Cli(const std::string& path, const std::string& password, int pageSize, const std::string& script) {
+  const std::string input = path + ".sql";
+  mirelo::test::WriteFileBytes(input, "PRAGMA key='" + password + "';\nPRAGMA cipher_page_size = " +
+                                          std::to_string(pageSize) + ";\n" + script + "\n");
+  std::string out = mirelo::test::Shell("sqlcipher -batch '" + path + "' < '" + input + "' 2>&1");
+  std::remove(input.c_str());
+  return out;
+}
+
+// The test's data file rewritten at the first files' page size.
+void MakeOldPageSize(const std::string& path, const std::string& password) {
+  const std::string old = path + ".old";
+  std::remove(old.c_str());
+  ASSERT_EQ(Cli(path, password, 4096,
+                "ATTACH DATABASE '" + old + "' AS old KEY '" + password +
+                    "';\nPRAGMA old.cipher_page_size = 1024;\nSELECT sqlcipher_export('old');\nDETACH DATABASE old;"),
+            "\n");
+  ASSERT_EQ(std::rename(old.c_str(), path.c_str()), 0);
+  ASSERT_EQ(Cli(path, password, 1024, "PRAGMA page_size;"), "1024\n");
+}
+
+}  // namespace
+
+TEST_F(Compaction, AFileOfTheOldPageSizeOpensAndItsCompactionMovesItToTheNew) {
+  EXPECT_EQ(Cli(source, settings.password, 4096, "PRAGMA page_size;"), "4096\n") << "mkdata's size";
+  db.ForceCloseDatabase();
+  MakeOldPageSize(source, settings.password);
+  ExpectReadable("3000");
+  ASSERT_EQ(Exec(db, "DELETE FROM M_CALENDAR WHERE REC_DT > '00000100'"), "");
+  db.ForceCloseDatabase();
+  EXPECT_EQ(Cli(source, settings.password, 1024, "PRAGMA page_size;"), "1024\n") << "an open keeps the size";
+
+  ASSERT_EQ(mkdir((folder + "backup").c_str(), 0755), 0);
+  const std::string backup = folder + "backup/200601051230.dat";
+  ASSERT_TRUE(db.CompactDatabase(source, backup, settings.password));
+  EXPECT_EQ(Cli(source, settings.password, 4096, "PRAGMA page_size;\nPRAGMA integrity_check;"), "4096\nok\n");
+  EXPECT_EQ(Cli(backup, settings.password, 4096, "PRAGMA page_size;"), "4096\n");
+  ExpectReadable("100");
+}
+
+// A hot journal is played back at the size it was written with, whichever
+// size the file has: the engine crashed playing an old file's journal back
+// at the new size.
+TEST_F(Compaction, AHotJournalOfEitherPageSizeIsPlayedBack) {
+  db.ForceCloseDatabase();
+  for (int pageSize : {4096, 1024}) {
+    SCOPED_TRACE(pageSize);
+    if (pageSize == 1024) MakeOldPageSize(source, settings.password);
+    const std::string before = ReadFileBytes(source);
+    // The tool killed in the middle of a transaction whose pages spilled.
+    Cli(source, settings.password, pageSize,
+        "PRAGMA cache_size = 5;\nBEGIN;\nUPDATE M_CALENDAR SET REMARK = 'x';\n.system kill -9 $PPID");
+    ASSERT_TRUE(std::filesystem::exists(source + "-journal"));
+    ASSERT_NE(ReadFileBytes(source), before);
+    ExpectReadable("3000");
+    EXPECT_EQ(Value(db, "SELECT COUNT(*) AS V FROM M_CALENDAR WHERE REMARK = 'x'"), "0");
+    db.ForceCloseDatabase();
+    EXPECT_FALSE(std::filesystem::exists(source + "-journal"));
+    EXPECT_EQ(Cli(source, settings.password, pageSize, "PRAGMA page_size;\nPRAGMA integrity_check;"),
+              std::to_string(pageSize) + "\nok\n");
   }
 }

@@ -46,8 +46,9 @@ TEST(MkData, FileIsEncryptedWithTheSettingsKey) {
   ASSERT_TRUE(settings.Read(TestBinDir(), error)) << error;
   const std::string path = TestBinDir() + name;
 
-  EXPECT_EQ(Sqlcipher(path, "PRAGMA key='" + settings.password + "';\nSELECT USR_ID FROM M_USER;\n"),
-            "!QUORNSYS!\n");
+  EXPECT_EQ(Sqlcipher(path, "PRAGMA key='" + settings.password +
+                                "';\nPRAGMA cipher_page_size = 4096;\nSELECT USR_ID FROM M_USER;\nPRAGMA page_size;\n"),
+            "!QUORNSYS!\n4096\n");
   std::string without = Sqlcipher(path, "SELECT USR_ID FROM M_USER;\n");
   EXPECT_NE(without.find("file is encrypted or is not a database"), std::string::npos) << without;
   EXPECT_EQ(without.find("QUORNSYS"), std::string::npos);

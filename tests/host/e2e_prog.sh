@@ -39,7 +39,8 @@ enter_program() {
 }
 
 # data_sql SQL: the statements run on MIRELO.DAT of the current folder, with
-# the key of its mirelo.conf.
+# the key of its mirelo.conf and the data file's 4 KiB pages.
 data_sql() {
-  printf "PRAGMA key='%s';\n%s\n" "$(sed -n 's/^DatabasePassword=//p' mirelo.conf)" "$1" | sqlcipher MIRELO.DAT
+  printf "PRAGMA key='%s';\nPRAGMA cipher_page_size = 4096;\n%s\n" \
+    "$(sed -n 's/^DatabasePassword=//p' mirelo.conf)" "$1" | sqlcipher MIRELO.DAT
 }

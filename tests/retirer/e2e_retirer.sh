@@ -28,7 +28,7 @@ source "$here/../host/e2e_lib.sh"
 start_display
 
 # One value per line of the statements, on the data file or another file.
-sql() { printf "PRAGMA key='%s';\n%s\n" "$key" "$1" | sqlcipher "${2:-MIRELO.DAT}" | grep -v '^ok$'; }
+sql() { printf "PRAGMA key='%s';\nPRAGMA cipher_page_size = 4096;\n%s\n" "$key" "$1" | sqlcipher "${2:-MIRELO.DAT}" | grep -v '^ok$'; }
 listed="SELECT O.ODR_ID FROM T_ORDER O WHERE (O.PAY_DT < '20251215') AND EXISTS
         (SELECT 1 FROM T_ODRDETAIL D WHERE D.ODR_ID = O.ODR_ID) ORDER BY O.ODR_ID;"
 count_of() {  # table, the order numbers as an SQL list; the file
