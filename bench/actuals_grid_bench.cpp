@@ -100,6 +100,9 @@ void BM_ReloadGrid(benchmark::State& state) {
   Fixture& f = F();
   const int jobs = static_cast<int>(state.range(0));
   const std::string name = jobs == 20000 ? "bench-actuals-grid" : "bench-actuals-grid-" + std::to_string(jobs);
+  // The process keeps its first file open: another shop needs the
+  // connection closed first, else every size would read the fixture's.
+  f.db.ForceCloseDatabase();
   const bench::TBusiest busiest = bench::OpenShop(f.db, name, jobs);
   f.form->Filter() = {kFrom, kTo, 2, busiest.resource, ""};
   for (auto _ : state) f.form->LoadJobs();
@@ -108,6 +111,7 @@ void BM_ReloadGrid(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(f.form->JobRowCount());
   state.SetLabel(busiest.resource);
   // The other benchmarks find the fixture's shop and filter as they were.
+  f.db.ForceCloseDatabase();
   bench::OpenShop(f.db, "bench-actuals-grid");
   f.form->Filter() = {kFrom, kTo, 2, f.resource, ""};
 }
