@@ -100,14 +100,22 @@ void BM_ReloadGrid(benchmark::State& state) {
   Fixture& f = F();
   const int jobs = static_cast<int>(state.range(0));
   const std::string name = jobs == 20000 ? "bench-actuals-grid" : "bench-actuals-grid-" + std::to_string(jobs);
+  // The process keeps its first file open: another shop needs the
+  // connection closed first, else every size would read the fixture's.
+  const bool otherShop = jobs != 20000;
+  if (otherShop) f.db.ForceCloseDatabase();
   const bench::TBusiest busiest = bench::OpenShop(f.db, name, jobs);
   f.form->Filter() = {kFrom, kTo, 2, busiest.resource, ""};
+  // Untimed: the reopened file's pages come into the cache first, as they
+  // are for a screen that has loaded once.
+  f.form->LoadJobs();
   for (auto _ : state) f.form->LoadJobs();
   if (f.form->JobRowCount() == 0) Fail("the reload showed no row");
   state.counters["jobs_of_res"] = std::stod(busiest.jobs);
   state.counters["rows"] = static_cast<double>(f.form->JobRowCount());
   state.SetLabel(busiest.resource);
   // The other benchmarks find the fixture's shop and filter as they were.
+  if (otherShop) f.db.ForceCloseDatabase();
   bench::OpenShop(f.db, "bench-actuals-grid");
   f.form->Filter() = {kFrom, kTo, 2, f.resource, ""};
 }

@@ -143,7 +143,11 @@ CREATE TABLE T_MNFDATA (
   UD_USR    TEXT    COLLATE NOCASE,
   PRIMARY KEY (SPC_ID, ST_TM)
 );
-CREATE INDEX T_MNFDATA_ODR_DRW ON T_MNFDATA (ODR_ID, DRW_ID);
+-- The order-line index carries what the work list sums per work, so that
+-- the actual-results screen reads the actuals of its orders from the index
+-- alone instead of one table page per actual (older files get it when they
+-- are opened).
+CREATE INDEX T_MNFDATA_ODR_SUMS ON T_MNFDATA (ODR_ID, DRW_ID, SPC_ID, ST_TM, ED_TM, MNF_SM, STS_FG);
 CREATE INDEX T_MNFDATA_ST_TM ON T_MNFDATA (ST_TM);
 CREATE INDEX T_MNFDATA_RES_SPAN ON T_MNFDATA (RES_ID, ST_TM, ED_TM, ODR_ID, DRW_ID);
 

@@ -37,7 +37,7 @@ std::vector<std::string> Sorted(std::vector<std::string> rows) {
 
 TDateTimeEx Day(int y, int m, int d) { return TDateTimeEx::FromParts(y, m, d); }
 
-class FastLoad : public test::DbTest {
+class ActualsFastLoad : public test::DbTest {
  protected:
   static void SetUpTestSuite() {
     shopgen::TShopParams params;
@@ -66,9 +66,9 @@ class FastLoad : public test::DbTest {
 
   static std::string* sql_;
 };
-std::string* FastLoad::sql_ = nullptr;
+std::string* ActualsFastLoad::sql_ = nullptr;
 
-TEST_F(FastLoad, TheSameRowsInTheSameOrderAsTheTextsTheyStandFor) {
+TEST_F(ActualsFastLoad, TheSameRowsInTheSameOrderAsTheTextsTheyStandFor) {
   const std::vector<std::string> resources = Resources();
   ASSERT_FALSE(resources[0].empty());
   ASSERT_FALSE(resources[1].empty());
@@ -102,7 +102,7 @@ TEST_F(FastLoad, TheSameRowsInTheSameOrderAsTheTextsTheyStandFor) {
   EXPECT_GT(rows, 1000u) << "the shop's busy resources select many rows";
 }
 
-TEST_F(FastLoad, TheDataModelHoldsWhatTheTextsSelect) {
+TEST_F(ActualsFastLoad, TheDataModelHoldsWhatTheTextsSelect) {
   const std::string res = Resources()[0];
   const TJoken filter{Day(2025, 12, 14), Day(2026, 12, 14), 2, res, ""};
   TDatabaseData data;
@@ -124,7 +124,7 @@ TEST_F(FastLoad, TheDataModelHoldsWhatTheTextsSelect) {
 }
 
 // The board's plan query, driven from the open order lines.
-TEST_F(FastLoad, ThePlanQueryGivesTheSameRowsInTheSameOrder) {
+TEST_F(ActualsFastLoad, ThePlanQueryGivesTheSameRowsInTheSameOrder) {
   ASSERT_EQ(test::Exec(db, "UPDATE T_ODRDETAIL SET STS_FG = 2 WHERE ODR_ID IN (SELECT ODR_ID FROM T_ORDER "
                            "WHERE ODR_ID LIKE '%1')"),
             "")

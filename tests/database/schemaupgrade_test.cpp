@@ -18,8 +18,9 @@ class SchemaUpgrade : public DbTest {};
 
 TEST_F(SchemaUpgrade, AnOlderFileGetsTheIndexesWhenOpened) {
   OpenOwnFile({"DROP INDEX T_MNFINFO_RES_SPAN", "CREATE INDEX T_MNFINFO_RES_ID ON T_MNFINFO (RES_ID)",
-               "DROP INDEX T_MNFDATA_RES_SPAN", "CREATE INDEX T_MNFDATA_RES_ID ON T_MNFDATA (RES_ID)"});
-  const std::vector<std::string> now = {"T_MNFDATA_ODR_DRW", "T_MNFDATA_RES_SPAN", "T_MNFDATA_ST_TM",
+               "DROP INDEX T_MNFDATA_RES_SPAN", "CREATE INDEX T_MNFDATA_RES_ID ON T_MNFDATA (RES_ID)",
+               "DROP INDEX T_MNFDATA_ODR_SUMS", "CREATE INDEX T_MNFDATA_ODR_DRW ON T_MNFDATA (ODR_ID, DRW_ID)"});
+  const std::vector<std::string> now = {"T_MNFDATA_ODR_SUMS", "T_MNFDATA_RES_SPAN", "T_MNFDATA_ST_TM",
                                         "T_MNFINFO_RES_SPAN", "T_MNFINFO_SPC_ID"};
   EXPECT_EQ(Rows(db, kIndexes, {"V"}), now) << "mkdata's file was changed by its first open";
 
@@ -30,6 +31,13 @@ TEST_F(SchemaUpgrade, AnOlderFileGetsTheIndexesWhenOpened) {
   ASSERT_EQ(db.OpenDatabase(file), "");
   db.ForceCloseDatabase();
   EXPECT_TRUE(ReadFileBytes(path) == bytes);
+}
+
+TEST_F(SchemaUpgrade, AFileWithOnlyTheOldOrderLineIndexGetsTheNewOne) {
+  OpenOwnFile({"DROP INDEX T_MNFDATA_ODR_SUMS", "CREATE INDEX T_MNFDATA_ODR_DRW ON T_MNFDATA (ODR_ID, DRW_ID)"});
+  const std::vector<std::string> now = {"T_MNFDATA_ODR_SUMS", "T_MNFDATA_RES_SPAN", "T_MNFDATA_ST_TM",
+                                        "T_MNFINFO_RES_SPAN", "T_MNFINFO_SPC_ID"};
+  EXPECT_EQ(Rows(db, kIndexes, {"V"}), now);
 }
 
 TEST_F(SchemaUpgrade, AFileThatMayNotBeWrittenOpensAsItIs) {

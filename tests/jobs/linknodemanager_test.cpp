@@ -306,6 +306,18 @@ TEST_F(JobSet, AddingAJob) {
   EXPECT_EQ(J("b2")->RES_ID, "M1");
 }
 
+// Loads add in key order; a repeat of the last key is refused all the same.
+TEST_F(JobSet, ARepeatOfTheLastKeyIsRefused) {
+  auto z = MakeJob({"z", "O9", "D9", 1, 10, 0, 0, "", 0, {}, {}, "X", 1, 1});
+  ASSERT_TRUE(jobs.Add(z));
+  auto again = MakeJob({"z2", "O9", "D9", 1, 10, 0, 0, "", 0, {}, {}, "X", 1, 1});
+  EXPECT_FALSE(jobs.Add(again));
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(jobs.Count(), 16u);
+  EXPECT_EQ(jobs.FindBySpcId("z2"), nullptr);
+  EXPECT_EQ(jobs.Jobs().rbegin()->second->SPC_ID, "z");
+}
+
 TEST_F(JobSet, RemovingAJob) {
   TLinkNode* b1 = J("b1");
   // A different object under b1's key is not b1: nothing is taken out.

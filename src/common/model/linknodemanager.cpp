@@ -18,8 +18,11 @@ std::string TLinkNodeManager::MakeKey(const TLinkNode& job) {
 
 bool TLinkNodeManager::Add(std::unique_ptr<TLinkNode>& job) {
   if (!job) return false;
-  auto [it, inserted] = jobs_.try_emplace(MakeKey(*job));
-  if (!inserted) return false;
+  // Loads come in key order: the end as the hint makes each insert constant
+  // time then, and costs one comparison more otherwise.
+  const size_t before = jobs_.size();
+  auto it = jobs_.try_emplace(jobs_.end(), MakeKey(*job));
+  if (jobs_.size() == before) return false;
   it->second = std::move(job);
   return true;
 }
