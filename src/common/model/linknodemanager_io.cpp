@@ -273,7 +273,11 @@ class TCp932LineWriter {
         continue;
       }
       if (static_cast<unsigned char>(line[i]) < 0x80) {
-        out += line[i++];
+        // A run of ASCII at once: most of a line is.
+        size_t end = i + 1;
+        while (end < line.size() && line[end] != '\0' && static_cast<unsigned char>(line[end]) < 0x80) ++end;
+        out.append(line, i, end - i);
+        i = end;
         continue;
       }
       size_t len = Utf8CharLen(line, i);
@@ -634,7 +638,9 @@ void TLinkNodeManager::SnapshotLines(std::vector<TJobLine>& lines) const {
   for (const auto& [key, job] : jobs_) {
     TJobLine& line = lines.emplace_back();
     line.key = key;
-    writer.Append(line.bytes, job->ToLine());
+    const std::string text = job->ToLine();
+    line.bytes.reserve(text.size() + 2);  // as a rule the line's bytes are its text and the line end
+    writer.Append(line.bytes, text);
   }
 }
 
