@@ -2,8 +2,10 @@
 // the walks and links along its chains.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 
+#include "core/commatext.h"
 #include "jobprint.h"
 #include "model/linknode.h"
 
@@ -112,6 +114,45 @@ TEST(LinkNode, TextLineRoundTripsEveryJob) {
   ASSERT_TRUE(back.FromLine(empty->ToLine()));
   EXPECT_EQ(Stored(back), Stored(*empty));
   EXPECT_TRUE(back.ST_TM.IsEmpty());
+}
+
+// The line written column by column is the comma text of ToStrings'
+// items, its backslashes and line breaks escaped.
+TEST(LinkNode, TheLineIsTheCommaTextOfItsItems) {
+  const auto expected = [](const TLinkNode& j) {
+    std::vector<std::string> items;
+    j.ToStrings(items);
+    std::string line;
+    for (char c : ToCommaText(items)) {
+      if (c == '\\') line += "\\\\";
+      else if (c == '\r') line += "\\r";
+      else if (c == '\n') line += "\\n";
+      else line += c;
+    }
+    return line;
+  };
+  const std::vector<std::string> texts = {"", "plain", "a,b", "say \"hi\"", "line1\r\nline2\n", " blank ",
+                                          "C:\\work\\n", "\\", std::string("nul\0in", 6), "ソ表能\t全角，カンマ",
+                                          "a text longer than the line's first guess of its size, " + std::string(200, 'x')};
+  const std::vector<int> numbers = {0, 7, -1, 10000, INT_MAX, INT_MIN};
+  for (size_t i = 0; i < texts.size(); ++i) {
+    auto j = FullJob();
+    j->ODR_ID = texts[i];
+    j->DRW_ID = texts[(i + 1) % texts.size()];
+    j->SPC_ID = texts[(i + 2) % texts.size()];
+    j->LNK_ID = texts[(i + 3) % texts.size()];
+    j->RES_ID = texts[(i + 4) % texts.size()];
+    j->ATT_RMK = texts[(i + 5) % texts.size()];
+    j->REMARK = texts[(i + 6) % texts.size()];
+    j->CNT_ID = numbers[i % numbers.size()];
+    j->MAN_CT = numbers[(i + 1) % numbers.size()];
+    j->NewFlag = numbers[(i + 2) % numbers.size()];
+    j->SC_FG.SetValue(static_cast<uint32_t>(numbers[(i + 3) % numbers.size()]));
+    if (i % 2 == 1) j->ST_TM = TDateTimeEx();
+    EXPECT_EQ(j->ToLine(), expected(*j)) << i;
+  }
+  TLinkNode empty;
+  EXPECT_EQ(empty.ToLine(), expected(empty));
 }
 
 TEST(LinkNode, TwentyTwoItemsByPosition) {

@@ -5,6 +5,10 @@
 // after Rebuild, and again after jobs are added, removed and re-keyed.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdio>
+
+#include "core/commatext.h"
 #include "jobprint.h"
 #include "model/linknodemanager.h"
 
@@ -98,6 +102,33 @@ TEST_F(JobSet, KeysOrderTheSet) {
   auto step9999 = MakeJob({"q", "A B", "x,\"y\"", 1, 9999, 0, 0, "", 0, {}, {}, "Q", 1, 1});
   EXPECT_LT(TLinkNodeManager::MakeKey(*quoted), TLinkNodeManager::MakeKey(*step9999))
       << "MNF_ID 10000 sorts before 9999";
+}
+
+// The key written item by item is the comma text of the texts and of
+// "%.4d" of the numbers, for any text and any number.
+TEST(JobKey, IsTheCommaTextOfItsItems) {
+  const std::vector<std::string> texts = {"", "O1", "A B", "x,\"y\"", "\"", "tab\there", std::string("nul\0in", 6),
+                                          "図番 Ａ－１", "long order id past the short-string size"};
+  const std::vector<int> numbers = {0, 1, 9, 10, 999, 1000, 9999, 10000, 123456, -1, -10, -9999, -10000,
+                                    INT_MAX, INT_MIN};
+  const auto padded = [](int n) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4d", n);
+    return std::string(text);
+  };
+  TLinkNode job;
+  for (const std::string& odr : texts)
+    for (const std::string& drw : texts) {
+      job.ODR_ID = odr;
+      job.DRW_ID = drw;
+      for (size_t i = 0; i < numbers.size(); ++i) {
+        job.CNT_ID = numbers[i];
+        job.MNF_ID = numbers[(i + 3) % numbers.size()];
+        job.DTL_ID = numbers[(i + 7) % numbers.size()];
+        EXPECT_EQ(TLinkNodeManager::MakeKey(job),
+                  ToCommaText({odr, drw, padded(job.CNT_ID), padded(job.MNF_ID), padded(job.DTL_ID)}));
+      }
+    }
 }
 
 TEST_F(JobSet, SequencesAfterRebuild) {

@@ -9,7 +9,7 @@ namespace {
 // NUL is a control character like any other: texts carry it.
 bool IsBlank(unsigned char c) { return c <= ' '; }
 
-bool NeedsQuotes(const std::string& s) {
+bool NeedsQuotes(std::string_view s) {
   for (unsigned char c : s)
     if (IsBlank(c) || c == '"' || c == ',') return true;
   return false;
@@ -57,6 +57,13 @@ std::string QuotedText(std::string_view text, char quote) {
   out.reserve(text.size() + 2);
   AppendQuoted(out, text, quote);
   return out;
+}
+
+void AppendCommaItem(std::string& out, std::string_view item) {
+  if (NeedsQuotes(item))
+    AppendQuoted(out, item, '"');
+  else
+    out += item;
 }
 
 std::string ToCommaText(const std::vector<std::string>& items) {

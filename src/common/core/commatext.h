@@ -12,6 +12,9 @@ namespace mirelo {
 
 // Joins items; a lone empty item gives "\"\"" so that it reads back as one item.
 std::string ToCommaText(const std::vector<std::string>& items);
+// Appends one item as ToCommaText writes it (the caller puts the commas):
+// for texts built item by item without a list of copies.
+void AppendCommaItem(std::string& out, std::string_view item);
 
 // Splits a comma text. Blanks and control characters around items are
 // skipped; an unquoted blank also ends an item; "" inside quotes is one

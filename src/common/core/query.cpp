@@ -115,6 +115,19 @@ std::string TQuery::Fetch(const char* column) const {
   return ReadText([&] { return getValueLength_(h, name); }, [&](char* dest) { getValue_(h, name, dest); });
 }
 
+void TQuery::FetchInto(const char* column, std::string& value) const {
+  value.clear();
+  if (handle_ == -1 || !getValueLength_ || !getValue_ || column == nullptr) return;
+  try {
+    const int32_t n = getValueLength_(handle_, column);
+    if (n <= 0) return;
+    value.resize(static_cast<size_t>(n));
+    getValue_(handle_, column, value.data());
+  } catch (...) {
+    value.clear();
+  }
+}
+
 bool TQuery::IsEOF() const { return handle_ != -1 && isEOF_ && isEOF_(handle_) == 1; }
 
 bool TQuery::IsBOF() const { return handle_ != -1 && isBOF_ && isBOF_(handle_) == 1; }

@@ -46,6 +46,8 @@ class TQuery {
   // for an empty value, a NULL, an unknown column and a row past the end.
   std::string Fetch(const char* column) const;
   std::string Fetch(const std::string& column) const { return Fetch(column.c_str()); }
+  // Fetch into `value`, whose memory is kept: for readers of many rows.
+  void FetchInto(const char* column, std::string& value) const;
 
   // The library's answers; false without a handle or entry point. IsEOF is
   // true for a failed record set, so a reading loop ends at once.

@@ -1,5 +1,7 @@
 #include "model/linknode.h"
 
+#include <charconv>
+
 #include "core/commatext.h"
 #include "model/jobcolumns.h"
 #include "model/linknodelist.h"
@@ -73,7 +75,7 @@ std::string UnescapeLine(std::string_view text) {
 
 static_assert(TLinkNode::kTextItems == kJobColumns.size() + 1, "the text form is the columns and NewFlag");
 
-void TLinkNode::FetchColumns(const std::function<std::string(const char*)>& column) {
+void TLinkNode::FetchColumns(const std::function<std::string_view(const char*)>& column) {
   for (const TJobColumn& c : kJobColumns) SetJobColumn(*this, c, column(c.name));
   if (RES_ID.empty()) NewFlag = 1;
 }
@@ -101,10 +103,37 @@ bool TLinkNode::FromStrings(const std::vector<std::string>& list) {
   return true;
 }
 
+// ToStrings joined as a comma text, written straight into the line: each
+// undo snapshot writes a line a job.
 std::string TLinkNode::ToLine() const {
-  std::vector<std::string> items;
-  ToStrings(items);
-  return EscapeLine(ToCommaText(items));
+  std::string text;
+  text.reserve(160);
+  char digits[24];
+  const auto number = [&](auto value) {
+    text.append(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
+  };
+  for (size_t i = 0; i < kJobColumns.size(); ++i) {
+    const TJobColumn& c = kJobColumns[i];
+    if (i > 0) text += ',';
+    switch (c.kind) {
+      case TJobColumn::kText:
+        AppendCommaItem(text, this->*c.text);
+        break;
+      case TJobColumn::kNumber:
+        number(this->*c.number);
+        break;
+      case TJobColumn::kTime:
+        AppendCommaItem(text, (this->*c.time).YYYYMMDDHHNNOrEmpty());
+        break;
+      case TJobColumn::kFlags:
+        number((this->*c.flags).Value());
+        break;
+    }
+  }
+  text += ',';
+  number(NewFlag);
+  if (text.find_first_of("\\\r\n") == std::string::npos) return text;
+  return EscapeLine(text);
 }
 
 bool TLinkNode::FromLine(std::string_view line) { return FromStrings(FromCommaText(UnescapeLine(line))); }

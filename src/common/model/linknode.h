@@ -96,9 +96,14 @@ class TLinkNode {
   // empty and is left alone otherwise.
   template <class Row>
   void Fetch(Row& row) {
-    FetchColumns([&row](const char* column) { return std::string(row.Fetch(column)); });
+    std::string value;
+    FetchColumns([&row, &value](const char* column) -> std::string_view {
+      value = row.Fetch(column);
+      return value;
+    });
   }
-  void FetchColumns(const std::function<std::string(const char*)>& column);
+  // The same from column(name), each text read before the next is asked.
+  void FetchColumns(const std::function<std::string_view(const char*)>& column);
 
   // Copies the stored fields, NewFlag and the links Prev, Next, ResPrev and
   // ResNext; leaves PassFlags, the backward-pass fields, FullPrev and FullNext.

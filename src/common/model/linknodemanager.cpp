@@ -1,5 +1,6 @@
 #include "model/linknodemanager.h"
 
+#include <charconv>
 #include <utility>
 
 #include "core/commatext.h"
@@ -11,9 +12,33 @@ TLinkNodeManager::TLinkNodeManager() = default;
 
 TLinkNodeManager::~TLinkNodeManager() { DeleteAll(); }
 
+namespace {
+
+// ",%.4d" of n: the sign, then at least four digits.
+void AppendKeyNumber(std::string& out, int n) {
+  char digits[16];
+  const unsigned magnitude = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+  const size_t count = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
+  out += ',';
+  if (n < 0) out += '-';
+  if (count < 4) out.append(4 - count, '0');
+  out.append(digits, count);
+}
+
+}  // namespace
+
+// Written item by item: every load and undo step makes one key a job, and the
+// list of formatted copies cost more than the texts themselves.
 std::string TLinkNodeManager::MakeKey(const TLinkNode& job) {
-  return ToCommaText({job.ODR_ID, job.DRW_ID, Format("%.4d", {job.CNT_ID}), Format("%.4d", {job.MNF_ID}),
-                      Format("%.4d", {job.DTL_ID})});
+  std::string key;
+  key.reserve(job.ODR_ID.size() + job.DRW_ID.size() + 24);
+  AppendCommaItem(key, job.ODR_ID);
+  key += ',';
+  AppendCommaItem(key, job.DRW_ID);
+  AppendKeyNumber(key, job.CNT_ID);
+  AppendKeyNumber(key, job.MNF_ID);
+  AppendKeyNumber(key, job.DTL_ID);
+  return key;
 }
 
 bool TLinkNodeManager::Add(std::unique_ptr<TLinkNode>& job) {

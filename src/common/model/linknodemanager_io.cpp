@@ -273,7 +273,11 @@ class TCp932LineWriter {
         continue;
       }
       if (static_cast<unsigned char>(line[i]) < 0x80) {
-        out += line[i++];
+        // A run of ASCII at once: most of a line is.
+        size_t end = i + 1;
+        while (end < line.size() && line[end] != '\0' && static_cast<unsigned char>(line[end]) < 0x80) ++end;
+        out.append(line, i, end - i);
+        i = end;
         continue;
       }
       size_t len = Utf8CharLen(line, i);
@@ -409,21 +413,37 @@ bool TLinkNodeManager::Read(TDatabase& db, const std::string& sql, bool clamp, s
   const bool keep = sql == kFastPlanQuery && !clamp;
   TQuery query(&db);
   std::string text;
+  // Scratch of every row: a row's texts cost one allocation, its copy kept.
+  std::string value, fields, lineOdrId, lineDrwId;
+  TStoredRows* line = nullptr;
   const bool read = ReadRows(query, sql, text, [&](const TQuery& row) {
     auto job = std::make_unique<TLinkNode>();
     if (keep) {
-      std::string fields;
-      job->FetchColumns([&](const char* column) {
-        std::string value = row.Fetch(column);
+      fields.clear();
+      job->FetchColumns([&](const char* column) -> std::string_view {
+        row.FetchInto(column, value);
         AppendStoredField(fields, value);
         return value;
       });
-      stored_[LineKey(job->ODR_ID, job->DRW_ID)].insert_or_assign(MakeKey(*job), std::move(fields));
     } else {
-      job->Fetch(row);
+      job->FetchColumns([&](const char* column) -> std::string_view {
+        row.FetchInto(column, value);
+        return value;
+      });
     }
     if (clamp && job->STS_FG > STS_IN_PROGRESS) job->STS_FG = STS_IN_PROGRESS;
-    static_cast<void>(Add(job));  // a row whose key is held already is dropped
+    std::string key = MakeKey(*job);
+    if (keep) {
+      // The rows come by order line: one look-up serves a line's rows.
+      if (line == nullptr || job->ODR_ID != lineOdrId || job->DRW_ID != lineDrwId) {
+        lineOdrId = job->ODR_ID;
+        lineDrwId = job->DRW_ID;
+        line = &stored_[LineKey(lineOdrId, lineDrwId)];
+      }
+      line->insert_or_assign(key, std::string(fields));
+    }
+    // A row whose key is held already is dropped.
+    if (auto [it, added] = jobs_.try_emplace(std::move(key)); added) it->second = std::move(job);
   });
   if (!read) {
     stored_.clear();
@@ -618,7 +638,9 @@ void TLinkNodeManager::SnapshotLines(std::vector<TJobLine>& lines) const {
   for (const auto& [key, job] : jobs_) {
     TJobLine& line = lines.emplace_back();
     line.key = key;
-    writer.Append(line.bytes, job->ToLine());
+    const std::string text = job->ToLine();
+    line.bytes.reserve(text.size() + 2);  // as a rule the line's bytes are its text and the line end
+    writer.Append(line.bytes, text);
   }
 }
 

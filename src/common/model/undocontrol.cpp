@@ -168,6 +168,9 @@ bool TUndoControl::Write(const TLines& lines, int64_t n) {
   }
   std::string payload;
   if (n == 0) {
+    size_t size = 0;
+    for (const TLinkNodeManager::TJobLine& line : lines) size += 3 * sizeof(uint32_t) + line.key.size() + line.bytes.size();
+    payload.reserve(size);
     for (const TLinkNodeManager::TJobLine& line : lines) PutChange(payload, line.key, {}, line.bytes);
   } else {
     PutDifferences(payload, current_, lines);
