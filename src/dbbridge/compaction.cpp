@@ -96,6 +96,11 @@ bool ExportTo(const std::string& source, const std::string& target, const std::s
   sqlite3_finalize(attach);
   const std::string pageSize = "PRAGMA mrl_compact.cipher_page_size = " + std::to_string(kDataPageSize);
   if (ok) ok = sqlite3_exec(db, pageSize.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  // The export commits table by table, and each commit would sync the file
+  // and its journal. The file is private until the caller has synced it
+  // whole and checked it, and a torn one is thrown away, so those syncs
+  // bought nothing.
+  if (ok) ok = sqlite3_exec(db, "PRAGMA mrl_compact.synchronous = OFF", nullptr, nullptr, nullptr) == SQLITE_OK;
   if (!ok) {
     error = EngineMessage(db);
   } else if (sqlite3_exec(db, "SELECT sqlcipher_export('mrl_compact')", nullptr, nullptr, nullptr) != SQLITE_OK) {

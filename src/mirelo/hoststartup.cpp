@@ -69,25 +69,6 @@ bool MakeBackupFolder(const std::string& folder, std::string& error) {
   return false;
 }
 
-// Deletes the oldest backups by name while more than ten remain. One that
-// cannot be deleted ends the pruning; the next exit tries again.
-void PruneBackups(const std::string& folder) {
-  try {
-    std::vector<std::string> list;
-    ListBackupFiles(folder, list);
-    std::sort(list.begin(), list.end());
-    while (list.size() > kBackupsKept) {
-      std::error_code ec;
-      fs::permissions(list.front(), fs::perms::owner_write, fs::perm_options::add, ec);
-      fs::remove(list.front(), ec);
-      if (fs::exists(list.front(), ec)) break;
-      list.erase(list.begin());
-    }
-  } catch (...) {
-    // The backup is made; a pruning that fails only keeps more of them.
-  }
-}
-
 void ShowStartError(const std::string& error) {
   TNoteboxCall& note = NoteboxCall();
   note.Clear();
@@ -142,6 +123,23 @@ void ListBackupFiles(const std::string& folder, std::vector<std::string>& list) 
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
     if (!it->is_directory(ec) && IsBackupName(name)) list.push_back(folder + name);
+  }
+}
+
+void PruneBackups(const std::string& folder) {
+  try {
+    std::vector<std::string> list;
+    ListBackupFiles(folder, list);
+    std::sort(list.begin(), list.end());
+    while (list.size() > kBackupsKept) {
+      std::error_code ec;
+      fs::permissions(list.front(), fs::perms::owner_write, fs::perm_options::add, ec);
+      fs::remove(list.front(), ec);
+      if (fs::exists(list.front(), ec)) break;
+      list.erase(list.begin());
+    }
+  } catch (...) {
+    // The backup is made; a pruning that fails only keeps more of them.
   }
 }
 

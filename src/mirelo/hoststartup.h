@@ -45,4 +45,9 @@ void RemoveStaleTempFiles(const THostPlaces& places);
 // ends in ".dat", letter case ignored; folder ends with '/'.
 void ListBackupFiles(const std::string& folder, std::vector<std::string>& list);
 
+// Deletes the oldest backups of the folder (ending with '/') by name while
+// more than ten remain. One that cannot be deleted ends the pruning; the next
+// exit tries again.
+void PruneBackups(const std::string& folder);
+
 }  // namespace mirelo

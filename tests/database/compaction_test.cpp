@@ -8,7 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/dbsettings.h"
 #include "dbtest.h"
@@ -222,6 +226,43 @@ TEST_F(Compaction, AFileOfTheOldPageSizeOpensAndItsCompactionMovesItToTheNew) {
   EXPECT_EQ(Cli(source, settings.password, 4096, "PRAGMA page_size;\nPRAGMA integrity_check;"), "4096\nok\n");
   EXPECT_EQ(Cli(backup, settings.password, 4096, "PRAGMA page_size;"), "4096\n");
   ExpectReadable("100");
+}
+
+namespace {
+
+// The engine's dump of a file with its indexes sorted: the export creates
+// them in an order of its own.
+std::string Dump(const std::string& path, const std::string& password) {
+  std::istringstream in(Cli(path, password, 4096, ".dump"));
+  std::string rest, line;
+  std::vector<std::string> indexes;
+  while (std::getline(in, line)) {
+    if (line.rfind("CREATE INDEX ", 0) == 0 || line.rfind("CREATE UNIQUE INDEX ", 0) == 0)
+      indexes.push_back(line);
+    else
+      rest += line + "\n";
+  }
+  std::sort(indexes.begin(), indexes.end());
+  for (const std::string& index : indexes) rest += index + "\n";
+  return rest;
+}
+
+}  // namespace
+
+// Every table, index and row of the source, as the engine's own dump shows
+// them, is in the backup and the data file after the compaction.
+TEST_F(Compaction, TheCompactedFilesDumpAsTheSource) {
+  ASSERT_EQ(Exec(db, "DELETE FROM M_CALENDAR WHERE REC_DT > '00001000'"), "");
+  db.ForceCloseDatabase();
+  const std::string before = Dump(source, settings.password);
+  ASSERT_NE(before.find("INSERT INTO \"M_CALENDAR\" VALUES('00001000'"), std::string::npos);
+  ASSERT_NE(before.find("CREATE UNIQUE INDEX "), std::string::npos);
+  ASSERT_EQ(mkdir((folder + "backup").c_str(), 0755), 0);
+  const std::string backup = folder + "backup/200601051230.dat";
+  ASSERT_TRUE(db.CompactDatabase(source, backup, settings.password));
+  EXPECT_TRUE(Dump(source, settings.password) == before);
+  EXPECT_TRUE(Dump(backup, settings.password) == before);
+  EXPECT_EQ(Cli(backup, settings.password, 4096, "PRAGMA integrity_check;"), "ok\n");
 }
 
 // A hot journal is played back at the size it was written with, whichever
