@@ -138,15 +138,7 @@ TEST_F(TableShop, PrintsWhatEachTextOnItsOwnPrints) {
   BuildTablePages(layout, data, TableResourceIds(data), {"印刷日 2026(令和8)年12月14日9時0分", "期間：..."}, pages);
   ASSERT_EQ(pages.PageCount, 2);
   const std::string dir = test::FreshFolder("procrep-pdf");
-  ASSERT_TRUE(test::PrintToPdf(pages.PageList(), dir + "each.pdf", true));
-  ASSERT_TRUE(test::PrintToPdf(pages.PageList(), dir + "fewer.pdf", false));
-  for (int dpi : {48, 96, 300}) {
-    const std::vector<std::string> a = test::PdfPixels(dir + "each.pdf", dpi);
-    const std::vector<std::string> b = test::PdfPixels(dir + "fewer.pdf", dpi);
-    ASSERT_EQ(a.size(), 2u) << dpi << " dpi";
-    ASSERT_EQ(b.size(), a.size()) << dpi << " dpi";
-    for (size_t i = 0; i < a.size(); ++i) EXPECT_TRUE(a[i] == b[i]) << "page " << i + 1 << " at " << dpi << " dpi";
-  }
+  test::ExpectBothWaysPrintAlike(pages.PageList(), dir);
   const std::string text = test::Shell("pdftotext '" + dir + "fewer.pdf' -");
   for (const char* expected : {"工程表", "1 / 2", "O1 D1", "26-R03 5/10個 2H", "26-H90 1/10個 1H", "R09"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;

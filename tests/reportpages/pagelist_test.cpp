@@ -264,13 +264,5 @@ TEST(PageList, PdfCarriesTheTexts) {
 TEST(PageList, PrintsWhatEachTextOnItsOwnPrints) {
   const std::string dir = test::FreshFolder("pagelist-pdf-texts");
   const std::vector<TReportPage> pages{ListPage(true), ListPage(false)};
-  ASSERT_TRUE(test::PrintToPdf(pages, dir + "each.pdf", true));
-  ASSERT_TRUE(test::PrintToPdf(pages, dir + "fewer.pdf", false));
-  for (int dpi : {48, 96, 300}) {
-    const std::vector<std::string> a = test::PdfPixels(dir + "each.pdf", dpi);
-    const std::vector<std::string> b = test::PdfPixels(dir + "fewer.pdf", dpi);
-    ASSERT_EQ(a.size(), 2u) << dpi << " dpi";
-    ASSERT_EQ(b.size(), a.size()) << dpi << " dpi";
-    for (size_t i = 0; i < a.size(); ++i) EXPECT_TRUE(a[i] == b[i]) << "page " << i + 1 << " at " << dpi << " dpi";
-  }
+  test::ExpectBothWaysPrintAlike(pages, dir);
 }

@@ -1,5 +1,7 @@
 #include "printedpages.h"
 
+#include <gtest/gtest.h>
+
 #include <QPainter>
 #include <QPrinter>
 #include <algorithm>
@@ -55,6 +57,18 @@ std::vector<std::string> PdfPixels(const std::string& pdf, int dpi) {
     pixels.push_back(bytes.str());
   }
   return pixels;
+}
+
+void ExpectBothWaysPrintAlike(const std::vector<report::TReportPage>& pages, const std::string& dir) {
+  ASSERT_TRUE(PrintToPdf(pages, dir + "each.pdf", true));
+  ASSERT_TRUE(PrintToPdf(pages, dir + "fewer.pdf", false));
+  for (int dpi : {48, 96, 300}) {
+    const std::vector<std::string> a = PdfPixels(dir + "each.pdf", dpi);
+    const std::vector<std::string> b = PdfPixels(dir + "fewer.pdf", dpi);
+    ASSERT_EQ(a.size(), pages.size()) << dpi << " dpi";
+    ASSERT_EQ(b.size(), a.size()) << dpi << " dpi";
+    for (size_t i = 0; i < a.size(); ++i) EXPECT_TRUE(a[i] == b[i]) << "page " << i + 1 << " at " << dpi << " dpi";
+  }
 }
 
 }  // namespace mirelo::test

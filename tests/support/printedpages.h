@@ -16,4 +16,9 @@ bool PrintToPdf(const std::vector<report::TReportPage>& pages, const std::string
 // The PDF's pages at `dpi` as PPM files' bytes, in page order.
 std::vector<std::string> PdfPixels(const std::string& pdf, int dpi);
 
+// Prints the pages both ways into dir/each.pdf and dir/fewer.pdf and expects
+// the same pixels on every page at a preview's, a printer's and a far view's
+// resolution.
+void ExpectBothWaysPrintAlike(const std::vector<report::TReportPage>& pages, const std::string& dir);
+
 }  // namespace mirelo::test
