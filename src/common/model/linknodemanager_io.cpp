@@ -632,15 +632,18 @@ bool TLinkNodeManager::LoadFromBytes(const std::string& bytes, const std::string
 }
 
 void TLinkNodeManager::SnapshotLines(std::vector<TJobLine>& lines) const {
-  lines.clear();
-  lines.reserve(jobs_.size());
+  // Lines already there are written over: their strings keep their room, so
+  // a snapshot into the lines of an earlier one allocates next to nothing.
+  lines.resize(jobs_.size());
   TCp932LineWriter writer;
+  auto line = lines.begin();
   for (const auto& [key, job] : jobs_) {
-    TJobLine& line = lines.emplace_back();
-    line.key = key;
+    line->key.assign(key);
     const std::string text = job->ToLine();
-    line.bytes.reserve(text.size() + 2);  // as a rule the line's bytes are its text and the line end
-    writer.Append(line.bytes, text);
+    line->bytes.clear();
+    line->bytes.reserve(text.size() + 2);  // as a rule the line's bytes are its text and the line end
+    writer.Append(line->bytes, text);
+    ++line;
   }
 }
 

@@ -26,6 +26,7 @@ bool TUndoControl::SetDirectory(const std::string& path) {
   // The snapshots written so far lie in the old folder: a new history starts.
   index_ = top_ = 0;
   current_.clear();
+  spare_.clear();
   if (path.empty()) {
     error_ = "スナップショットのフォルダが指定されていません。";
     return false;
@@ -137,13 +138,15 @@ bool TUndoControl::Reset(const TLinkNodeManager& jobs) {
 }
 
 bool TUndoControl::Push(const TLinkNodeManager& jobs) {
-  TLines lines;
+  TLines lines = std::move(spare_);
   jobs.SnapshotLines(lines);
   if (!Write(lines, index_ + 1)) {
+    spare_ = std::move(lines);
     top_ = index_;
     return false;
   }
-  current_ = std::move(lines);
+  current_.swap(lines);
+  spare_ = std::move(lines);
   top_ = ++index_;
   return true;
 }

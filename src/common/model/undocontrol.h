@@ -85,6 +85,7 @@ class TUndoControl {
   int64_t index_ = 0;
   int64_t top_ = 0;
   TLines current_;                  // the lines of snapshot Index
+  TLines spare_;                    // an earlier snapshot's lines, written over by the next
   std::set<std::string> written_;   // files this object wrote, for the clean-up
   std::set<std::string> folders_;   // folders it wrote them in
   std::string error_;
