@@ -85,7 +85,7 @@ struct Fixture {
     if (sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
         sqlite3_key(raw, password.data(), static_cast<int>(password.size())) != SQLITE_OK)
       Fail("cannot open " + path);
-    RawExec("PRAGMA cipher_page_size = 4096; PRAGMA foreign_keys=ON; PRAGMA cache_size=-16384");
+    RawExec("PRAGMA cipher_page_size = 4096; PRAGMA foreign_keys=ON; PRAGMA cache_size=-65536");
     mirelo::TAuditInfo audit{"!QUORNSYS!", "mirelo::sclasses", "TLinkNodeManager::Save", "2006/01/05 08:30:00",
                              "2006/01/05 08:30:00"};
     const std::string format = mirelo::ReplaceAuditPlaceholders(mirelo::JobInsertTemplate("%s"), audit);

@@ -114,11 +114,12 @@ bool TDatabaseCipher::Open(const std::string& file, const std::string& user, con
   user_ = user;
   sqlite3* db = nullptr;
   if (!OpenKeyedFile(file, password, db, error)) return false;
-  // A page cache of up to 16 MiB holds a real shop's whole data file (20,000
-  // open jobs take about 6 MiB), so a save of the plan never spills pages in
-  // the middle of its transaction: each spill encrypts a page and reads it
-  // back, which had doubled the time of the save.
-  if (sqlite3_exec(db, "PRAGMA foreign_keys=ON; PRAGMA cache_size=-16384", nullptr, nullptr, nullptr) != SQLITE_OK ||
+  // A page cache of up to 64 MiB holds the plan's pages of a large shop
+  // (80,000 open jobs fill more than 16 MiB), so a save of the plan does not
+  // spill pages in the middle of its transaction: each spill syncs the
+  // journal and encrypts and writes pages early. The cache grows only with
+  // the pages read.
+  if (sqlite3_exec(db, "PRAGMA foreign_keys=ON; PRAGMA cache_size=-65536", nullptr, nullptr, nullptr) != SQLITE_OK ||
       RegisterSqlFunctions(db) != SQLITE_OK) {
     error = EngineMessage(db);
     sqlite3_close(db);
