@@ -215,6 +215,19 @@ TEST_F(ResourceData, TheDeletionPutsTheConnectionsCacheBack) {
 // order gone before, of an order id in other letter case and without an id.
 class OrphanActuals : public ResourceData {
  protected:
+  // A shopgen shop of 1,500 jobs with its history, an actual of an order gone
+  // before, one without an order id, the further actual rows and statement.
+  void OpenShopWithOrphans(const std::vector<std::string>& moreActuals, const std::string& moreSql = "") {
+    shopgen::TShopParams params;
+    params.jobs = 1500;
+    std::string actuals = "INSERT INTO T_MNFDATA (SPC_ID, ST_TM, ODR_ID, DRW_ID) VALUES "
+                          "('x1', '202601010000', 'GONE', 'D'), ('x2', '202601010000', NULL, 'D')";
+    for (const std::string& row : moreActuals) actuals += ", " + row;
+    std::vector<std::string> sql{shopgen::GenerateShop(params), actuals};
+    if (!moreSql.empty()) sql.push_back(moreSql);
+    OpenOwnFile(sql);
+  }
+
   // Every row of every table, sorted.
   Rows All() {
     Rows all;
@@ -249,11 +262,7 @@ class OrphanActuals : public ResourceData {
 };
 
 TEST_F(OrphanActuals, TheOrderIndexFindsTheRowsThatNotInFinds) {
-  shopgen::TShopParams params;
-  params.jobs = 1500;
-  OpenOwnFile({shopgen::GenerateShop(params),
-               "INSERT INTO T_MNFDATA (SPC_ID, ST_TM, ODR_ID, DRW_ID) VALUES ('x1', '202601010000', 'GONE', 'D'), "
-               "('x2', '202601010000', NULL, 'D'), ('x3', '202601010000', NULL, NULL)"});
+  OpenShopWithOrphans({"('x3', '202601010000', NULL, NULL)"});
   const std::string busiest = test::Value(
       db, "SELECT RES_ID AS V FROM T_MNFINFO WHERE RES_ID IS NOT NULL GROUP BY RES_ID ORDER BY COUNT(*) DESC");
   ASSERT_FALSE(busiest.empty());
@@ -384,12 +393,7 @@ TDeleteResult DeleteCountingFirst(TDatabase& database, const std::string& resId,
 // resource (orders, lines, jobs and actuals by the hundred), its third
 // busiest, and one without jobs.
 TEST_F(OrphanActuals, CountingTheChangedRowsLeavesWhatCountingFirstLeft) {
-  shopgen::TShopParams params;
-  params.jobs = 1500;
-  OpenOwnFile({shopgen::GenerateShop(params),
-               "INSERT INTO T_MNFDATA (SPC_ID, ST_TM, ODR_ID, DRW_ID) VALUES ('x1', '202601010000', 'GONE', 'D'), "
-               "('x2', '202601010000', NULL, 'D')",
-               "INSERT INTO M_RESOURCE (RES_ID, DISP_ID) VALUES ('IDLE', 900)"});
+  OpenShopWithOrphans({}, "INSERT INTO M_RESOURCE (RES_ID, DISP_ID) VALUES ('IDLE', 900)");
   const Rows busiest = Q("SELECT RES_ID AS V FROM T_MNFINFO WHERE RES_ID IS NOT NULL GROUP BY RES_ID ORDER BY "
                          "COUNT(*) DESC, RES_ID",
                          {"V"});
