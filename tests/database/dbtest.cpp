@@ -1,5 +1,7 @@
 #include "dbtest.h"
 
+#include <errno.h>
+
 namespace mirelo::test {
 
 std::vector<std::string> Rows(TDatabase& db, const std::string& sql, const std::vector<std::string>& columns) {
@@ -29,9 +31,11 @@ void DbTest::SetUp() { ASSERT_TRUE(db.Library().IsOpen()) << db.Library().Error(
 
 void DbTest::TearDown() { db.ForceCloseDatabase(); }
 
+// The test program's name leads: suites of one name in two programs that run
+// at once must not share a data file.
 std::string DbTest::FolderName() const {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  return std::string(info->test_suite_name()) + "-" + info->name();
+  return std::string(program_invocation_short_name) + "-" + info->test_suite_name() + "-" + info->name();
 }
 
 void DbTest::OpenOwnFile(const std::vector<std::string>& extraSql) {
