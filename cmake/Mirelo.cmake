@@ -41,8 +41,10 @@ function(_mirelo_link_rules target)
   target_link_options(${target} PRIVATE -Wl,--no-undefined)
 endfunction()
 
-# A deliverable goes into the program folder and, as a copy, into the test
-# program folder, so that tests load the very same file names side by side.
+# A deliverable goes into the program folder and, as a hard link (a copy
+# where links are refused), into the test program folder, so that tests load
+# the very same file names side by side. The linker replaces its output, so
+# the link is made again after every link.
 function(_mirelo_place target folder)
   set_property(GLOBAL APPEND PROPERTY MIRELO_MODULES ${target})
   set_target_properties(${target} PROPERTIES
@@ -50,7 +52,8 @@ function(_mirelo_place target folder)
     RUNTIME_OUTPUT_DIRECTORY ${folder})
   if(folder STREQUAL MIRELO_BIN_DIR OR folder STREQUAL "${MIRELO_BIN_DIR}")
     add_custom_command(TARGET ${target} POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${target}> ${MIRELO_TESTBIN_DIR}/
+      COMMAND sh -c "cp -pl --remove-destination \"$1\" \"$2\" 2>/dev/null || cp -p --remove-destination \"$1\" \"$2\""
+              place $<TARGET_FILE:${target}> ${MIRELO_TESTBIN_DIR}/
       VERBATIM)
   endif()
 endfunction()
