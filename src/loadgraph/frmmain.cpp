@@ -4,16 +4,14 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QSignalBlocker>
 #include <algorithm>
-#include <stdexcept>
 
 #include "components/activeedit.h"
 #include "components/flashlabel.h"
+#include "components/graphpanes.h"
 #include "components/legendshape.h"
 #include "components/stringgrid.h"
 #include "core/commatext.h"
-#include "core/glyphmodule.h"
 #include "core/noteboxcall.h"
 #include "model/entrytexts.h"
 #include "reportframe/periodedits.h"
@@ -24,7 +22,6 @@ namespace mirelo::loadgraph {
 
 namespace {
 
-QString Q(const char* text) { return QString::fromUtf8(text); }
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 const std::vector<std::string> kStamps = {"M_RESOURCE_CHANGED", "M_RESGROUP_CHANGED", "M_CALENDAR_CHANGED",
@@ -38,18 +35,6 @@ constexpr int kDetailRowHeight = 32;
 constexpr int kHeaderHeight = 32;
 constexpr int kTopHeight = 41;
 
-QDate DateOf(TDateTimeEx t) {
-  const DateTimeParts p = t.Parts();
-  return QDate(p.year, p.month, p.day);
-}
-
-void SetBackground(QWidget* widget, const QPixmap& picture) {
-  widget->setAutoFillBackground(true);
-  QPalette pal = widget->palette();
-  if (!picture.isNull()) pal.setBrush(QPalette::Window, QBrush(picture));
-  widget->setPalette(pal);
-}
-
 }  // namespace
 
 TFrmMain::TFrmMain(QWidget* parent, const TClock& clock)
@@ -58,7 +43,7 @@ TFrmMain::TFrmMain(QWidget* parent, const TClock& clock)
   setFont(FormFont("ＭＳ Ｐゴシック", 12));
   resize(688, 452);
   killers_.SetKill(this);
-  LoadPictures();
+  LoadGraphPictures(bitmaps_, ImgBack, ImgNormal, ImgSelect, ImgFixed);
   BuildDummy();
   BuildTop();
   BuildBack();
@@ -66,13 +51,7 @@ TFrmMain::TFrmMain(QWidget* parent, const TClock& clock)
 
   const TDateTimeEx today = clock_.Now().DayStart();
   const TDateTimeEx end = MonthPeriodEnd(today).DayStart();
-  {
-    const QSignalBlocker quietStart(DtpFrom), quietEnd(DtpTo);
-    DtpFrom->setDate(DateOf(today));
-    DtpTo->setDate(DateOf(end));
-  }
-  EdtFrom->setText(Q(today.FormatString(report::TPeriodEdits::kDayPattern)));
-  EdtTo->setText(Q(end.FormatString(report::TPeriodEdits::kDayPattern)));
+  report::ShowGraphPeriod(period_, today, end);
   FPeriodFrom = today;
   FPeriodTo = end;
   ClearGrids();
@@ -91,25 +70,9 @@ TFrmMain::~TFrmMain() {
   }
 }
 
-void TFrmMain::LoadPictures() {
-  void* glyphs = GetGlyphModule();
-  if (glyphs == nullptr) throw std::runtime_error("glyphpack.so");
-  bitmaps_.SetModule(glyphs);
-  bitmaps_.Get(ImgBack, "TOP_BACK");
-  bitmaps_.Get(ImgNormal, "GRID_NORMAL");
-  bitmaps_.Get(ImgSelect, "GRID_SELECT");
-  bitmaps_.Get(ImgFixed, "GRID_FIXED");
-}
-
 void TFrmMain::BuildDummy() {
-  PnlDummy = new QWidget(this);
-  PnlDummy->setObjectName("PnlDummy");
-  PnlDummy->hide();
-  auto label = [this](const char* name, const char* text) {
-    auto* l = new QLabel(Q(text), PnlDummy);
-    l->setObjectName(name);
-    return l;
-  };
+  PnlDummy = HiddenPane(this);
+  auto label = [this](const char* name, const char* text) { return HiddenCaption(PnlDummy, name, text); };
   LblAllRES_ID = label("LblAllRES_ID", "全リソース");
   LblTime = label("LblTime", "能力");
   LblLoad = label("LblLoad", "負荷");
@@ -124,36 +87,25 @@ void TFrmMain::BuildDummy() {
 }
 
 void TFrmMain::BuildTop() {
-  PnlTop = new QWidget(this);
-  PnlTop->setObjectName("PnlTop");
-  SetBackground(PnlTop, ImgBack);
-  auto label = [](QWidget* parent, const char* name, const char* text) {
-    auto* l = new QLabel(Q(text), parent);
-    l->setObjectName(name);
-    l->adjustSize();
-    return l;
-  };
-  report::TGraphPeriod period = report::BuildGraphPeriod(PnlTop, clock_, this);
-  Label3 = period.Label3;
-  FLFrom = period.FLFrom;
-  FLTo = period.FLTo;
-  EdtFrom = period.EdtFrom;
-  DtpFrom = period.DtpFrom;
-  Label1 = period.Label1;
-  EdtTo = period.EdtTo;
-  DtpTo = period.DtpTo;
-  periodEdits_ = std::move(period.Edits);
+  PnlTop = GraphPane(this, "PnlTop", ImgBack);
+  period_ = report::BuildGraphPeriod(PnlTop, clock_, this);
+  Label3 = period_.Label3;
+  FLFrom = period_.FLFrom;
+  FLTo = period_.FLTo;
+  EdtFrom = period_.EdtFrom;
+  DtpFrom = period_.DtpFrom;
+  Label1 = period_.Label1;
+  EdtTo = period_.EdtTo;
+  DtpTo = period_.DtpTo;
 
-  BtnShow = new QPushButton(Q("再読込"), PnlTop);
-  BtnShow->setObjectName("BtnShow");
-  BtnShow->setToolTip(Q("指定された条件で集計を表示します"));
+  BtnShow = ShowButton(PnlTop);
   connect(BtnShow, &QPushButton::clicked, this, [this] { BtnShowClick(); });
 
-  auto shape = [this, &label](const char* name, TColor color, const char* captionName, const char* caption) {
+  auto shape = [this](const char* name, TColor color, const char* captionName, const char* caption) {
     auto* s = new TLegendShape(PnlTop, QBrush(ColorOf(color)));
     s->setObjectName(name);
     s->resize(33, 9);
-    label(PnlTop, captionName, caption);
+    PaneCaption(PnlTop, captionName, caption);
     return s;
   };
   ShpTime = shape("ShpTime", clAqua, "Label6", "能力");
@@ -161,57 +113,29 @@ void TFrmMain::BuildTop() {
   ShpRemain = shape("ShpRemain", clYellow, "Label8", "余力");
 }
 
-TStringGrid* TFrmMain::Grid(const char* name, const char* hint, int cols, int colWidth, int rowHeight) {
-  auto* grid = new TStringGrid(PnlBack);
-  grid->setObjectName(name);
-  grid->setToolTip(Q(hint));
-  grid->SetColCount(cols);
-  grid->SetRowCount(2);
-  grid->SetFixedCols(0);
-  grid->SetFixedRows(1);
-  grid->SetDefaultColWidth(colWidth);
-  grid->SetDefaultRowHeight(rowHeight);
-  grid->SetDefaultDrawing(false);
-  grid->SetOptions(goRowSelect | goThumbTracking);
-  grid->viewport()->installEventFilter(this);
-  return grid;
-}
-
 void TFrmMain::BuildBack() {
-  PnlBack = new QWidget(this);
-  PnlBack->setObjectName("PnlBack");
-  SetBackground(PnlBack, ImgBack);
-  auto underlined = [this](const char* name, const char* text) {
-    auto* l = new QLabel(Q(text), PnlBack);
-    l->setObjectName(name);
-    QFont f = l->font();
-    f.setUnderline(true);
-    l->setFont(f);
-    l->adjustSize();
-    return l;
-  };
-  auto count = [this](const char* name, Qt::Alignment align) {
-    auto* l = new QLabel(PnlBack);
-    l->setObjectName(name);
-    l->setAlignment(align | Qt::AlignVCenter);
-    return l;
+  PnlBack = GraphPane(this, "PnlBack", ImgBack);
+  auto underlined = [this](const char* name, const char* text) { return UnderlinedCaption(PnlBack, name, text); };
+  auto count = [this](const char* name, Qt::Alignment align) { return CountLabel(PnlBack, name, align); };
+  auto grid = [this](const char* name, const char* hint, int cols, int colWidth, int rowHeight) {
+    return GraphGrid(PnlBack, this, name, hint, cols, colWidth, rowHeight);
   };
   auto bars = [this](TStringGrid& g, QPainter& p, int col, int row, const QRect& rect, TGridDrawState state) {
     SGAllDrawCell(g, p, col, row, rect, state);
   };
   Label2 = underlined("Label2", "全リソースの負荷集計");
-  SGAll = Grid("SGAll", "全リソースの負荷が表示されます", 2, kNameWidth, kRowHeight);
+  SGAll = grid("SGAll", "全リソースの負荷が表示されます", 2, kNameWidth, kRowHeight);
   SGAll->OnDrawCell = bars;
   Label5 = underlined("Label5", "リソースごとの負荷集計");
   LblResourceCount = count("LblResourceCount", Qt::AlignRight);
-  SGResource = Grid("SGResource", "リソース単位の集計を表示します。クリックで詳細情報を表示します", 2, kNameWidth,
+  SGResource = grid("SGResource", "リソース単位の集計を表示します。クリックで詳細情報を表示します", 2, kNameWidth,
                     kRowHeight);
   SGResource->OnDrawCell = bars;
   SGResource->OnClick = [this](TStringGrid&) { SGResourceClick(); };
   Label4 = underlined("Label4", "選択されたリソースに割当てられている作業一覧");
   LblResourceName = count("LblResourceName", Qt::AlignLeft);
   LblDetailCount = count("LblDetailCount", Qt::AlignRight);
-  SGDetail = Grid("SGDetail", "選択されたリソースの負荷の詳細を表示します", 3, kDetailWidth, kDetailRowHeight);
+  SGDetail = grid("SGDetail", "選択されたリソースの負荷の詳細を表示します", 3, kDetailWidth, kDetailRowHeight);
   SGDetail->OnDrawCell = [this](TStringGrid& g, QPainter& p, int col, int row, const QRect& rect,
                                 TGridDrawState state) { SGDetailDrawCell(g, p, col, row, rect, state); };
 }
@@ -221,15 +145,7 @@ void TFrmMain::BuildBack() {
 void TFrmMain::PlaceControls() {
   const int w = width(), h = height();
   PnlTop->setGeometry(0, 0, w, kTopHeight);
-  Label3->move(8, 14);
-  FLFrom->move(64, 1);
-  EdtFrom->setGeometry(64, 17, 84, 20);
-  DtpFrom->setGeometry(148, 17, 21, 20);
-  Label1->move(176, 20);
-  const int toLeft = std::max(196, FLFrom->x() + FLFrom->width() + 8);
-  FLTo->move(toLeft, 1);
-  EdtTo->setGeometry(toLeft, 17, 84, 20);
-  DtpTo->setGeometry(toLeft + 84, 17, 21, 20);
+  const int toLeft = report::PlaceGraphPeriod(period_);
   const int button = std::max(toLeft + 105, FLTo->x() + FLTo->width()) + 12;
   BtnShow->setGeometry(button, 13, 75, 25);
   int x = std::max(button + 88, w - 3 * 80 - 8);
@@ -296,16 +212,9 @@ void TFrmMain::ShowInfo(const std::string& title, const std::string& text, QWidg
 }
 
 void TFrmMain::BtnShowClick() {
-  const std::string from = EdtFrom->text().toStdString();
-  const std::string to = EdtTo->text().toStdString();
-  if (from.empty()) return ShowInfo("開始日", "入力が行われていません。", EdtFrom);
-  if (to.empty()) return ShowInfo("終了日", "入力が行われていません。", EdtTo);
-  const TDateTimeEx first = TDateTimeEx::Parse(from);
-  const TDateTimeEx last = TDateTimeEx::Parse(to);
-  if (last.DayNumber() < first.DayNumber())
-    return ShowInfo("開始日 または 終了日", "終了日に開始日以前の日付が入力されています。", EdtTo);
-  FPeriodFrom = first;
-  FPeriodTo = last;
+  if (const auto fault = report::GraphPeriodFault(period_)) return ShowInfo(fault->Title, fault->Text, fault->Focus);
+  FPeriodFrom = TDateTimeEx::Parse(EdtFrom->text().toStdString());
+  FPeriodTo = TDateTimeEx::Parse(EdtTo->text().toStdString());
   THoldonScope wait(holdon_);
   Reload();
   RepaintGrids();
@@ -314,12 +223,7 @@ void TFrmMain::BtnShowClick() {
   MarkStampsSeen();
 }
 
-bool TFrmMain::IsPeriodValid() const {
-  const std::string from = EdtFrom->text().toStdString();
-  const std::string to = EdtTo->text().toStdString();
-  if (from.empty() || to.empty()) return false;
-  return TDateTimeEx::Parse(to).DayNumber() >= TDateTimeEx::Parse(from).DayNumber();
-}
+bool TFrmMain::IsPeriodValid() const { return !report::GraphPeriodFault(period_); }
 
 void TFrmMain::Reload() {
   if (!IsPeriodValid()) return;

@@ -15,6 +15,7 @@
 #include "graphcells.h"
 #include "logic/loadcalc.h"
 #include "model/databasedata.h"
+#include "reportframe/periodedits.h"
 #include "widgets/erasebkkillers.h"
 #include "widgets/holdon.h"
 #include "widgets/pluginframe.h"
@@ -28,9 +29,6 @@ class TActiveEdit;
 class TFlashLabel;
 class TLegendShape;
 class TStringGrid;
-namespace report {
-class TPeriodEdits;
-}
 }  // namespace mirelo
 
 namespace mirelo::loadgraph {
@@ -110,11 +108,9 @@ class TFrmMain : public TPluginForm {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void LoadPictures();
   void BuildTop();
   void BuildBack();
   void BuildDummy();
-  TStringGrid* Grid(const char* name, const char* hint, int cols, int colWidth, int rowHeight);
   void PlaceControls();
   void ShowInfo(const std::string& title, const std::string& text, QWidget* focus);
   std::string PeriodText() const;
@@ -128,7 +124,7 @@ class TFrmMain : public TPluginForm {
   TERASEBKKillers killers_;
   THoldon holdon_;
   TLoadModel model_;
-  std::unique_ptr<report::TPeriodEdits> periodEdits_;
+  report::TGraphPeriod period_;
   int loadCount_ = 0;
 
   QPixmap ImgBack, ImgNormal, ImgSelect, ImgFixed;

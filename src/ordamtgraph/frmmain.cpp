@@ -1,7 +1,5 @@
 #include "frmmain.h"
 
-#include <QButtonGroup>
-#include <QFrame>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -9,13 +7,12 @@
 #include <QToolButton>
 #include <algorithm>
 #include <optional>
-#include <stdexcept>
 
 #include "components/activeedit.h"
+#include "components/graphpanes.h"
 #include "components/legendshape.h"
 #include "components/stringgrid.h"
 #include "core/commatext.h"
-#include "core/glyphmodule.h"
 #include "core/numbertext.h"
 #include "core/query.h"
 #include "logic/orderload.h"
@@ -37,13 +34,6 @@ constexpr int kNameWidth = 240;
 constexpr int kRowHeight = 60;
 constexpr int kHeaderHeight = 30;
 constexpr int kListRowHeight = 24;
-
-void SetBackground(QWidget* widget, const QPixmap& picture) {
-  widget->setAutoFillBackground(true);
-  QPalette pal = widget->palette();
-  if (!picture.isNull()) pal.setBrush(QPalette::Window, QBrush(picture));
-  widget->setPalette(pal);
-}
 
 double LargestOf(const TAmount& a) {
   return std::max({a.BudgetInput, a.BudgetCharge, a.ResultInput, a.ResultCharge});
@@ -90,27 +80,15 @@ TFrmMain::~TFrmMain() {
 }
 
 void TFrmMain::LoadPictures() {
-  void* glyphs = GetGlyphModule();
-  if (glyphs == nullptr) throw std::runtime_error("glyphpack.so");
-  bitmaps_.SetModule(glyphs);
-  bitmaps_.Get(ImgBack, "TOP_BACK");
-  bitmaps_.Get(ImgNormal, "GRID_NORMAL");
-  bitmaps_.Get(ImgSelect, "GRID_SELECT");
-  bitmaps_.Get(ImgFixed, "GRID_FIXED");
+  LoadGraphPictures(bitmaps_, ImgBack, ImgNormal, ImgSelect, ImgFixed);
   for (const char* name : {"ICON_SBULB", "ICON_YBULB", "ICON_BBULB", "ICON_GBULB", "ICON_FBULB"})
     bitmaps_.Get(ILSTS_FG, name);
   for (const char* name : {"ICON_RBULB", "ICON_BBULB", "ICON_GBULB", "ICON_FBULB"}) bitmaps_.Get(ILIND_FG, name);
 }
 
 void TFrmMain::BuildDummy() {
-  PnlDummy = new QWidget(this);
-  PnlDummy->setObjectName("PnlDummy");
-  PnlDummy->hide();
-  auto label = [this](const char* name, const char* text) {
-    auto* l = new QLabel(Q(text), PnlDummy);
-    l->setObjectName(name);
-    return l;
-  };
+  PnlDummy = HiddenPane(this);
+  auto label = [this](const char* name, const char* text) { return HiddenCaption(PnlDummy, name, text); };
   Lbl01 = label("Lbl01", "予算(入力値)");
   Lbl02 = label("Lbl02", "実績(入力値)");
   Lbl03 = label("Lbl03", "予算(チャージ)");
@@ -120,15 +98,8 @@ void TFrmMain::BuildDummy() {
 }
 
 void TFrmMain::BuildTop() {
-  PnlTop = new QWidget(this);
-  PnlTop->setObjectName("PnlTop");
-  SetBackground(PnlTop, ImgBack);
-  auto label = [this](const char* name, const char* text) {
-    auto* l = new QLabel(Q(text), PnlTop);
-    l->setObjectName(name);
-    l->adjustSize();
-    return l;
-  };
+  PnlTop = GraphPane(this, "PnlTop", ImgBack);
+  auto label = [this](const char* name, const char* text) { return PaneCaption(PnlTop, name, text); };
   auto edit = [this](const char* name, const char* hint, bool ime) {
     auto* e = new TActiveEdit(PnlTop);
     e->setObjectName(name);
@@ -144,46 +115,21 @@ void TFrmMain::BuildTop() {
   EdtODR_ID1 = edit("EdtODR_ID1", "入力した受注番号以降の受注番号を検索します", false);
   Label1 = label("Label1", "～");
   EdtODR_ID2 = edit("EdtODR_ID2", "入力した受注番号以前の受注番号を検索します", false);
-  BtnShow = new QPushButton(Q("再読込"), PnlTop);
-  BtnShow->setObjectName("BtnShow");
-  BtnShow->setToolTip(Q("指定された条件で集計を表示します"));
+  BtnShow = ShowButton(PnlTop);
   connect(BtnShow, &QPushButton::clicked, this, [this] { BtnShowClick(); });
   setTabOrder(EdtSearchWord, EdtODR_ID1);
   setTabOrder(EdtODR_ID1, EdtODR_ID2);
   setTabOrder(EdtODR_ID2, BtnShow);
 
-  auto speed = [this](const char* name, const char* caption, const char* hint) {
-    auto* b = new QToolButton(PnlTop);
-    b->setObjectName(name);
-    b->setText(Q(caption));
-    b->setToolTip(Q(hint));
-    b->setCheckable(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    connect(b, &QToolButton::clicked, this, [this] { SpbAllClick(); });
-    return b;
-  };
-  SpbAll = speed("SpbAll", "すべて", "すべての項目を表示します");
-  SpbBudget = speed("SpbBudget", "予算", "入力された予算ベースでの表示を行います");
-  SpbCharge = speed("SpbCharge", "チャージ", "チャージベースでの表示を行います");
-  auto* group = new QButtonGroup(this);
-  for (QToolButton* b : {SpbAll, SpbBudget, SpbCharge}) group->addButton(b);
-  SpbAll->setChecked(true);
+  const TBasisButtons basis = BasisButtons(PnlTop, this, [this] { SpbAllClick(); });
+  SpbAll = basis.All;
+  SpbBudget = basis.Budget;
+  SpbCharge = basis.Charge;
   LblDbgAlt = label("LblDbgAlt", "");
 }
 
 TStringGrid* TFrmMain::BarGrid(const char* name, const char* hint) {
-  auto* grid = new TStringGrid(PnlBack);
-  grid->setObjectName(name);
-  grid->setToolTip(Q(hint));
-  grid->SetColCount(2);
-  grid->SetRowCount(2);
-  grid->SetFixedCols(0);
-  grid->SetFixedRows(1);
-  grid->SetDefaultColWidth(kNameWidth);
-  grid->SetDefaultRowHeight(kRowHeight);
-  grid->SetDefaultDrawing(false);
-  grid->SetOptions(goRowSelect | goThumbTracking);
-  grid->viewport()->installEventFilter(this);
+  TStringGrid* grid = GraphGrid(PnlBack, this, name, hint, 2, kNameWidth, kRowHeight);
   grid->OnDrawCell = [this](TStringGrid& g, QPainter& p, int col, int row, const QRect& rect, TGridDrawState state) {
     SGAllDrawCell(g, p, col, row, rect, state);
   };
@@ -191,26 +137,12 @@ TStringGrid* TFrmMain::BarGrid(const char* name, const char* hint) {
 }
 
 void TFrmMain::BuildBack() {
-  PnlBack = new QWidget(this);
-  PnlBack->setObjectName("PnlBack");
-  SetBackground(PnlBack, ImgBack);
-  auto label = [this](QWidget* parent, const char* name, const char* text) {
-    auto* l = new QLabel(Q(text), parent);
-    l->setObjectName(name);
-    l->adjustSize();
-    return l;
-  };
+  PnlBack = GraphPane(this, "PnlBack", ImgBack);
+  auto label = [](QWidget* parent, const char* name, const char* text) { return PaneCaption(parent, name, text); };
 
-  LegendFrame = new QFrame(PnlBack);
-  LegendFrame->setObjectName("LegendFrame");
-  static_cast<QFrame*>(LegendFrame)->setFrameShape(QFrame::Box);
-  auto shape = [this, &label](const char* name, TColor color, const char* captionName, const char* caption, int x,
-                              int y) {
-    auto* s = new TLegendShape(LegendFrame, QBrush(ColorOf(color)));
-    s->setObjectName(name);
-    s->setGeometry(x, y + 3, 33, 9);
-    label(LegendFrame, captionName, caption)->move(x + 38, y);
-    return s;
+  LegendFrame = LegendBox(PnlBack);
+  auto shape = [this](const char* name, TColor color, const char* captionName, const char* caption, int x, int y) {
+    return LegendEntry(LegendFrame, name, color, captionName, caption, x, y);
   };
   ShpBudget = shape("ShpBudget", clAqua, "Label7", "予算", 6, 4);
   ShpResult = shape("ShpResult", clLime, "Label8", "予定作業", 6, 20);
@@ -242,14 +174,8 @@ void TFrmMain::BuildBack() {
   SGAll->OnClick = [this](TStringGrid&) {
     if (!quiet_) SGAllClick();
   };
-  Label5 = label(PnlBack, "Label5", "詳細情報 (リソースは表示順で並んでいます)");
-  QFont underlined = Label5->font();
-  underlined.setUnderline(true);
-  Label5->setFont(underlined);
-  Label5->adjustSize();
-  LblDetailCount = new QLabel(PnlBack);
-  LblDetailCount->setObjectName("LblDetailCount");
-  LblDetailCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  Label5 = UnderlinedCaption(PnlBack, "Label5", "詳細情報 (リソースは表示順で並んでいます)");
+  LblDetailCount = CountLabel(PnlBack, "LblDetailCount", Qt::AlignRight);
   SGSubDetail = BarGrid("SGSubDetail", "リソース別の金額が表示されます");
 
   auto lamp = [this](const char* name, const TImageList& list, int index) {

@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "components/activeedit.h"
 #include "components/flashlabel.h"
@@ -93,6 +94,39 @@ TGraphPeriod BuildGraphPeriod(QWidget* pane, const TClock& clock, QObject* owner
   g.Edits = std::make_unique<TPeriodEdits>(g.EdtFrom, g.EdtTo, g.FLFrom, g.FLTo, clock, true, owner);
   g.Edits->AttachPickers(g.DtpFrom, g.DtpTo);
   return g;
+}
+
+void ShowGraphPeriod(const TGraphPeriod& period, TDateTimeEx first, TDateTimeEx last) {
+  {
+    const QSignalBlocker quietStart(period.DtpFrom), quietEnd(period.DtpTo);
+    period.DtpFrom->setDate(DateOf(first));
+    period.DtpTo->setDate(DateOf(last));
+  }
+  period.EdtFrom->setText(QString::fromStdString(first.FormatString(TPeriodEdits::kDayPattern)));
+  period.EdtTo->setText(QString::fromStdString(last.FormatString(TPeriodEdits::kDayPattern)));
+}
+
+int PlaceGraphPeriod(const TGraphPeriod& period) {
+  period.Label3->move(8, 14);
+  period.FLFrom->move(64, 1);
+  period.EdtFrom->setGeometry(64, 17, 84, 20);
+  period.DtpFrom->setGeometry(148, 17, 21, 20);
+  period.Label1->move(176, 20);
+  const int toLeft = std::max(196, period.FLFrom->x() + period.FLFrom->width() + 8);
+  period.FLTo->move(toLeft, 1);
+  period.EdtTo->setGeometry(toLeft, 17, 84, 20);
+  period.DtpTo->setGeometry(toLeft + 84, 17, 21, 20);
+  return toLeft;
+}
+
+std::optional<TPeriodFault> GraphPeriodFault(const TGraphPeriod& period) {
+  const std::string from = period.EdtFrom->text().toStdString();
+  const std::string to = period.EdtTo->text().toStdString();
+  if (from.empty()) return TPeriodFault{"開始日", "入力が行われていません。", period.EdtFrom};
+  if (to.empty()) return TPeriodFault{"終了日", "入力が行われていません。", period.EdtTo};
+  if (TDateTimeEx::Parse(to).DayNumber() < TDateTimeEx::Parse(from).DayNumber())
+    return TPeriodFault{"開始日 または 終了日", "終了日に開始日以前の日付が入力されています。", period.EdtTo};
+  return std::nullopt;
 }
 
 void TPeriodEdits::SetupFlashLabel(TFlashLabel* label) {

@@ -8,6 +8,7 @@
 #pragma once
 #include <QObject>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/clock.h"
@@ -94,6 +95,21 @@ struct TGraphPeriod {
   std::unique_ptr<TPeriodEdits> Edits;
 };
 TGraphPeriod BuildGraphPeriod(QWidget* pane, const TClock& clock, QObject* owner);
+
+// The days shown: the pickers set quietly (their change would rewrite the
+// edits), the edits "yyyy/mm/dd".
+void ShowGraphPeriod(const TGraphPeriod& period, TDateTimeEx first, TDateTimeEx last);
+// The row laid out along the top of its pane; returns the left of the last
+// day's edit, where the row's right part starts.
+int PlaceGraphPeriod(const TGraphPeriod& period);
+// What 再読込 refuses in the typed period: the message and the edit to
+// focus. None when both days are typed and the last is not before the first.
+struct TPeriodFault {
+  const char* Title;
+  const char* Text;
+  QWidget* Focus;
+};
+std::optional<TPeriodFault> GraphPeriodFault(const TGraphPeriod& period);
 
 }  // namespace report
 }  // namespace mirelo

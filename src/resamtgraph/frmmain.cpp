@@ -1,24 +1,21 @@
 #include "frmmain.h"
 
-#include <QButtonGroup>
 #include <QDateEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QSignalBlocker>
 #include <QToolButton>
 #include <algorithm>
 #include <optional>
 #include <set>
-#include <stdexcept>
 
 #include "components/activeedit.h"
 #include "components/flashlabel.h"
+#include "components/graphpanes.h"
 #include "components/legendshape.h"
 #include "components/ownerlistbox.h"
 #include "components/stringgrid.h"
 #include "components/transcheck.h"
-#include "core/glyphmodule.h"
 #include "core/noteboxcall.h"
 #include "logic/reportdata.h"
 #include "reportframe/periodedits.h"
@@ -41,18 +38,6 @@ constexpr int kRowHeight = 60;
 constexpr int kHeaderHeight = 32;
 constexpr int kTopHeight = 41;
 
-QDate DateOf(TDateTimeEx t) {
-  const DateTimeParts p = t.Parts();
-  return QDate(p.year, p.month, p.day);
-}
-
-void SetBackground(QWidget* widget, const QPixmap& picture) {
-  widget->setAutoFillBackground(true);
-  QPalette pal = widget->palette();
-  if (!picture.isNull()) pal.setBrush(QPalette::Window, QBrush(picture));
-  widget->setPalette(pal);
-}
-
 }  // namespace
 
 TFrmMain::TFrmMain(QWidget* parent, const TClock& clock)
@@ -61,20 +46,14 @@ TFrmMain::TFrmMain(QWidget* parent, const TClock& clock)
   setFont(FormFont("ＭＳ Ｐゴシック", 12));
   resize(688, 452);
   killers_.SetKill(this);
-  LoadPictures();
+  LoadGraphPictures(bitmaps_, ImgBack, ImgNormal, ImgSelect, ImgFixed);
   BuildDummy();
   BuildTop();
   BuildBack();
   ApplyToForm(replace_, this);
 
   const resamtrep::TPeriod start = resamtrep::StartPeriod(clock_.Now());
-  {
-    const QSignalBlocker quietStart(DtpFrom), quietEnd(DtpTo);
-    DtpFrom->setDate(DateOf(start.first));
-    DtpTo->setDate(DateOf(start.last));
-  }
-  EdtFrom->setText(Q(start.first.FormatString(report::TPeriodEdits::kDayPattern)));
-  EdtTo->setText(Q(start.last.FormatString(report::TPeriodEdits::kDayPattern)));
+  report::ShowGraphPeriod(period_, start.first, start.last);
   FPeriodFrom = start.first;
   FPeriodTo = start.last;
   ClearTotalGrid();
@@ -97,25 +76,9 @@ TFrmMain::~TFrmMain() {
   LBGroup = nullptr;
 }
 
-void TFrmMain::LoadPictures() {
-  void* glyphs = GetGlyphModule();
-  if (glyphs == nullptr) throw std::runtime_error("glyphpack.so");
-  bitmaps_.SetModule(glyphs);
-  bitmaps_.Get(ImgBack, "TOP_BACK");
-  bitmaps_.Get(ImgNormal, "GRID_NORMAL");
-  bitmaps_.Get(ImgSelect, "GRID_SELECT");
-  bitmaps_.Get(ImgFixed, "GRID_FIXED");
-}
-
 void TFrmMain::BuildDummy() {
-  PnlDummy = new QWidget(this);
-  PnlDummy->setObjectName("PnlDummy");
-  PnlDummy->hide();
-  auto label = [this](const char* name, const char* text) {
-    auto* l = new QLabel(Q(text), PnlDummy);
-    l->setObjectName(name);
-    return l;
-  };
+  PnlDummy = HiddenPane(this);
+  auto label = [this](const char* name, const char* text) { return HiddenCaption(PnlDummy, name, text); };
   LblAllRES_ID = label("LblAllRES_ID", "(合計金額)");
   Lbl01 = label("Lbl01", "予算(入力値)");
   Lbl02 = label("Lbl02", "実績(入力値)");
@@ -126,58 +89,28 @@ void TFrmMain::BuildDummy() {
 }
 
 void TFrmMain::BuildTop() {
-  PnlTop = new QWidget(this);
-  PnlTop->setObjectName("PnlTop");
-  SetBackground(PnlTop, ImgBack);
-  auto label = [](QWidget* parent, const char* name, const char* text) {
-    auto* l = new QLabel(Q(text), parent);
-    l->setObjectName(name);
-    l->adjustSize();
-    return l;
-  };
-  report::TGraphPeriod period = report::BuildGraphPeriod(PnlTop, clock_, this);
-  Label3 = period.Label3;
-  FLFrom = period.FLFrom;
-  FLTo = period.FLTo;
-  EdtFrom = period.EdtFrom;
-  DtpFrom = period.DtpFrom;
-  Label1 = period.Label1;
-  EdtTo = period.EdtTo;
-  DtpTo = period.DtpTo;
-  periodEdits_ = std::move(period.Edits);
+  PnlTop = GraphPane(this, "PnlTop", ImgBack);
+  period_ = report::BuildGraphPeriod(PnlTop, clock_, this);
+  Label3 = period_.Label3;
+  FLFrom = period_.FLFrom;
+  FLTo = period_.FLTo;
+  EdtFrom = period_.EdtFrom;
+  DtpFrom = period_.DtpFrom;
+  Label1 = period_.Label1;
+  EdtTo = period_.EdtTo;
+  DtpTo = period_.DtpTo;
 
-  BtnShow = new QPushButton(Q("再読込"), PnlTop);
-  BtnShow->setObjectName("BtnShow");
-  BtnShow->setToolTip(Q("指定された条件で集計を表示します"));
+  BtnShow = ShowButton(PnlTop);
   connect(BtnShow, &QPushButton::clicked, this, [this] { BtnShowClick(); });
 
-  auto speed = [this](const char* name, const char* caption, const char* hint) {
-    auto* b = new QToolButton(PnlTop);
-    b->setObjectName(name);
-    b->setText(Q(caption));
-    b->setToolTip(Q(hint));
-    b->setCheckable(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    connect(b, &QToolButton::clicked, this, [this] { SpbAllClick(); });
-    return b;
-  };
-  SpbAll = speed("SpbAll", "すべて", "すべての項目を表示します");
-  SpbBudget = speed("SpbBudget", "予算", "入力された予算ベースでの表示を行います");
-  SpbCharge = speed("SpbCharge", "チャージ", "チャージベースでの表示を行います");
-  auto* group = new QButtonGroup(this);
-  for (QToolButton* b : {SpbAll, SpbBudget, SpbCharge}) group->addButton(b);
-  SpbAll->setChecked(true);
+  const TBasisButtons basis = BasisButtons(PnlTop, this, [this] { SpbAllClick(); });
+  SpbAll = basis.All;
+  SpbBudget = basis.Budget;
+  SpbCharge = basis.Charge;
 
-  LegendFrame = new QFrame(PnlTop);
-  LegendFrame->setObjectName("LegendFrame");
-  static_cast<QFrame*>(LegendFrame)->setFrameShape(QFrame::Box);
-  auto shape = [this, &label](const char* name, TColor color, const char* captionName, const char* caption, int x, int y) {
-    auto* s = new TLegendShape(LegendFrame, QBrush(ColorOf(color)));
-    s->setObjectName(name);
-    s->setGeometry(x, y + 3, 33, 9);
-    QLabel* l = label(LegendFrame, captionName, caption);
-    l->move(x + 38, y);
-    return s;
+  LegendFrame = LegendBox(PnlTop);
+  auto shape = [this](const char* name, TColor color, const char* captionName, const char* caption, int x, int y) {
+    return LegendEntry(LegendFrame, name, color, captionName, caption, x, y);
   };
   ShpBudget = shape("ShpBudget", clAqua, "Label7", "予算", 6, 4);
   ShpResult = shape("ShpResult", clLime, "Label8", "予定作業の実績", 6, 20);
@@ -186,18 +119,7 @@ void TFrmMain::BuildTop() {
 }
 
 TStringGrid* TFrmMain::Grid(const char* name, const char* hint) {
-  auto* grid = new TStringGrid(PnlBack);
-  grid->setObjectName(name);
-  grid->setToolTip(Q(hint));
-  grid->SetColCount(2);
-  grid->SetRowCount(2);
-  grid->SetFixedCols(0);
-  grid->SetFixedRows(1);
-  grid->SetDefaultColWidth(kNameWidth);
-  grid->SetDefaultRowHeight(kRowHeight);
-  grid->SetDefaultDrawing(false);
-  grid->SetOptions(goRowSelect | goThumbTracking);
-  grid->viewport()->installEventFilter(this);
+  TStringGrid* grid = GraphGrid(PnlBack, this, name, hint, 2, kNameWidth, kRowHeight);
   grid->OnDrawCell = [this](TStringGrid& g, QPainter& p, int col, int row, const QRect& rect, TGridDrawState state) {
     SGAllDrawCell(g, p, col, row, rect, state);
   };
@@ -205,24 +127,9 @@ TStringGrid* TFrmMain::Grid(const char* name, const char* hint) {
 }
 
 void TFrmMain::BuildBack() {
-  PnlBack = new QWidget(this);
-  PnlBack->setObjectName("PnlBack");
-  SetBackground(PnlBack, ImgBack);
-  auto underlined = [this](const char* name, const char* text) {
-    auto* l = new QLabel(Q(text), PnlBack);
-    l->setObjectName(name);
-    QFont f = l->font();
-    f.setUnderline(true);
-    l->setFont(f);
-    l->adjustSize();
-    return l;
-  };
-  auto count = [this](const char* name) {
-    auto* l = new QLabel(PnlBack);
-    l->setObjectName(name);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-  };
+  PnlBack = GraphPane(this, "PnlBack", ImgBack);
+  auto underlined = [this](const char* name, const char* text) { return UnderlinedCaption(PnlBack, name, text); };
+  auto count = [this](const char* name) { return CountLabel(PnlBack, name, Qt::AlignRight); };
   Label4 = underlined("Label4", "集計グループ");
   TCSelectAll = new TTransCheck(PnlBack);
   TCSelectAll->setObjectName("TCSelectAll");
@@ -257,15 +164,7 @@ void TFrmMain::BuildBack() {
 void TFrmMain::PlaceControls() {
   const int w = width(), h = height();
   PnlTop->setGeometry(0, 0, w, kTopHeight);
-  Label3->move(8, 14);
-  FLFrom->move(64, 1);
-  EdtFrom->setGeometry(64, 17, 84, 20);
-  DtpFrom->setGeometry(148, 17, 21, 20);
-  Label1->move(176, 20);
-  const int toLeft = std::max(196, FLFrom->x() + FLFrom->width() + 8);
-  FLTo->move(toLeft, 1);
-  EdtTo->setGeometry(toLeft, 17, 84, 20);
-  DtpTo->setGeometry(toLeft + 84, 17, 21, 20);
+  const int toLeft = report::PlaceGraphPeriod(period_);
   const int buttons = std::max(toLeft + 84, FLTo->x() + FLTo->width()) + 12;
   BtnShow->setGeometry(buttons, 13, 75, 25);
   SpbAll->setGeometry(buttons + 84, 13, 64, 25);
@@ -331,16 +230,9 @@ void TFrmMain::ShowInfo(const std::string& title, const std::string& text, QWidg
 }
 
 void TFrmMain::BtnShowClick() {
-  const std::string from = EdtFrom->text().toStdString();
-  const std::string to = EdtTo->text().toStdString();
-  if (from.empty()) return ShowInfo("開始日", "入力が行われていません。", EdtFrom);
-  if (to.empty()) return ShowInfo("終了日", "入力が行われていません。", EdtTo);
-  const TDateTimeEx first = TDateTimeEx::Parse(from);
-  const TDateTimeEx last = TDateTimeEx::Parse(to);
-  if (last.DayNumber() < first.DayNumber())
-    return ShowInfo("開始日 または 終了日", "終了日に開始日以前の日付が入力されています。", EdtTo);
-  FPeriodFrom = first;
-  FPeriodTo = last;
+  if (const auto fault = report::GraphPeriodFault(period_)) return ShowInfo(fault->Title, fault->Text, fault->Focus);
+  FPeriodFrom = TDateTimeEx::Parse(EdtFrom->text().toStdString());
+  FPeriodTo = TDateTimeEx::Parse(EdtTo->text().toStdString());
   THoldonScope wait(holdon_);
   Reload();
   SGAll->viewport()->update();
@@ -349,12 +241,7 @@ void TFrmMain::BtnShowClick() {
   MarkStampsSeen();
 }
 
-bool TFrmMain::IsPeriodValid() const {
-  const std::string from = EdtFrom->text().toStdString();
-  const std::string to = EdtTo->text().toStdString();
-  if (from.empty() || to.empty()) return false;
-  return TDateTimeEx::Parse(to).DayNumber() >= TDateTimeEx::Parse(from).DayNumber();
-}
+bool TFrmMain::IsPeriodValid() const { return !report::GraphPeriodFault(period_); }
 
 void TFrmMain::Reload() {
   if (!IsPeriodValid()) return;

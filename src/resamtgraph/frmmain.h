@@ -15,6 +15,7 @@
 #include "graphcells.h"
 #include "logic/graphtotals.h"
 #include "model/databasedata.h"
+#include "reportframe/periodedits.h"
 #include "model/resourceprice.h"
 #include "widgets/erasebkkillers.h"
 #include "widgets/holdon.h"
@@ -32,9 +33,6 @@ class TLegendShape;
 class TOwnerListBox;
 class TStringGrid;
 class TTransCheck;
-namespace report {
-class TPeriodEdits;
-}
 }  // namespace mirelo
 
 namespace mirelo::resamtgraph {
@@ -131,7 +129,6 @@ class TFrmMain : public TPluginForm {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void LoadPictures();
   void BuildTop();
   void BuildBack();
   void BuildDummy();
@@ -151,7 +148,7 @@ class TFrmMain : public TPluginForm {
   TERASEBKKillers killers_;
   THoldon holdon_;
   TGraphTotals totals_;
-  std::unique_ptr<report::TPeriodEdits> periodEdits_;
+  report::TGraphPeriod period_;
   int sumCount_ = 0;
 
   QPixmap ImgBack, ImgNormal, ImgSelect, ImgFixed;
