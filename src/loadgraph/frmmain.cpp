@@ -51,7 +51,7 @@ TFrmMain::TFrmMain(QWidget* parent, const TClock& clock)
 
   const TDateTimeEx today = clock_.Now().DayStart();
   const TDateTimeEx end = MonthPeriodEnd(today).DayStart();
-  report::ShowGraphPeriod(period_, today, end);
+  report::ShowGraphPeriod(Period(), today, end);
   FPeriodFrom = today;
   FPeriodTo = end;
   ClearGrids();
@@ -88,15 +88,7 @@ void TFrmMain::BuildDummy() {
 
 void TFrmMain::BuildTop() {
   PnlTop = GraphPane(this, "PnlTop", ImgBack);
-  period_ = report::BuildGraphPeriod(PnlTop, clock_, this);
-  Label3 = period_.Label3;
-  FLFrom = period_.FLFrom;
-  FLTo = period_.FLTo;
-  EdtFrom = period_.EdtFrom;
-  DtpFrom = period_.DtpFrom;
-  Label1 = period_.Label1;
-  EdtTo = period_.EdtTo;
-  DtpTo = period_.DtpTo;
+  Period() = report::BuildGraphPeriod(PnlTop, clock_, this);
 
   BtnShow = ShowButton(PnlTop);
   connect(BtnShow, &QPushButton::clicked, this, [this] { BtnShowClick(); });
@@ -145,7 +137,7 @@ void TFrmMain::BuildBack() {
 void TFrmMain::PlaceControls() {
   const int w = width(), h = height();
   PnlTop->setGeometry(0, 0, w, kTopHeight);
-  const int toLeft = report::PlaceGraphPeriod(period_);
+  const int toLeft = report::PlaceGraphPeriod(Period());
   const int button = std::max(toLeft + 105, FLTo->x() + FLTo->width()) + 12;
   BtnShow->setGeometry(button, 13, 75, 25);
   int x = std::max(button + 88, w - 3 * 80 - 8);
@@ -212,7 +204,7 @@ void TFrmMain::ShowInfo(const std::string& title, const std::string& text, QWidg
 }
 
 void TFrmMain::BtnShowClick() {
-  if (const auto fault = report::GraphPeriodFault(period_)) return ShowInfo(fault->Title, fault->Text, fault->Focus);
+  if (const auto fault = report::GraphPeriodFault(Period())) return ShowInfo(fault->Title, fault->Text, fault->Focus);
   FPeriodFrom = TDateTimeEx::Parse(EdtFrom->text().toStdString());
   FPeriodTo = TDateTimeEx::Parse(EdtTo->text().toStdString());
   THoldonScope wait(holdon_);
@@ -223,7 +215,7 @@ void TFrmMain::BtnShowClick() {
   MarkStampsSeen();
 }
 
-bool TFrmMain::IsPeriodValid() const { return !report::GraphPeriodFault(period_); }
+bool TFrmMain::IsPeriodValid() const { return !report::GraphPeriodFault(Period()); }
 
 void TFrmMain::Reload() {
   if (!IsPeriodValid()) return;

@@ -33,7 +33,8 @@ class TStringGrid;
 
 namespace mirelo::loadgraph {
 
-class TFrmMain : public TPluginForm {
+// The period row's controls (Label3, FLFrom … DtpTo) are the form's own members.
+class TFrmMain : public TPluginForm, public report::TGraphPeriod {
  public:
   // The default period runs from the clock's today to the end of the month
   // from it; `clock` must outlive the form.
@@ -66,14 +67,6 @@ class TFrmMain : public TPluginForm {
   TDateTimeEx FPeriodFrom, FPeriodTo;  // the period the corner cells show
 
   QWidget* PnlTop = nullptr;
-  QLabel* Label3 = nullptr;
-  TFlashLabel* FLFrom = nullptr;
-  TFlashLabel* FLTo = nullptr;
-  TActiveEdit* EdtFrom = nullptr;
-  TActiveEdit* EdtTo = nullptr;
-  QLabel* Label1 = nullptr;
-  QDateEdit* DtpFrom = nullptr;
-  QDateEdit* DtpTo = nullptr;
   QPushButton* BtnShow = nullptr;
   TLegendShape* ShpTime = nullptr;
   TLegendShape* ShpLoad = nullptr;
@@ -115,6 +108,8 @@ class TFrmMain : public TPluginForm {
   void ShowInfo(const std::string& title, const std::string& text, QWidget* focus);
   std::string PeriodText() const;
   std::string Caption(const QLabel* label) const;
+  report::TGraphPeriod& Period() { return *this; }
+  const report::TGraphPeriod& Period() const { return *this; }
 
   const TClock& clock_;
   TDatabase database_;
@@ -124,7 +119,6 @@ class TFrmMain : public TPluginForm {
   TERASEBKKillers killers_;
   THoldon holdon_;
   TLoadModel model_;
-  report::TGraphPeriod period_;
   int loadCount_ = 0;
 
   QPixmap ImgBack, ImgNormal, ImgSelect, ImgFixed;

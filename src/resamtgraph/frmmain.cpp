@@ -53,7 +53,7 @@ TFrmMain::TFrmMain(QWidget* parent, const TClock& clock)
   ApplyToForm(replace_, this);
 
   const resamtrep::TPeriod start = resamtrep::StartPeriod(clock_.Now());
-  report::ShowGraphPeriod(period_, start.first, start.last);
+  report::ShowGraphPeriod(Period(), start.first, start.last);
   FPeriodFrom = start.first;
   FPeriodTo = start.last;
   ClearTotalGrid();
@@ -90,15 +90,7 @@ void TFrmMain::BuildDummy() {
 
 void TFrmMain::BuildTop() {
   PnlTop = GraphPane(this, "PnlTop", ImgBack);
-  period_ = report::BuildGraphPeriod(PnlTop, clock_, this);
-  Label3 = period_.Label3;
-  FLFrom = period_.FLFrom;
-  FLTo = period_.FLTo;
-  EdtFrom = period_.EdtFrom;
-  DtpFrom = period_.DtpFrom;
-  Label1 = period_.Label1;
-  EdtTo = period_.EdtTo;
-  DtpTo = period_.DtpTo;
+  Period() = report::BuildGraphPeriod(PnlTop, clock_, this);
 
   BtnShow = ShowButton(PnlTop);
   connect(BtnShow, &QPushButton::clicked, this, [this] { BtnShowClick(); });
@@ -164,7 +156,7 @@ void TFrmMain::BuildBack() {
 void TFrmMain::PlaceControls() {
   const int w = width(), h = height();
   PnlTop->setGeometry(0, 0, w, kTopHeight);
-  const int toLeft = report::PlaceGraphPeriod(period_);
+  const int toLeft = report::PlaceGraphPeriod(Period());
   const int buttons = std::max(toLeft + 84, FLTo->x() + FLTo->width()) + 12;
   BtnShow->setGeometry(buttons, 13, 75, 25);
   SpbAll->setGeometry(buttons + 84, 13, 64, 25);
@@ -230,7 +222,7 @@ void TFrmMain::ShowInfo(const std::string& title, const std::string& text, QWidg
 }
 
 void TFrmMain::BtnShowClick() {
-  if (const auto fault = report::GraphPeriodFault(period_)) return ShowInfo(fault->Title, fault->Text, fault->Focus);
+  if (const auto fault = report::GraphPeriodFault(Period())) return ShowInfo(fault->Title, fault->Text, fault->Focus);
   FPeriodFrom = TDateTimeEx::Parse(EdtFrom->text().toStdString());
   FPeriodTo = TDateTimeEx::Parse(EdtTo->text().toStdString());
   THoldonScope wait(holdon_);
@@ -241,7 +233,7 @@ void TFrmMain::BtnShowClick() {
   MarkStampsSeen();
 }
 
-bool TFrmMain::IsPeriodValid() const { return !report::GraphPeriodFault(period_); }
+bool TFrmMain::IsPeriodValid() const { return !report::GraphPeriodFault(Period()); }
 
 void TFrmMain::Reload() {
   if (!IsPeriodValid()) return;

@@ -37,7 +37,8 @@ class TTransCheck;
 
 namespace mirelo::resamtgraph {
 
-class TFrmMain : public TPluginForm {
+// The period row's controls (Label3, FLFrom … DtpTo) are the form's own members.
+class TFrmMain : public TPluginForm, public report::TGraphPeriod {
  public:
   // The default period runs from a month before the clock's today; `clock`
   // must outlive the form.
@@ -84,14 +85,6 @@ class TFrmMain : public TPluginForm {
   bool FClearing = false;
 
   QWidget* PnlTop = nullptr;
-  QLabel* Label3 = nullptr;
-  TFlashLabel* FLFrom = nullptr;
-  TFlashLabel* FLTo = nullptr;
-  TActiveEdit* EdtFrom = nullptr;
-  TActiveEdit* EdtTo = nullptr;
-  QLabel* Label1 = nullptr;
-  QDateEdit* DtpFrom = nullptr;
-  QDateEdit* DtpTo = nullptr;
   QPushButton* BtnShow = nullptr;
   QToolButton* SpbAll = nullptr;
   QToolButton* SpbBudget = nullptr;
@@ -139,6 +132,8 @@ class TFrmMain : public TPluginForm {
   std::vector<std::string> ChosenGroups() const;
   std::string PeriodText() const;
   std::string Caption(const QLabel* label) const;
+  report::TGraphPeriod& Period() { return *this; }
+  const report::TGraphPeriod& Period() const { return *this; }
 
   const TClock& clock_;
   TDatabase database_;
@@ -148,7 +143,6 @@ class TFrmMain : public TPluginForm {
   TERASEBKKillers killers_;
   THoldon holdon_;
   TGraphTotals totals_;
-  report::TGraphPeriod period_;
   int sumCount_ = 0;
 
   QPixmap ImgBack, ImgNormal, ImgSelect, ImgFixed;
