@@ -8,12 +8,6 @@
 // side by side, so that the trials take a fifth of the time they would in a
 // row.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -22,10 +16,9 @@
 #include <thread>
 
 #include "datafile.h"
+#include "processes.h"
 #include "shopplan.h"
 #include "testsupport.h"
-
-extern char** environ;
 
 namespace mirelo {
 namespace {
@@ -38,51 +31,13 @@ constexpr int kTrialsPerFile = 5;
 constexpr unsigned kSeed = 16;  // the moments of the kills
 constexpr auto kPatience = std::chrono::seconds(300);
 
-// A plansaver child and what it wrote.
-class Child {
+// A plansaver child and what it wrote: the check's line, then the signs of
+// the save.
+class Child : public test::TPipedChild {
  public:
-  explicit Child(std::vector<std::string> args) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return;
-    std::string path = test::TestBinDir() + "plansaver";
-    std::vector<char*> argv = {path.data()};
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    if (posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    out_ = fds[0];
-  }
-  ~Child() {
-    Kill();
-    if (out_ >= 0) close(out_);
-  }
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
+  explicit Child(std::vector<std::string> args) : TPipedChild("plansaver", std::move(args)) {}
 
-  // Reads until the text has come; false when the child ended or time ran out.
-  bool WaitFor(const std::string& text) {
-    const auto end = steady_clock::now() + kPatience;
-    while (out.find(text) == std::string::npos) {
-      auto left = std::chrono::duration_cast<milliseconds>(end - steady_clock::now()).count();
-      pollfd p{out_, POLLIN, 0};
-      if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0 || !ReadSome()) return false;
-    }
-    return true;
-  }
-
-  // Reads what it writes until the moment comes; false when it ended before.
-  bool ReadUntil(steady_clock::time_point moment) {
-    for (;;) {
-      auto left = std::chrono::duration_cast<milliseconds>(moment - steady_clock::now()).count();
-      if (left <= 0) return true;
-      pollfd p{out_, POLLIN, 0};
-      if (poll(&p, 1, static_cast<int>(left)) > 0 && !ReadSome()) return false;
-    }
-  }
+  bool WaitFor(const std::string& text) { return TPipedChild::WaitFor(text, kPatience); }
 
   // How long its first save took, from "R" to the first "S"; 0 when it has
   // not reported one.
@@ -91,45 +46,18 @@ class Child {
     return std::chrono::duration<double, std::milli>(saved_ - ready_).count();
   }
 
-  // Reads all it writes until it ends by itself; its exit code.
-  int Finish() {
-    while (ReadSome()) {
-    }
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  // Kills and reaps it; what it wrote is then in `out`.
-  void Kill() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGKILL);
-    Finish();
-  }
-
-  // What it wrote: the check's line, then the signs of the save.
-  std::string out;
-  std::string CheckLine() const { return out.substr(0, out.find('\n')); }
   std::string Signs() const {
     size_t end = out.find('\n');
     return end == std::string::npos ? std::string() : out.substr(end + 1);
   }
 
- private:
-  bool ReadSome() {
-    char buf[256];
-    ssize_t n = read(out_, buf, sizeof buf);
-    if (n <= 0) return false;
-    out.append(buf, static_cast<size_t>(n));
-    const auto now = steady_clock::now();
+ protected:
+  void Received(steady_clock::time_point now) override {
     if (ready_ == steady_clock::time_point() && Signs().find('R') != std::string::npos) ready_ = now;
     if (saved_ == steady_clock::time_point() && Signs().find('S') != std::string::npos) saved_ = now;
-    return true;
   }
 
-  pid_t pid_ = -1;
-  int out_ = -1;
+ private:
   steady_clock::time_point ready_, saved_;
 };
 

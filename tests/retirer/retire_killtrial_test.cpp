@@ -6,27 +6,19 @@
 // integrity check finds nothing wrong, and it holds exactly the shop before
 // or exactly the shop after the retirement: never a mix.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <random>
 
 #include "datafile.h"
+#include "processes.h"
 #include "shopgen/shopgen.h"
 #include "testsupport.h"
-
-extern char** environ;
 
 namespace mirelo {
 namespace {
 
-using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
 constexpr int kTrials = 20;
@@ -34,76 +26,10 @@ constexpr unsigned kSeed = 56;  // the moments of the kills
 constexpr auto kPatience = std::chrono::seconds(120);
 
 // A retiresaver child and what it wrote.
-class Child {
+class Child : public test::TPipedChild {
  public:
-  explicit Child(std::vector<std::string> args) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return;
-    std::string path = test::TestBinDir() + "retiresaver";
-    std::vector<char*> argv = {path.data()};
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    if (posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    out_ = fds[0];
-  }
-  ~Child() {
-    Kill();
-    if (out_ >= 0) close(out_);
-  }
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-
-  // Reads until the text has come; false when the child ended or time ran out.
-  bool WaitFor(const std::string& text) {
-    const auto end = steady_clock::now() + kPatience;
-    while (out.find(text) == std::string::npos) {
-      auto left = std::chrono::duration_cast<milliseconds>(end - steady_clock::now()).count();
-      pollfd p{out_, POLLIN, 0};
-      if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0 || !ReadSome()) return false;
-    }
-    return true;
-  }
-  // Reads what it writes until the moment comes.
-  void ReadUntil(steady_clock::time_point moment) {
-    for (;;) {
-      auto left = std::chrono::duration_cast<milliseconds>(moment - steady_clock::now()).count();
-      if (left <= 0) return;
-      pollfd p{out_, POLLIN, 0};
-      if (poll(&p, 1, static_cast<int>(left)) > 0 && !ReadSome()) return;
-    }
-  }
-  int Finish() {
-    while (ReadSome()) {
-    }
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  void Kill() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGKILL);
-    Finish();
-  }
-  std::string CheckLine() const { return out.substr(0, out.find('\n')); }
-
-  std::string out;
-
- private:
-  bool ReadSome() {
-    char buf[256];
-    ssize_t n = read(out_, buf, sizeof buf);
-    if (n <= 0) return false;
-    out.append(buf, static_cast<size_t>(n));
-    return true;
-  }
-  pid_t pid_ = -1;
-  int out_ = -1;
+  explicit Child(std::vector<std::string> args) : TPipedChild("retiresaver", std::move(args)) {}
+  bool WaitFor(const std::string& text) { return TPipedChild::WaitFor(text, kPatience); }
 };
 
 std::string CheckOf(const std::string& file) {

@@ -8,9 +8,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+
 #include <cerrno>
 
 #include "testsupport.h"
+
+extern char** environ;
 
 namespace mirelo::test {
 
@@ -106,6 +112,70 @@ PermissionsBind::~PermissionsBind() {
   if (!caps.Get()) return;
   caps.data[0].effective = effective_;
   caps.Set();
+}
+
+TPipedChild::TPipedChild(const std::string& program, std::vector<std::string> args) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return;
+  std::string path = TestBinDir() + program;
+  std::vector<char*> argv = {path.data()};
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  if (posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  out_ = fds[0];
+}
+
+TPipedChild::~TPipedChild() {
+  Kill();
+  if (out_ >= 0) close(out_);
+}
+
+bool TPipedChild::WaitFor(const std::string& text, Clock::duration patience) {
+  const auto end = Clock::now() + patience;
+  while (out.find(text) == std::string::npos) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+    pollfd p{out_, POLLIN, 0};
+    if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0 || !ReadSome()) return false;
+  }
+  return true;
+}
+
+bool TPipedChild::ReadUntil(Clock::time_point moment) {
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(moment - Clock::now()).count();
+    if (left <= 0) return true;
+    pollfd p{out_, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left)) > 0 && !ReadSome()) return false;
+  }
+}
+
+int TPipedChild::Finish() {
+  while (ReadSome()) {
+  }
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void TPipedChild::Kill() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  Finish();
+}
+
+bool TPipedChild::ReadSome() {
+  char buf[256];
+  const ssize_t n = read(out_, buf, sizeof buf);
+  if (n <= 0) return false;
+  out.append(buf, static_cast<size_t>(n));
+  Received(Clock::now());
+  return true;
 }
 
 }  // namespace mirelo::test
