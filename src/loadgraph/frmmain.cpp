@@ -12,7 +12,6 @@
 #include "components/legendshape.h"
 #include "components/stringgrid.h"
 #include "core/commatext.h"
-#include "core/noteboxcall.h"
 #include "model/entrytexts.h"
 #include "reportframe/periodedits.h"
 #include "widgets/formreplace.h"
@@ -193,18 +192,8 @@ void TFrmMain::StampsMoved(const std::vector<std::string>& /*moved*/) {
   Reload();
 }
 
-void TFrmMain::ShowInfo(const std::string& title, const std::string& text, QWidget* focus) {
-  TNoteboxCall& box = NoteboxCall();
-  box.Clear();
-  box.AddLine(replace_.Replace(title), TNoteboxCall::clRed);
-  box.AddLine("", TNoteboxCall::clBlack);
-  box.AddLine(replace_.Replace(text), TNoteboxCall::clBlack);
-  box.InfoMessage(this, box.GetText());
-  if (focus != nullptr) focus->setFocus(Qt::OtherFocusReason);
-}
-
 void TFrmMain::BtnShowClick() {
-  if (const auto fault = report::GraphPeriodFault(Period())) return ShowInfo(fault->Title, fault->Text, fault->Focus);
+  if (const auto fault = report::GraphPeriodFault(Period())) return report::ShowPeriodFault(this, replace_, *fault);
   FPeriodFrom = TDateTimeEx::Parse(EdtFrom->text().toStdString());
   FPeriodTo = TDateTimeEx::Parse(EdtTo->text().toStdString());
   THoldonScope wait(holdon_);

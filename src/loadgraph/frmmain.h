@@ -105,7 +105,6 @@ class TFrmMain : public TPluginForm, public report::TGraphPeriod {
   void BuildBack();
   void BuildDummy();
   void PlaceControls();
-  void ShowInfo(const std::string& title, const std::string& text, QWidget* focus);
   std::string PeriodText() const;
   std::string Caption(const QLabel* label) const;
   report::TGraphPeriod& Period() { return *this; }

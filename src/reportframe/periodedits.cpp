@@ -10,6 +10,8 @@
 
 #include "components/activeedit.h"
 #include "components/flashlabel.h"
+#include "core/noteboxcall.h"
+#include "core/replacestrings.h"
 #include "model/entrytexts.h"
 #include "widgets/drawhelpers.h"
 #include "widgets/japaneseqt.h"
@@ -127,6 +129,16 @@ std::optional<TPeriodFault> GraphPeriodFault(const TGraphPeriod& period) {
   if (TDateTimeEx::Parse(to).DayNumber() < TDateTimeEx::Parse(from).DayNumber())
     return TPeriodFault{"開始日 または 終了日", "終了日に開始日以前の日付が入力されています。", period.EdtTo};
   return std::nullopt;
+}
+
+void ShowPeriodFault(QWidget* form, const TReplaceStrings& replace, const TPeriodFault& fault) {
+  TNoteboxCall& box = NoteboxCall();
+  box.Clear();
+  box.AddLine(replace.Replace(fault.Title), TNoteboxCall::clRed);
+  box.AddLine("", TNoteboxCall::clBlack);
+  box.AddLine(replace.Replace(fault.Text), TNoteboxCall::clBlack);
+  box.InfoMessage(form, box.GetText());
+  fault.Focus->setFocus(Qt::OtherFocusReason);
 }
 
 void TPeriodEdits::SetupFlashLabel(TFlashLabel* label) {

@@ -21,6 +21,7 @@ class QWidget;
 namespace mirelo {
 
 class TActiveEdit;
+class TReplaceStrings;
 class TFlashLabel;
 
 namespace report {
@@ -110,6 +111,8 @@ struct TPeriodFault {
   QWidget* Focus;
 };
 std::optional<TPeriodFault> GraphPeriodFault(const TGraphPeriod& period);
+// The fault's note over `form`, its texts replaced, then the focus on its edit.
+void ShowPeriodFault(QWidget* form, const TReplaceStrings& replace, const TPeriodFault& fault);
 
 }  // namespace report
 }  // namespace mirelo

@@ -127,7 +127,6 @@ class TFrmMain : public TPluginForm, public report::TGraphPeriod {
   void BuildDummy();
   TStringGrid* Grid(const char* name, const char* hint);
   void PlaceControls();
-  void ShowInfo(const std::string& title, const std::string& text, QWidget* focus);
   std::vector<std::string> SelectedGroups() const;
   std::vector<std::string> ChosenGroups() const;
   std::string PeriodText() const;
