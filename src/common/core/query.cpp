@@ -109,10 +109,9 @@ std::string TQuery::GetLastError() const {
 int32_t TQuery::GetLastErrorCode() const { return handle_ != -1 && getErrCode_ ? getErrCode_(handle_) : 0; }
 
 std::string TQuery::Fetch(const char* column) const {
-  if (handle_ == -1 || !getValueLength_ || !getValue_ || column == nullptr) return std::string();
-  int32_t h = handle_;
-  const char* name = column;
-  return ReadText([&] { return getValueLength_(h, name); }, [&](char* dest) { getValue_(h, name, dest); });
+  std::string value;
+  FetchInto(column, value);
+  return value;
 }
 
 void TQuery::FetchInto(const char* column, std::string& value) const {
