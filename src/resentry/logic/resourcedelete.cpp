@@ -169,12 +169,15 @@ TDeleteResult DeleteResourceRows(TDatabase& database, const std::string& resId, 
        {"T_ORDER_CHANGED", "T_ODRDETAIL_CHANGED", "T_MNFINFO_CHANGED"}},
       {nullptr, kDeleteOrphanActuals[0], {"T_MNFDATA_CHANGED"}, kDeleteOrphanActuals[1]},
   };
+  auto fill = [&](const char* sql) {
+    return std::string(sql).find("%s") == std::string::npos ? std::string(sql) : Format(sql, {name});
+  };
   // A count that fails stops the deletion: nothing goes unseen.
   auto counted = [&](const char* count, const std::string& statement, const std::vector<const char*>& stamps,
                      const char* then = nullptr) {
     int n = 0;
     if (count != nullptr) {
-      const std::optional<int> c = CheckUpdateData(database, count, error);
+      const std::optional<int> c = CheckUpdateData(database, fill(count), error);
       if (!c) return false;
       n = *c;
     }
@@ -184,14 +187,9 @@ TDeleteResult DeleteResourceRows(TDatabase& database, const std::string& resId, 
       for (const char* s : stamps) AddStamp(result.Stamps, s);
     return true;
   };
-  auto fill = [&](const char* sql) {
-    return std::string(sql).find("%s") == std::string::npos ? std::string(sql) : Format(sql, {name});
-  };
-  for (const TCountedStep& step : emptied) {
-    const std::string count = step.Count != nullptr ? fill(step.Count) : std::string();
-    if (!counted(step.Count != nullptr ? count.c_str() : nullptr, fill(step.Statement), step.Stamps, step.Then))
+  for (const TCountedStep& step : emptied)
+    if (!counted(step.Count, fill(step.Statement), step.Stamps, step.Then))
       return Failure(TDeleteResult::QueryFailed, error);
-  }
 
   // The lines and orders to roll up again, taken before their jobs change.
   std::vector<std::pair<std::string, std::string>> lines;
