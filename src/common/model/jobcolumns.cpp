@@ -1,5 +1,6 @@
 #include "model/jobcolumns.h"
 
+#include <charconv>
 #include <cstdint>
 
 #include "core/numbertext.h"
@@ -17,18 +18,31 @@ uint32_t FlagsOf(std::string_view text) {
 
 }  // namespace
 
-std::string JobColumnText(const TLinkNode& job, const TJobColumn& column) {
+void AppendJobColumnText(std::string& out, const TLinkNode& job, const TJobColumn& column) {
+  char digits[24];
+  const auto number = [&](auto value) {
+    out.append(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
+  };
   switch (column.kind) {
     case TJobColumn::kText:
-      return job.*column.text;
+      out += job.*column.text;
+      return;
     case TJobColumn::kNumber:
-      return std::to_string(job.*column.number);
+      number(job.*column.number);
+      return;
     case TJobColumn::kTime:
-      return (job.*column.time).YYYYMMDDHHNNOrEmpty();
+      out += (job.*column.time).YYYYMMDDHHNNOrEmpty();
+      return;
     case TJobColumn::kFlags:
-      return std::to_string((job.*column.flags).Value());
+      number((job.*column.flags).Value());
+      return;
   }
-  return std::string();
+}
+
+std::string JobColumnText(const TLinkNode& job, const TJobColumn& column) {
+  std::string text;
+  AppendJobColumnText(text, job, column);
+  return text;
 }
 
 std::string JobColumnSql(const TLinkNode& job, const TJobColumn& column) {

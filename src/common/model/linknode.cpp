@@ -1,7 +1,5 @@
 #include "model/linknode.h"
 
-#include <charconv>
-
 #include "core/commatext.h"
 #include "model/jobcolumns.h"
 #include "model/linknodelist.h"
@@ -106,32 +104,16 @@ bool TLinkNode::FromStrings(const std::vector<std::string>& list) {
 // ToStrings joined as a comma text, written straight into the line: each
 // undo snapshot writes a line a job.
 std::string TLinkNode::ToLine() const {
-  std::string text;
+  std::string text, item;
   text.reserve(160);
-  char digits[24];
-  const auto number = [&](auto value) {
-    text.append(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
-  };
   for (size_t i = 0; i < kJobColumns.size(); ++i) {
-    const TJobColumn& c = kJobColumns[i];
     if (i > 0) text += ',';
-    switch (c.kind) {
-      case TJobColumn::kText:
-        AppendCommaItem(text, this->*c.text);
-        break;
-      case TJobColumn::kNumber:
-        number(this->*c.number);
-        break;
-      case TJobColumn::kTime:
-        AppendCommaItem(text, (this->*c.time).YYYYMMDDHHNNOrEmpty());
-        break;
-      case TJobColumn::kFlags:
-        number((this->*c.flags).Value());
-        break;
-    }
+    item.clear();
+    AppendJobColumnText(item, *this, kJobColumns[i]);
+    AppendCommaItem(text, item);
   }
   text += ',';
-  number(NewFlag);
+  text += std::to_string(NewFlag);
   if (text.find_first_of("\\\r\n") == std::string::npos) return text;
   return EscapeLine(text);
 }
