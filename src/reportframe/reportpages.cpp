@@ -27,12 +27,12 @@ TReportPage RecordOver(const TReportPage& page, const std::function<void(TPageCa
   return recorder.Finish(page.key);
 }
 
-void PlayPage(QPainter& painter, const TReportPage& page, const QRectF& target) {
+void PlayPage(QPainter& painter, const TReportPage& page, const QRectF& target, bool textByText) {
   if (!page.list || page.size.isEmpty() || target.isEmpty()) return;
   painter.save();
   painter.translate(target.topLeft());
   painter.scale(target.width() / page.size.width(), target.height() / page.size.height());
-  page.list->Play(painter);
+  page.list->Play(painter, textByText);
   painter.restore();
 }
 

@@ -56,7 +56,8 @@ TReportPage RecordOver(const TReportPage& page, const std::function<void(TPageCa
 // Replays the page stretched over `target` (device coordinates of the
 // painter), not keeping its proportions: one unit is target width / page
 // width device pixels on every device, whatever its resolution.
-void PlayPage(QPainter& painter, const TReportPage& page, const QRectF& target);
+// `textByText` as TPageList::Play has it.
+void PlayPage(QPainter& painter, const TReportPage& page, const QRectF& target, bool textByText = false);
 
 // The page state of a report screen.
 class TReportPages {

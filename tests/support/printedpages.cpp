@@ -6,8 +6,6 @@
 #include <QPrinter>
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "reportframe/printpages.h"
 #include "testsupport.h"
@@ -21,17 +19,12 @@ bool PrintToPdf(const std::vector<report::TReportPage>& pages, const std::string
   printer.setPageSize(QPageSize(QPageSize::A4));
   printer.setPageOrientation(QPageLayout::Landscape);
   if (!textByText) return report::PrintPages(printer, pages, {}, 1, false);
-  // PrintPages and PlayPage, the list played text by text.
+  // PrintPages with the pages played text by text.
   QPainter painter;
   if (!painter.begin(&printer)) return false;
   const QRectF target(0, 0, printer.width(), printer.height());
   for (size_t i = 0; i < pages.size(); ++i) {
-    const report::TReportPage& page = pages[i];
-    painter.save();
-    painter.translate(target.topLeft());
-    painter.scale(target.width() / page.size.width(), target.height() / page.size.height());
-    page.list->Play(painter, true);
-    painter.restore();
+    report::PlayPage(painter, pages[i], target, true);
     if (i + 1 < pages.size() && !printer.newPage()) return false;
   }
   return painter.end();
@@ -50,12 +43,7 @@ std::vector<std::string> PdfPixels(const std::string& pdf, int dpi) {
   // pdftoppm pads the page numbers to one width: the names sort as the pages.
   std::sort(files.begin(), files.end());
   std::vector<std::string> pixels;
-  for (const auto& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    pixels.push_back(bytes.str());
-  }
+  for (const auto& file : files) pixels.push_back(ReadFileBytes(file.string()));
   return pixels;
 }
 
