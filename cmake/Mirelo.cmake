@@ -52,8 +52,8 @@ function(_mirelo_place target folder)
     RUNTIME_OUTPUT_DIRECTORY ${folder})
   if(folder STREQUAL MIRELO_BIN_DIR OR folder STREQUAL "${MIRELO_BIN_DIR}")
     add_custom_command(TARGET ${target} POST_BUILD
-      COMMAND sh -c "cp -pl --remove-destination \"$1\" \"$2\" 2>/dev/null || cp -p --remove-destination \"$1\" \"$2\""
-              place $<TARGET_FILE:${target}> ${MIRELO_TESTBIN_DIR}/
+      COMMAND bash -c ". \"$0\" && link_modules \"$1\" \"$2\"" ${CMAKE_SOURCE_DIR}/scripts/progfolder.sh
+              ${MIRELO_TESTBIN_DIR} $<TARGET_FILE:${target}>
       VERBATIM)
   endif()
 endfunction()

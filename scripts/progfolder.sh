@@ -1,6 +1,7 @@
 # Program folders beside build/bin: a copy of its deliverables to run from
 # elsewhere, and a data file holding a generated shop. Sourced by run.sh
-# (--demo) and the end-to-end test scripts.
+# (--demo), the end-to-end test scripts and the build (link_modules puts the
+# modules into the test program folder).
 
 # copy_program BIN DEST [PLUGIN]: every file of the program folder BIN into
 # DEST but a user's files; with PLUGIN, that one plug-in is the only one.
