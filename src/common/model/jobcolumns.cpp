@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "core/commatext.h"
 #include "core/numbertext.h"
 #include "core/sqlhelpers.h"
 
@@ -18,20 +19,27 @@ uint32_t FlagsOf(std::string_view text) {
 
 }  // namespace
 
-void AppendJobColumnText(std::string& out, const TLinkNode& job, const TJobColumn& column) {
+void AppendJobColumnText(std::string& out, const TLinkNode& job, const TJobColumn& column, bool asItem) {
   char digits[24];
+  // A number never needs the quotes of a comma-text item.
   const auto number = [&](auto value) {
     out.append(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
   };
+  const auto text = [&](std::string_view value) {
+    if (asItem)
+      AppendCommaItem(out, value);
+    else
+      out += value;
+  };
   switch (column.kind) {
     case TJobColumn::kText:
-      out += job.*column.text;
+      text(job.*column.text);
       return;
     case TJobColumn::kNumber:
       number(job.*column.number);
       return;
     case TJobColumn::kTime:
-      out += (job.*column.time).YYYYMMDDHHNNOrEmpty();
+      text((job.*column.time).YYYYMMDDHHNNOrEmpty());
       return;
     case TJobColumn::kFlags:
       number((job.*column.flags).Value());

@@ -58,8 +58,9 @@ inline constexpr std::array<TJobColumn, 21> kJobColumns = {
 // The column's value as text: texts as they are, numbers in decimal (SC_FG
 // unsigned), times "yyyymmddhhnn" and "" for none.
 std::string JobColumnText(const TLinkNode& job, const TJobColumn& column);
-// The same appended to `out`: for texts written column by column.
-void AppendJobColumnText(std::string& out, const TLinkNode& job, const TJobColumn& column);
+// The same appended to `out`, with `asItem` as a comma-text item (quoted
+// where ToCommaText would quote it): for texts written column by column.
+void AppendJobColumnText(std::string& out, const TLinkNode& job, const TJobColumn& column, bool asItem = false);
 // The value as an SQL literal: texts and times quoted, "" as NULL; numbers as
 // they are.
 std::string JobColumnSql(const TLinkNode& job, const TJobColumn& column);

@@ -104,13 +104,11 @@ bool TLinkNode::FromStrings(const std::vector<std::string>& list) {
 // ToStrings joined as a comma text, written straight into the line: each
 // undo snapshot writes a line a job.
 std::string TLinkNode::ToLine() const {
-  std::string text, item;
+  std::string text;
   text.reserve(160);
   for (size_t i = 0; i < kJobColumns.size(); ++i) {
     if (i > 0) text += ',';
-    item.clear();
-    AppendJobColumnText(item, *this, kJobColumns[i]);
-    AppendCommaItem(text, item);
+    AppendJobColumnText(text, *this, kJobColumns[i], true);
   }
   text += ',';
   text += std::to_string(NewFlag);
