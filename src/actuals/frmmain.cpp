@@ -18,6 +18,7 @@
 #include "components/transradio.h"
 #include "core/glyphmodule.h"
 #include "components/ownerlistbox.h"
+#include "components/speedbutton.h"
 #include "widgets/drawhelpers.h"
 #include "widgets/formreplace.h"
 #include "widgets/japaneseqt.h"
@@ -55,16 +56,6 @@ QPushButton* Button(QWidget* parent, const char* name, const QRect& r, const cha
   button->setObjectName(name);
   button->setGeometry(r);
   if (hint != nullptr) button->setToolTip(Q(hint));
-  return button;
-}
-
-QToolButton* SpeedButton(QWidget* parent, const char* name, const char* caption, const char* hint) {
-  auto* button = new QToolButton(parent);
-  button->setObjectName(name);
-  button->setText(Q(caption));
-  button->setToolTip(Q(hint));
-  button->setCheckable(true);
-  button->setFocusPolicy(Qt::NoFocus);
   return button;
 }
 

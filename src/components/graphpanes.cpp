@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "components/legendshape.h"
+#include "components/speedbutton.h"
 #include "components/stringgrid.h"
 #include "core/glyphmodule.h"
 #include "widgets/resourcebitmap.h"
@@ -103,12 +104,7 @@ QPushButton* ShowButton(QWidget* pane) {
 
 TBasisButtons BasisButtons(QWidget* pane, QObject* owner, const std::function<void()>& clicked) {
   auto button = [&](const char* name, const char* caption, const char* hint) {
-    auto* b = new QToolButton(pane);
-    b->setObjectName(name);
-    b->setText(Q(caption));
-    b->setToolTip(Q(hint));
-    b->setCheckable(true);
-    b->setFocusPolicy(Qt::NoFocus);
+    QToolButton* b = SpeedButton(pane, name, caption, hint);
     QObject::connect(b, &QToolButton::clicked, owner, clicked);
     return b;
   };

@@ -7,6 +7,7 @@
 
 #include "components/activecombobox.h"
 #include "components/activeedit.h"
+#include "components/speedbutton.h"
 #include "components/transcheck.h"
 #include "core/numbertext.h"
 #include "core/query.h"
@@ -31,12 +32,7 @@ QString Q(const char* text) { return QString::fromUtf8(text); }
 using report::Edit;
 
 QToolButton* StatusButton(QWidget* parent, const char* name, const char* caption, const char* hint, int x, int y) {
-  auto* button = new QToolButton(parent);
-  button->setObjectName(name);
-  button->setText(Q(caption));
-  button->setToolTip(Q(hint));
-  button->setCheckable(true);
-  button->setFocusPolicy(Qt::NoFocus);
+  QToolButton* button = SpeedButton(parent, name, caption, hint);
   button->setGeometry(x, y, 72, 24);
   return button;
 }

@@ -17,6 +17,7 @@
 #include <stdexcept>
 
 #include "components/activeedit.h"
+#include "components/speedbutton.h"
 #include "core/glyphmodule.h"
 #include "core/noteboxcall.h"
 #include "core/textformat.h"
@@ -105,12 +106,7 @@ QPushButton* TReportForm::Twin(const char* name) {
 
 void TReportForm::BuildPreview() {
   auto speed = [this](const char* name, const char* caption, const char* hint) {
-    auto* button = new QToolButton(this);
-    button->setObjectName(name);
-    button->setText(Q(caption));
-    button->setToolTip(Q(hint));
-    button->setCheckable(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    QToolButton* button = SpeedButton(this, name, caption, hint);
     connect(button, &QToolButton::clicked, this, [this, button] { SpbHeightClick(button); });
     return button;
   };
