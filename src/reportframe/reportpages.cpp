@@ -22,7 +22,7 @@ TReportPage TPageRecorder::Finish(std::string key) {
 
 TReportPage RecordOver(const TReportPage& page, const std::function<void(TPageCanvas&)>& add) {
   TPageRecorder recorder(page.size);
-  if (page.list) recorder.Canvas().DrawPage(*page.list);
+  recorder.Canvas().DrawPage(page.list);
   add(recorder.Canvas());
   return recorder.Finish(page.key);
 }
