@@ -27,6 +27,13 @@ TAmount& FindOrMake(TAmountGroups& groups, const std::string& key) {
   return *slot;
 }
 
+// The same, remembering the last group found: the pieces of a job come one
+// after the other, mostly in one group.
+TAmount& FindOrMake(TAmountGroups& groups, const std::string& key, TAmount*& last) {
+  if (last == nullptr || last->Key != key) last = &FindOrMake(groups, key);
+  return *last;
+}
+
 const char kResultSql[] =
     "SELECT SPC_ID, ST_TM, ODR_ID, DRW_ID, RES_ID, MNF_SM, REMARK, STS_FG FROM T_MNFDATA WHERE (SPC_ID IN (SELECT "
     "DISTINCT SPC_ID FROM T_MNFDATA WHERE (ST_TM BETWEEN %s AND %s))) ORDER BY ODR_ID, SPC_ID, ST_TM";
@@ -85,7 +92,7 @@ TAmountResource::TAmountResource(const TODRAmount& work)
     : FRES_ID(work.RES_ID), FREMARK(work.RES_REMARK), FDISP_ID(work.DISP_ID), FTotal(work.RES_ID) {}
 
 void TAmountResource::Add(const TODRAmount& work) {
-  if (!work.TTL_ID.empty()) FindOrMake(FGroups, work.TTL_ID).AddWork(work);
+  if (!work.TTL_ID.empty()) FindOrMake(FGroups, work.TTL_ID, lastGroup_).AddWork(work);
   FTotal.AddWork(work);
 }
 
@@ -104,10 +111,16 @@ std::string TAmountOrder::ResourceKey(const TODRAmount& work) {
 }
 
 void TAmountOrder::Add(const TODRAmount& work) {
-  auto& slot = FResources[ResourceKey(work)];
-  if (!slot) slot = std::make_unique<TAmountResource>(work);
-  slot->Add(work);
-  if (!work.TTL_ID.empty()) FindOrMake(FGroups, work.TTL_ID).AddWork(work);
+  // The resource of the last piece when its key would be the same.
+  if (lastResource_ == nullptr || lastDispId_ != work.DISP_ID || lastResId_ != work.RES_ID) {
+    auto& slot = FResources[ResourceKey(work)];
+    if (!slot) slot = std::make_unique<TAmountResource>(work);
+    lastResource_ = slot.get();
+    lastDispId_ = work.DISP_ID;
+    lastResId_ = work.RES_ID;
+  }
+  lastResource_->Add(work);
+  if (!work.TTL_ID.empty()) FindOrMake(FGroups, work.TTL_ID, lastGroup_).AddWork(work);
   FTotal.AddWork(work);
 }
 
@@ -124,13 +137,23 @@ double TAmountOrder::ApplyBudget() {
 void TAmountManager::Clear() {
   FRows.clear();
   FSpcInfo.clear();
+  lastOrder_ = nullptr;
   FOrders.clear();
 }
 
 void TAmountManager::Add(const TODRAmount& work) {
-  auto& slot = FOrders[work.ODR_ID];
-  if (!slot) slot = std::make_unique<TAmountOrder>(work);
-  slot->Add(work);
+  if (lastOrder_ == nullptr || lastOrder_->FODR_ID != work.ODR_ID) {
+    auto& slot = FOrders[work.ODR_ID];
+    if (!slot) slot = std::make_unique<TAmountOrder>(work);
+    lastOrder_ = slot.get();
+  }
+  lastOrder_->Add(work);
+}
+
+const TFrameIndex& TAmountManager::FrameIndexOf(const TTimeNode* chain) {
+  auto& index = frameIndexes_[chain];
+  if (!index) index = std::make_unique<TFrameIndex>(chain);
+  return *index;
 }
 
 const TAmountOrder* TAmountManager::FindOrder(const std::string& odrId) const {
@@ -148,6 +171,7 @@ bool TAmountManager::FindSpcInfo(const std::string& spcId, TSpcInfo& info) const
 bool TAmountManager::Calculate(TDatabase& database, TDatabaseData& data, TDateTimeEx from, TDateTimeEx to,
                                bool addSelected) {
   Clear();
+  frameIndexes_.clear();
   data_ = &data;
   filter_ = {FOrderFilter.begin(), FOrderFilter.end()};
   rltFlags_.clear();
@@ -178,6 +202,7 @@ bool TAmountManager::Calculate(TDatabase& database, TDatabaseData& data, TDateTi
     for (TLinkNode* job = last; job != nullptr; job = job->FullPrev) AddJob(*job, cursor);
   }
 
+  frameIndexes_.clear();
   AddResults(database, from, to);
   ApplyBudgets();
 
@@ -224,10 +249,10 @@ void TAmountManager::AddJob(const TLinkNode& job, TDateTimeEx& cursor) {
   FWork.RLT_FG = flag->second;
   const int minutes = job.MNF_TM * job.MNF_CT;
   if (own) {
-    SpreadForward(FindFrameAt(chain, job.ST_TM), job.ST_TM, minutes);
+    SpreadForward(FrameIndexOf(chain).At(job.ST_TM), job.ST_TM, minutes);
     cursor = job.ST_TM;
   } else {
-    SpreadBackward(FindFrameBefore(chain, cursor), cursor, minutes);
+    SpreadBackward(FrameIndexOf(chain).Before(cursor), cursor, minutes);
   }
 }
 
