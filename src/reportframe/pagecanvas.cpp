@@ -94,12 +94,16 @@ struct TPageCanvas::TFontAdvances {
 };
 
 TPageCanvas::TFontAdvances& TPageCanvas::Advances() {
-  if (advances_ && painter_.font() == advancesFont_) return *advances_;
+  // The painter's font stays a copy of the one taken until it is set again.
+  if (advances_ && (painter_.font().isCopyOf(advancesFont_) || painter_.font() == advancesFont_)) return *advances_;
+  // A page goes back and forth between a few fonts: those met on it before.
+  advancesFont_ = painter_.font();
+  for (const auto& [font, advances] : pageFonts_)
+    if (font == advancesFont_) return *(advances_ = advances);
   // Shared by every page of the program (pages are recorded on the GUI
   // thread); a handful of fonts. Keyed by the font's description, so that
   // no Qt font object outlives the application.
   static std::map<QString, TFontAdvances> fonts;
-  advancesFont_ = painter_.font();
   const QString key = advancesFont_.key() + QLatin1Char('/') + QString::number(painter_.device()->logicalDpiY());
   auto [it, made] = fonts.try_emplace(key);
   if (made) {
@@ -109,6 +113,7 @@ TPageCanvas::TFontAdvances& TPageCanvas::Advances() {
     it->second.roundAscent = QFontMetrics(advancesFont_).ascent();
   }
   advances_ = &it->second;
+  pageFonts_.emplace_back(advancesFont_, advances_);
   return *advances_;
 }
 

@@ -169,6 +169,7 @@ class TPageCanvas {
   bool staleClip_ = false;
   QFont advancesFont_;
   TFontAdvances* advances_ = nullptr;
+  std::vector<std::pair<QFont, TFontAdvances*>> pageFonts_;
   // The glyphs of the page's fonts, kept by the page only (no Qt font
   // object in the shared advances, which outlive the application).
   std::vector<std::pair<const TFontAdvances*, QRawFont>> rawFonts_;

@@ -11,11 +11,14 @@
 namespace mirelo::report {
 
 int TPageList::FontIndex(const QFont& font) {
-  // A page uses a handful of fonts, one after the other.
+  // Texts come in runs of one font object (a painter's until it is set
+  // again); a page uses a handful of fonts, one after the other.
+  if (askedFont_ >= 0 && lastAsked_.isCopyOf(font)) return askedFont_;
+  lastAsked_ = font;
   for (size_t i = fonts_.size(); i-- > 0;)
-    if (fonts_[i] == font) return static_cast<int>(i);
+    if (fonts_[i] == font) return askedFont_ = static_cast<int>(i);
   fonts_.push_back(font);
-  return static_cast<int>(fonts_.size() - 1);
+  return askedFont_ = static_cast<int>(fonts_.size() - 1);
 }
 
 int TPageList::RawFontIndex(const QRawFont& font) {

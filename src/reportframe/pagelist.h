@@ -171,6 +171,9 @@ class TPageList {
   std::vector<QRawFont> rawFonts_;
   std::vector<QFont> fonts_;
   std::vector<std::shared_ptr<const TPageList>> pages_;
+  // The font last asked for and its index (FontIndex).
+  QFont lastAsked_;
+  int askedFont_ = -1;
 };
 
 class TPageEngine;
