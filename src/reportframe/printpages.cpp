@@ -26,7 +26,8 @@ bool PrintPages(QPrinter& printer, const std::vector<TReportPage>& pages, TPrint
   const QRectF target(0, 0, printer.width(), printer.height());
   for (int pass = 0; pass < passes; ++pass) {
     for (size_t i = 0; i < chosen.size(); ++i) {
-      PlayPage(painter, pages[chosen[i]], target);
+      // A page not shown before is drawn for the printer and let go.
+      PlayPage(painter, pages[chosen[i]], target, false, false);
       const bool last = pass == passes - 1 && i == chosen.size() - 1;
       if (!last && !printer.newPage()) {
         painter.end();
