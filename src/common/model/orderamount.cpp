@@ -37,16 +37,18 @@ TAmount& FindOrMake(TAmountGroups& groups, const std::string& key, TAmount*& las
 const char kResultSql[] =
     "SELECT SPC_ID, ST_TM, ODR_ID, DRW_ID, RES_ID, MNF_SM, REMARK, STS_FG FROM T_MNFDATA WHERE (SPC_ID IN (SELECT "
     "DISTINCT SPC_ID FROM T_MNFDATA WHERE (ST_TM BETWEEN %s AND %s))) ORDER BY ODR_ID, SPC_ID, ST_TM";
-// The same rows for a few orders, read from the orders' own results: the
-// window's actuals are only looked up per job, not all read.
+// The same rows for some of the orders, read from the orders' own results:
+// the window's actuals are only looked up per job, not all read.
 const char kFewOrdersResultSql[] =
     "SELECT SPC_ID, ST_TM, ODR_ID, DRW_ID, RES_ID, MNF_SM, REMARK, STS_FG FROM T_MNFDATA D WHERE (ODR_ID IN (%s)) "
     "AND EXISTS (SELECT * FROM T_MNFDATA W WHERE (W.SPC_ID = D.SPC_ID) AND (W.ST_TM BETWEEN %s AND %s)) "
     "ORDER BY ODR_ID, SPC_ID, ST_TM";
-constexpr size_t kFewOrders = 20;
+// Up to this many orders (the graph's one, the amount table's unfinished
+// orders of a shop) are listed in the statements; more read every order.
+constexpr size_t kFewOrders = 2000;
 
-// A few orders (the graph's one) read their own rows only: the others would
-// be dropped after a long read. Empty for more orders.
+// Orders up to kFewOrders read their own rows only: the others would be
+// dropped after a long read. Empty for more orders.
 std::string FewOrdersList(const std::set<std::string, std::less<>>& orders) {
   if (orders.empty() || orders.size() > kFewOrders) return {};
   std::string ids;
