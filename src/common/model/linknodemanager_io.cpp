@@ -36,10 +36,12 @@ constexpr std::string_view kPlanTail =
     "(A.RLT_FG = 0) ORDER BY A.ODR_ID, A.DRW_ID, CNT_ID, MNF_ID, DTL_ID";
 // The same rows in the same order, driven from the open order lines: the
 // engine would walk every job of the table in key order (years of finished
-// orders included) and look each one's line up.
+// orders included) and look each one's line up. Ordered by the line's own
+// key columns (equal to the job's under the join), the lines are walked in
+// key order and each line's jobs come in key order: no sort of the rows.
 constexpr std::string_view kFastPlanTail =
     " FROM T_ODRDETAIL B CROSS JOIN T_MNFINFO A WHERE (B.STS_FG < 2) AND (A.ODR_ID = B.ODR_ID) AND "
-    "(A.DRW_ID = B.DRW_ID) AND (A.RLT_FG = 0) ORDER BY A.ODR_ID, A.DRW_ID, CNT_ID, MNF_ID, DTL_ID";
+    "(A.DRW_ID = B.DRW_ID) AND (A.RLT_FG = 0) ORDER BY B.ODR_ID, B.DRW_ID, A.CNT_ID, A.MNF_ID, A.DTL_ID";
 
 template <std::string_view const& kTail, class Out>
 constexpr void WritePlanQuery(Out out) {
