@@ -329,12 +329,13 @@ std::string ProgramFolder(bool jobs, bool waitProgram) {
   return folder;
 }
 
-// A copy of the deliverables with the planning board as the only screen, on
-// a shopgen shop of 20,000 open jobs (today 2026-12-14), with or without its
-// years of history, with the first start's empty password or kPassword.
-std::string BoardFolder(bool history, bool password = false) {
-  const std::string name =
-      std::string("bench-startup-board") + (history ? "" : "-nohistory") + (password ? "-password" : "");
+// A copy of the deliverables with the planning board as the only screen (or
+// every screen), on a shopgen shop of 20,000 open jobs (today 2026-12-14),
+// with or without its years of history, with the first start's empty
+// password or kPassword.
+std::string BoardFolder(bool history, bool password = false, bool everyScreen = false) {
+  const std::string name = std::string("bench-startup-board") + (history ? "" : "-nohistory") +
+                           (password ? "-password" : "") + (everyScreen ? "-every" : "");
   const std::string folder = mirelo::test::TestBinDir() + "t/" + name + "/";
   if (fs::exists(folder + "MIRELO.DAT")) return folder;
   mirelo::shopgen::TShopParams params;
@@ -349,7 +350,7 @@ std::string BoardFolder(bool history, bool password = false) {
   for (const auto& e : fs::directory_iterator(mirelo::test::BinDir())) {
     const std::string file = e.path().filename().string();
     if (!e.is_regular_file() || file == "MIRELO.DAT" || file == "mirelo.ini") continue;
-    if (e.path().extension() == ".qmx" && file != "40planner.qmx") continue;
+    if (e.path().extension() == ".qmx" && file != "40planner.qmx" && !everyScreen) continue;
     fs::copy_file(e.path(), folder + file, fs::copy_options::overwrite_existing);
   }
   fs::copy_file(mirelo::test::TestBinDir() + data, folder + "MIRELO.DAT");
@@ -471,10 +472,11 @@ bool WaitForEnd(pid_t pid, Clock::time_point deadline) {
 }
 
 // The exit as a user meets it on the board's shop with its history and
-// password: logged in, the board drawn, 終了 clicked and the question
+// password: logged in, the first screen drawn (the board, or with every
+// screen the guide, the bar's buttons), 終了 clicked and the question
 // answered with Return; timed from that key to the end of the process (the
 // plug-ins closed, the ini file written, the backup made and pruned).
-std::optional<double> RunToExit(const std::string& folder) {
+std::optional<double> RunToExit(const std::string& folder, bool everyScreen) {
   TDisplay& display = Display();
   display.Drain();
   static const std::vector<std::string> env = ProgramEnvironment();
@@ -484,7 +486,9 @@ std::optional<double> RunToExit(const std::string& folder) {
   auto login = display.WaitForWindow("ログイン", deadline);
   if (login) display.LogIn(*login, kPassword);
   auto main = login ? display.WaitForWindow("Mirelo (", deadline) : std::nullopt;
-  if (!main || !WaitForBoard(*main, deadline)) {
+  const bool drawn = main && (everyScreen ? display.WaitForDarkPixels(*main, 90, 8, 900, 45, 200, deadline)
+                                          : WaitForBoard(*main, deadline));
+  if (!drawn) {
     EndProcess(pid);
     return std::nullopt;
   }
@@ -500,14 +504,16 @@ std::optional<double> RunToExit(const std::string& folder) {
   return std::chrono::duration<double>(Clock::now() - answered).count();
 }
 
+// Argument: 1 with every screen of the deliverables, 0 with the board alone.
 void BM_ExitToProcessEnd(benchmark::State& state) {
-  const std::string folder = BoardFolder(true, true);
-  if (!RunToExit(folder)) {  // the first pays for the caches, and leaves a file of 4 KiB pages
+  const bool everyScreen = state.range(0) != 0;
+  const std::string folder = BoardFolder(true, true, everyScreen);
+  if (!RunToExit(folder, everyScreen)) {  // the first pays for the caches, and leaves a file of 4 KiB pages
     state.SkipWithError("the program did not exit");
     return;
   }
   for (auto _ : state) {
-    std::optional<double> run = RunToExit(folder);
+    std::optional<double> run = RunToExit(folder, everyScreen);
     if (!run) {
       state.SkipWithError("the program did not exit");
       return;
@@ -516,6 +522,9 @@ void BM_ExitToProcessEnd(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ExitToProcessEnd)
+    ->ArgName("every_screen")
+    ->Arg(1)
+    ->Arg(0)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
