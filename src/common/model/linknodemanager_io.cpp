@@ -569,10 +569,21 @@ TLinkNodeManager::TSaveResult TLinkNodeManager::SaveChanges(TDatabase& db, const
 
   // The file now holds what was written; the rest as before.
   for (uint32_t row : deleted) stored_.RemoveRow(row);
+  // A changed row's other columns hold what the job holds already.
   std::string fields;
   for (const TChange& c : changes) {
     fields.clear();
-    for (const TJobColumn& column : kJobColumns) TStoredPlan::AppendField(fields, JobColumnText(*c.job, column));
+    TFieldReader was(c.row == TStoredPlan::kNone ? std::string_view() : stored_.Fields(c.row));
+    auto changed = c.columns.begin();
+    for (size_t i = 0; i < kJobColumns.size(); ++i) {
+      const std::string_view old = was.Next();
+      const bool write = c.row == TStoredPlan::kNone || (changed != c.columns.end() && *changed == i);
+      if (changed != c.columns.end() && *changed == i) ++changed;
+      if (write)
+        TStoredPlan::AppendField(fields, JobColumnText(*c.job, kJobColumns[i]));
+      else
+        TStoredPlan::AppendField(fields, old);
+    }
     stored_.PutRow(stored_.Line(c.job->ODR_ID, c.job->DRW_ID), RowKey(*c.job), fields);
   }
   return TSaveResult::kSaved;
