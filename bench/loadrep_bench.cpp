@@ -146,12 +146,11 @@ void BM_FirstActivationDueIn2099(benchmark::State& state) {
 BENCHMARK(BM_FirstActivationDueIn2099)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 TFrmMain& Built() {
-  static std::unique_ptr<TFrmMain> form = [] {
+  return bench::KeptUntilExit([] {
     auto f = MakeForm();
     f->RebuildReport(false);
     return f;
-  }();
-  return *form;
+  });
 }
 
 void BM_PreviewPage(benchmark::State& state) {

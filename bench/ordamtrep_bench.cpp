@@ -120,16 +120,15 @@ void BM_Rebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_Rebuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// Kept to the program's end and never destroyed: a form must not outlive
-// the application object, which goes before the statics do.
+// Built once for the benchmarks that follow.
 TFrmMain& Built(int64_t all) {
-  static TFrmMain* forms[2] = {};
-  TFrmMain*& form = forms[all != 0 ? 1 : 0];
-  if (form == nullptr) {
-    form = MakeForm(all).release();
+  auto built = [](int64_t which) {
+    auto form = MakeForm(which);
     form->RebuildReport(false);
-  }
-  return *form;
+    return form;
+  };
+  if (all != 0) return bench::KeptUntilExit([&] { return built(1); });
+  return bench::KeptUntilExit([&] { return built(0); });
 }
 
 void BM_PreviewPage(benchmark::State& state) {
