@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -426,23 +427,30 @@ std::optional<double> RunToBoard(const std::string& folder, const std::string& p
   return seconds;
 }
 
+// The seconds of each iteration's run, after one untimed run: the first
+// start pays for the caches of the system. A run that gives none ends the
+// benchmark with the failure.
+void TimeRuns(benchmark::State& state, const std::function<std::optional<double>()>& run, const char* failure) {
+  if (!run()) {
+    state.SkipWithError(failure);
+    return;
+  }
+  for (auto _ : state) {
+    std::optional<double> seconds = run();
+    if (!seconds) {
+      state.SkipWithError(failure);
+      return;
+    }
+    state.SetIterationTime(*seconds);
+  }
+}
+
 // Arguments: 1 with the shop's history, 1 with a password set.
 void BM_LoginToFirstBoard(benchmark::State& state) {
   const bool password = state.range(1) != 0;
   const std::string folder = BoardFolder(state.range(0) != 0, password);
   const std::string typed = password ? kPassword : "";
-  if (!RunToBoard(folder, typed)) {  // the first start pays for the caches of the system
-    state.SkipWithError("the board did not show its resources");
-    return;
-  }
-  for (auto _ : state) {
-    std::optional<double> run = RunToBoard(folder, typed);
-    if (!run) {
-      state.SkipWithError("the board did not show its resources");
-      return;
-    }
-    state.SetIterationTime(*run);
-  }
+  TimeRuns(state, [&] { return RunToBoard(folder, typed); }, "the board did not show its resources");
 }
 BENCHMARK(BM_LoginToFirstBoard)
     ->ArgNames({"history", "password"})
@@ -505,21 +513,11 @@ std::optional<double> RunToExit(const std::string& folder, bool everyScreen) {
 }
 
 // Argument: 1 with every screen of the deliverables, 0 with the board alone.
+// The untimed first exit also leaves a data file of 4 KiB pages.
 void BM_ExitToProcessEnd(benchmark::State& state) {
   const bool everyScreen = state.range(0) != 0;
   const std::string folder = BoardFolder(true, true, everyScreen);
-  if (!RunToExit(folder, everyScreen)) {  // the first pays for the caches, and leaves a file of 4 KiB pages
-    state.SkipWithError("the program did not exit");
-    return;
-  }
-  for (auto _ : state) {
-    std::optional<double> run = RunToExit(folder, everyScreen);
-    if (!run) {
-      state.SkipWithError("the program did not exit");
-      return;
-    }
-    state.SetIterationTime(*run);
-  }
+  TimeRuns(state, [&] { return RunToExit(folder, everyScreen); }, "the program did not exit");
 }
 BENCHMARK(BM_ExitToProcessEnd)
     ->ArgName("every_screen")
