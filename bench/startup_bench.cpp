@@ -380,13 +380,21 @@ struct TRun {
   double toMain = 0;   // the keys that log in to the main window, seconds
 };
 
+// The program of the folder started on the display (its events of earlier
+// runs drained), with a minute to reach what the caller waits for; 0 when
+// it could not be started.
+pid_t StartProgram(const std::string& folder, Clock::time_point& deadline) {
+  Display().Drain();
+  static const std::vector<std::string> env = ProgramEnvironment();
+  deadline = Clock::now() + std::chrono::seconds(60);
+  return Spawn({folder + "mirelo"}, env, folder);
+}
+
 std::optional<TRun> RunOnce(const std::string& folder) {
   TDisplay& display = Display();
-  display.Drain();
-  static const std::vector<std::string> env = ProgramEnvironment();
-  const auto deadline = Clock::now() + std::chrono::seconds(60);
+  Clock::time_point deadline;
   const auto start = Clock::now();
-  pid_t pid = Spawn({folder + "mirelo"}, env, folder);
+  pid_t pid = StartProgram(folder, deadline);
   if (pid == 0) return std::nullopt;
   std::optional<TRun> run;
   if (auto login = display.WaitForWindow("ログイン", deadline)) {
@@ -411,10 +419,8 @@ bool WaitForBoard(xcb_window_t main, Clock::time_point deadline) {
 // From the keys that log in to the board painted with its resources.
 std::optional<double> RunToBoard(const std::string& folder, const std::string& password) {
   TDisplay& display = Display();
-  display.Drain();
-  static const std::vector<std::string> env = ProgramEnvironment();
-  const auto deadline = Clock::now() + std::chrono::seconds(60);
-  pid_t pid = Spawn({folder + "mirelo"}, env, folder);
+  Clock::time_point deadline;
+  pid_t pid = StartProgram(folder, deadline);
   if (pid == 0) return std::nullopt;
   std::optional<double> seconds;
   if (auto login = display.WaitForWindow("ログイン", deadline)) {
@@ -486,10 +492,8 @@ bool WaitForEnd(pid_t pid, Clock::time_point deadline) {
 // plug-ins closed, the ini file written, the backup made and pruned).
 std::optional<double> RunToExit(const std::string& folder, bool everyScreen) {
   TDisplay& display = Display();
-  display.Drain();
-  static const std::vector<std::string> env = ProgramEnvironment();
-  const auto deadline = Clock::now() + std::chrono::seconds(60);
-  pid_t pid = Spawn({folder + "mirelo"}, env, folder);
+  Clock::time_point deadline;
+  pid_t pid = StartProgram(folder, deadline);
   if (pid == 0) return std::nullopt;
   auto login = display.WaitForWindow("ログイン", deadline);
   if (login) display.LogIn(*login, kPassword);
