@@ -121,7 +121,10 @@ void TFrmMain::CGMainGanttRowPaint(QPainter& p, const std::string& resource, con
     const TRowLook look = RowLook(board_.Data(), board_.Params, resource);
     FillRectWithImage(p, r, Image(look.image));
     DrawTextTopLeft(p, r, look.textColor, resource);
-    DrawTextBottomRight(p, r, look.textColor, look.remark);
+    const QFontMetrics metrics(p.font());
+    const int nameWidth = metrics.horizontalAdvance(QString::fromStdString(resource));
+    const QRect remark = ToQRect(RowRemarkBox(ToBox(r), metrics.height(), nameWidth, kScreenInset.x));
+    DrawTextBottomRight(p, remark, look.textColor, look.remark);
     p.setPen(ColorOf(clBlack));
     DrawCellLines(p, r, Qt::SolidLine, Qt::SolidLine);
   });

@@ -261,6 +261,26 @@ TEST_F(BoardCache, RowHeadersShowTheSelectedJobsGroup) {
   EXPECT_EQ(RowLook(data, params, "M1").image, TBoardImage::Fixed);
 }
 
+// A row header 120 wide with texts 13 high, the name 26 wide, an inset of 2:
+// the remark has the whole cell once two lines fit, else the room right of
+// the name.
+TEST(BoardRowHeader, TheRemarkKeepsBesideTheNameInALowRow) {
+  struct Row {
+    int height, nameWidth;
+    const char* box;
+  };
+  const Row rows[] = {
+      {24, 26, "(30,0)-(120,24)"},   // the default height: one line
+      {29, 26, "(30,0)-(120,29)"},   // one unit short of two lines
+      {30, 26, "(0,0)-(120,30)"},    // two lines
+      {48, 26, "(0,0)-(120,48)"},
+      {24, 200, "(120,0)-(120,24)"}, // a name as wide as the cell leaves none
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(Show(RowRemarkBox({0, 0, 120, r.height}, 13, r.nameWidth, 2)), r.box)
+        << r.height << " high, name " << r.nameWidth;
+}
+
 // Cells at the widest zoom (a pixel a minute) and 24 pixels high: the day
 // lane is y 0..12, the night lane 13..23.
 TEST_F(BoardCache, AJobOverMidnightIsPaintedOnBothDaysWithItsLabelOnTheFirst) {

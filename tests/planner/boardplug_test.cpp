@@ -312,6 +312,41 @@ TEST_F(BoardPlug, BarsArePaintedInTheirModesColourWhereGanttRectPutsThem) {
   Form()->grab().save(QString::fromStdString(TestBinDir() + "t/" + name + "/board.png"));
 }
 
+// At the default row height a remark too long for the row header ends
+// beside the resource's name instead of over it: the columns that hold ink
+// of the text colour make the name's run, a gap, then the remark's blocks
+// and its ellipsis up to the cell's right end.
+TEST_F(BoardPlug, ARowHeadersLongRemarkEndsBesideTheName) {
+  Start({"UPDATE M_RESOURCE SET DISP_CL = 255, REMARK = '■■■■■■■■■■■■■■' WHERE RES_ID = 'M2';"});
+  Load();
+  Show(0);
+  const std::vector<std::string> rows = Rows();
+  const auto at = std::find(rows.begin(), rows.end(), "M2");
+  ASSERT_NE(at, rows.end());
+  ASSERT_EQ(Gantt().GetGanttRowHeight(), 24);
+  auto* left = Gantt().findChild<QWidget*>("GanttLeftBox");
+  ASSERT_NE(left, nullptr);
+  const QImage image = left->grab().toImage();
+  const int top = static_cast<int>(at - rows.begin()) * 24;
+  std::string columns;  // '#' a column with red ink in the row, '.' one without
+  for (int x = 0; x < Gantt().GanttLeftWidth(); ++x) {
+    bool ink = false;
+    for (int y = top; y < top + 23; ++y) {
+      const QColor c = image.pixelColor(x, y);
+      ink |= c.red() - std::max(c.green(), c.blue()) > 80;
+    }
+    columns += ink ? '#' : '.';
+  }
+  // Glyphs leave up to three clear columns between them; the name ends
+  // where four follow it.
+  const size_t nameEnd = columns.find("....", columns.find('#'));
+  const size_t remarkStart = columns.find('#', nameEnd);
+  ASSERT_NE(remarkStart, std::string::npos) << columns;
+  EXPECT_LE(nameEnd, 2u + 24u) << "the name M2 alone: " << columns;
+  EXPECT_GE(columns.find_last_not_of('.'), 100u) << "the remark up to the right end: " << columns;
+  image.copy(0, top, image.width(), 24).save(QString::fromStdString(TestBinDir() + "t/" + name + "/row.png"));
+}
+
 // A planner's session: 割付, a look at the board, 保存, switching screens
 // with and without changes elsewhere, undo back to the loaded plan.
 TEST_F(BoardPlug, AllocateLookSaveSwitchAndUndo) {

@@ -66,6 +66,11 @@ xdotool mousemove --window "$main" 750 725 click 1
 sleep 1
 xdotool mousemove --window "$main" 700 20
 kept_shot routemaker-append
+# パターン追加 opens the chooser over the screen; Escape closes it, no walk.
+xdotool mousemove --window "$main" 981 724 click 1
+chooser=$(wait_window "$first" "加工工順パターン選択" 30) || fail "no pattern chooser"
+kept_shot routemaker-patterns
+press "$chooser" Escape
 xdotool mousemove --window "$main" 1172 577 click 1
 sleep 2
 xdotool mousemove --window "$main" 700 20

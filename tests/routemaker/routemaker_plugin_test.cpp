@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QListWidget>
 #include <QTest>
+#include <QStyle>
 #include <QTimer>
 
 #include "core/valstorecall.h"
@@ -388,7 +389,18 @@ TEST_F(RoutingScreen, APatternWalkSkipsAGroupMissingFromTheList) {
   QTimer::singleShot(0, [] {
     QWidget* chooser = QApplication::activeModalWidget();
     ASSERT_NE(chooser, nullptr);
-    EXPECT_EQ(chooser->findChild<QLabel*>("LblPatternCount")->text().toStdString(), "登録数 1 件");
+    auto* count = chooser->findChild<QLabel*>("LblPatternCount");
+    EXPECT_EQ(count->text().toStdString(), "登録数 1 件");
+    // The count shows whole, a blank's width at least after the caption on its line.
+    const int countWidth = count->fontMetrics().horizontalAdvance(count->text());
+    EXPECT_LE(countWidth, count->contentsRect().width());
+    QLabel* caption = nullptr;
+    for (QLabel* label : chooser->findChildren<QLabel*>())
+      if (label->text() == QString::fromUtf8("現在登録されているパターン")) caption = label;
+    ASSERT_NE(caption, nullptr);
+    const QRect drawn = QStyle::alignedRect(count->layoutDirection(), count->alignment(),
+                                            QSize(countWidth, count->height()), count->contentsRect());
+    EXPECT_LE(caption->x() + caption->fontMetrics().horizontalAdvance(caption->text() + ' '), count->x() + drawn.x());
     QWidget* ok = chooser->findChild<QPushButton*>("BtnOK");
     ok->setFocus();
     QTest::keyClick(ok, Qt::Key_Return);

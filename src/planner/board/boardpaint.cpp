@@ -198,6 +198,13 @@ TRowLook RowLook(const TDatabaseData& data, const TGanttParams& params, const st
   return look;
 }
 
+TGanttBox RowRemarkBox(TGanttBox cell, int lineHeight, int nameWidth, int inset) {
+  if (Height(cell) - 2 * inset >= 2 * lineHeight) return cell;
+  TGanttBox box = cell;
+  box.left = std::min(cell.right, cell.left + inset + nameWidth + inset);
+  return box;
+}
+
 TCellLanes CellLanes(const TDatabaseData& data, const std::string& resource, TGanttBox cell) {
   TCellLanes lanes;
   CellLanes(data, resource, cell, lanes);

@@ -84,6 +84,13 @@ struct TRowLook {
 };
 TRowLook RowLook(const TDatabaseData& data, const TGanttParams& params, const std::string& resource);
 
+// Where a row header's remark goes (bottom right; the name stands top
+// left): the whole cell when it holds two text lines inside its inset on
+// each side; in a lower row the part right of the name and a gap of
+// 2 x inset, so that a long remark ends in an ellipsis beside the name
+// instead of running over it. Empty when the name leaves no room.
+TGanttBox RowRemarkBox(TGanttBox cell, int lineHeight, int nameWidth, int inset);
+
 // ---- Main cells
 
 // The lanes of a resource's row in one cell: an outside resource has as
