@@ -28,15 +28,16 @@ constexpr int kMeasuredSaves = 20;
 constexpr unsigned kSeed = 65;  // the moments of the kills
 constexpr auto kPatience = std::chrono::seconds(120);
 
-class Child : public test::TPipedChild {
- public:
-  explicit Child(std::vector<std::string> args) : TPipedChild("resourcesaver", std::move(args)) {}
-  bool WaitFor(const std::string& text) { return TPipedChild::WaitFor(text, kPatience); }
-  int Saves() const {
-    const size_t ready = out.find('R', out.find('\n'));
-    return ready == std::string::npos ? 0 : static_cast<int>(std::count(out.begin() + ready, out.end(), 'S'));
-  }
-};
+// A child that saves resources, or only checks the file.
+test::TPipedChild Saver(bool save, const std::string& file) {
+  return test::TPipedChild("resourcesaver", {save ? "save" : "check", file});
+}
+
+// The saves a child reported after its "R".
+int Saves(const test::TPipedChild& child) {
+  const size_t ready = child.out.find('R', child.out.find('\n'));
+  return ready == std::string::npos ? 0 : static_cast<int>(std::count(child.out.begin() + ready, child.out.end(), 'S'));
+}
 
 // The resources of a check's line; -1 when the line says something is wrong.
 int WholeResources(const std::string& line) {
@@ -55,13 +56,13 @@ TEST(ResourceKillTrial, AKilledSaveLeavesEveryResourceWithItsGroup) {
   double saveMs = 0;
   int low = 0;
   {
-    Child first({"save", file});
-    ASSERT_TRUE(first.WaitFor("R")) << first.out;
+    test::TPipedChild first = Saver(true, file);
+    ASSERT_TRUE(first.WaitFor("R", kPatience)) << first.out;
     const auto start = steady_clock::now();
-    ASSERT_TRUE(first.WaitFor(std::string(kMeasuredSaves, 'S'))) << first.out;
+    ASSERT_TRUE(first.WaitFor(std::string(kMeasuredSaves, 'S'), kPatience)) << first.out;
     saveMs = std::chrono::duration<double, std::milli>(steady_clock::now() - start).count() / kMeasuredSaves;
     first.Kill();
-    low = first.Saves();
+    low = Saves(first);
   }
 
   std::mt19937 random(kSeed);
@@ -71,21 +72,21 @@ TEST(ResourceKillTrial, AKilledSaveLeavesEveryResourceWithItsGroup) {
   for (int kill = 0; kill <= kKills; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
     const bool hot = std::filesystem::exists(journal) && std::filesystem::file_size(journal) > 0;
-    Child child({kill == kKills ? "check" : "save", file});
-    ASSERT_TRUE(child.WaitFor("\n")) << child.out;
+    test::TPipedChild child = Saver(kill < kKills, file);
+    ASSERT_TRUE(child.WaitFor("\n", kPatience)) << child.out;
     const int held = WholeResources(child.CheckLine());
     ASSERT_TRUE(held == low || held == low + 1) << child.CheckLine() << ", " << low << " reported saved";
     midTransaction += hot ? 1 : 0;
     unreported += held == low + 1 ? 1 : 0;
     if (kill == kKills) break;
-    ASSERT_TRUE(child.WaitFor("R")) << child.out;
+    ASSERT_TRUE(child.WaitFor("R", kPatience)) << child.out;
     child.ReadUntil(steady_clock::now() + std::chrono::microseconds(static_cast<int64_t>(moment(random) * 1000)));
     child.Kill();
-    low = held + child.Saves();
+    low = held + Saves(child);
   }
-  std::printf("%d kills over saves of %.1f ms: %d inside a transaction (its journal left), %d after a commit "
-              "before its report; %d resources, each with its group\n",
-              kKills, saveMs, midTransaction, unreported, low);
+  std::printf("%d kills (%d at random moments) over saves of %.1f ms: %d inside a transaction (its journal "
+              "left), %d after a commit before its report; %d resources, each with its group\n",
+              kKills + 1, kKills, saveMs, midTransaction, unreported, low);
 }
 
 }  // namespace

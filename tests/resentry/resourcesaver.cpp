@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "childcheck.h"
 #include "core/database.h"
 #include "core/query.h"
 #include "logic/resourcedata.h"
@@ -42,16 +43,8 @@ int Count(TDatabase& db, const std::string& sql, std::string& error) {
   return std::stoi(q.Fetch("V"));
 }
 
+// The line of the check, or "" with the error.
 std::string Check(TDatabase& db, int& resources, std::string& error) {
-  TQuery q(&db);
-  if (!q.OpenRecordSet("PRAGMA integrity_check")) {
-    error = q.GetLastError();
-    return "";
-  }
-  if (q.Fetch("integrity_check") != "ok") {
-    error = "integrity check: " + q.Fetch("integrity_check");
-    return "";
-  }
   resources = Count(db, "SELECT COUNT(*) AS V FROM M_RESOURCE", error);
   const int halves = Count(db,
                            "SELECT COUNT(*) AS V FROM M_RESOURCE R WHERE "
@@ -77,15 +70,8 @@ int main(int argc, char** argv) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives a trial that failed
   if (argc != 3 || (std::strcmp(argv[1], "check") != 0 && std::strcmp(argv[1], "save") != 0)) return 2;
   TDatabase db;
-  std::string error = db.OpenDatabase(argv[2]);
   int resources = 0;
-  const std::string line = error.empty() ? Check(db, resources, error) : "";
-  if (!error.empty()) {
-    std::printf("%s\n", error.c_str());
-    return 1;
-  }
-  std::printf("%s\n", line.c_str());
-  std::fflush(stdout);
+  if (!test::WriteCheckLine(db, argv[2], [&](std::string& error) { return Check(db, resources, error); })) return 1;
   if (std::strcmp(argv[1], "check") == 0) return 0;
 
   const TFixedClock clock(kNow);
