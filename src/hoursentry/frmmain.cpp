@@ -208,7 +208,7 @@ void TFrmMain::BuildControls() {
   dateInfo->addWidget(label("LblRemark", "備考"));
   EdtDetailRemark = new TActiveEdit(this);
   EdtDetailRemark->setObjectName("EdtDetailRemark");
-  EdtDetailRemark->setMaxLength(30);
+  EdtDetailRemark->SetMaxBytes(30);
   dateInfo->addWidget(EdtDetailRemark, 1);
   left->addLayout(dateInfo);
 

@@ -309,9 +309,8 @@ QWidget* TFrmMain::BuildOrderPane(QWidget* parent) {
   EdtPAY_DT = Edit(p, "EdtPAY_DT", 84, 10, false);
   DtpPAY_DT = Picker(p, "DtpPAY_DT", EdtPAY_DT);
   p = FieldPanel(inner, mainLayout_, "PnlBUD_CT", "内作予算", true, P);
-  EdtBUD_CT = Edit(p, "EdtBUD_CT", 84, 0, false, true);
-  // Eight digits, shown with their separators once left.
-  EdtBUD_CT->setMaxLength(10);
+  // Eight digits typed; shown with their separators once left.
+  EdtBUD_CT = Edit(p, "EdtBUD_CT", 84, 8, false, true);
   Unit(p, "円", 180);
   p = FieldPanel(inner, mainLayout_, "PnlCST_NM", "取引先名", false, P);
   CmbCST_NM = new TActiveComboBox(p);
@@ -329,8 +328,7 @@ QWidget* TFrmMain::BuildOrderPane(QWidget* parent) {
   EdtQTY_CT = Edit(p, "EdtQTY_CT", 50, 4, false, true);
   Unit(p, "個", 146);
   p = FieldPanel(inner, mainLayout_, "PnlAMT_CT", "受注金額", false, P);
-  EdtAMT_CT = Edit(p, "EdtAMT_CT", 84, 0, false, true);
-  EdtAMT_CT->setMaxLength(10);
+  EdtAMT_CT = Edit(p, "EdtAMT_CT", 84, 8, false, true);
   Unit(p, "円", 180);
   p = FieldPanel(inner, mainLayout_, "PnlREMARK", "備考", false, P);
   EdtREMARK = Edit(p, "EdtREMARK", 180, 30, true);

@@ -19,6 +19,7 @@
 
 #include "components/activeedit.h"
 #include "components/activeredit.h"
+#include "components/bytelimit.h"
 #include "components/flashlabel.h"
 #include "components/frameeditor.h"
 #include "components/gridhelpers.h"
@@ -234,7 +235,7 @@ void TFrmMain::BuildControls() {
   LblTotal->setText(Q("金額集計グループ"));
   his->addWidget(LblTotal, 0, 3);
   CBTotal = Named(new QComboBox(this), "CBTotal");
-  CBTotal->setEditable(true);
+  SetComboMaxBytes(*CBTotal, 20);
   CBTotal->setMinimumWidth(120);
   his->addWidget(CBTotal, 1, 3);
   his->addWidget(NewLabel(this, "備考"), 0, 4);

@@ -57,7 +57,8 @@ TActiveREdit* TimeEdit(QWidget* parent, const char* name, const char* hint, int 
   auto* edit = new TActiveREdit(parent);
   edit->setObjectName(name);
   edit->setToolTip(U(hint));
-  edit->setMaxLength(4);
+  // Four digits typed; a total worked out from the other pair is shown whole.
+  edit->SetMaxBytes(4);
   edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   edit->setGeometry(x, y, 44, 20);
   return edit;

@@ -11,6 +11,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -266,6 +267,28 @@ TEST_F(Hoursentry, TheDayHintAndAFailingSave) {
   EXPECT_EQ(test::Value(db, "SELECT COUNT(*) AS V FROM M_RESCALENDAR WHERE HOL_DT = '20060905'"), "0");
   EXPECT_EQ(store.FindValue(kStamp), stamp);
   EXPECT_EQ(Label("LblSelectedRes"), "複数選択されています。");
+}
+
+// The remark takes 30 bytes: thirty kanji typed keep fifteen, Tab leaves
+// them whole, and the save stores those fifteen.
+TEST_F(Hoursentry, TheRemarkTakesThirtyBytes) {
+  test::NoteboxHook hook;
+  GoToSeptember2006();
+  ClickDay(5);
+  ClickRes(0);
+  auto* remark = Find<QLineEdit>("EdtDetailRemark");
+  remark->setFocus(Qt::TabFocusReason);
+  const QString fifteen = QString::fromUtf8("点検整備予定日一二三四五六七八");
+  QInputMethodEvent commit;
+  commit.setCommitString(fifteen + fifteen);
+  QApplication::sendEvent(remark, &commit);
+  EXPECT_EQ(remark->text(), fifteen);
+  QTest::keyClick(remark, Qt::Key_Tab);
+  EXPECT_EQ(remark->text(), fifteen);
+  Press("BtnDetailSave");
+  for (const auto& m : hook.Messages())
+    for (const auto& l : m.lines) ADD_FAILURE() << l.text;
+  EXPECT_EQ(test::Value(db, "SELECT REMARK AS V FROM M_RESCALENDAR WHERE HOL_DT = '20060905'"), fifteen.toStdString());
 }
 
 }  // namespace

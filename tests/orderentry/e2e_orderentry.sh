@@ -42,7 +42,7 @@ typed() { xdotool type --delay 30 "$1"; xdotool key Tab; }
 typed "E2E-1"
 typed "E2E PRODUCT"
 typed "270131"
-typed "50000"
+typed "123456789"  # 内作予算: eight digits taken, shown with their separators once left
 xdotool key Tab Tab Tab Tab Tab
 typed "E2E-D1"
 typed "E2E PART"
@@ -60,7 +60,7 @@ for f in list clicked new saved; do cp "$out/orderentry-$f.png" "$keep/orderentr
 
 exit_program
 
-[ "$(data_sql "SELECT PR_NM || '|' || PAY_DT || '|' || BUD_CT FROM T_ORDER WHERE ODR_ID = 'E2E-1';")" = "E2E PRODUCT|202701310000|50000" ] ||
+[ "$(data_sql "SELECT PR_NM || '|' || PAY_DT || '|' || BUD_CT FROM T_ORDER WHERE ODR_ID = 'E2E-1';")" = "E2E PRODUCT|202701310000|12345678" ] ||
   fail "the order is not in the data file"
 [ "$(data_sql "SELECT PT_NM || '|' || PAY_DT || '|' || QTY_CT FROM T_ODRDETAIL WHERE ODR_ID = 'E2E-1';")" = "E2E PART|202701200000|3" ] ||
   fail "the order line is not in the data file"

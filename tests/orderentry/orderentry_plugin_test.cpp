@@ -317,6 +317,56 @@ TEST_F(OrderScreen, ANewOrderWithTwoLinesIsSaved) {
   EXPECT_EQ(Text("EdtREMARK"), "X");
 }
 
+// Every byte-limited field of a new order and its line, typed past its
+// limit, keeps what fits and shows it formatted once Tab leaves it; a second
+// pass of Tab through the fields holding those values changes nothing, and
+// the save stores what was shown. The amounts take eight digits: a ninth is
+// refused, so no amount is cut when its separators come.
+TEST_F(OrderScreen, TabThroughEveryLimitedFieldKeepsItsLongestValue) {
+  const std::string ten = "一二三四五六七八九十", fifteen = ten + "一二三四五";
+  const struct {
+    const char* field;
+    std::string typed, shown;
+  } fields[] = {
+      {"EdtODR_ID", "A2345678901234567890X", "A2345678901234567890"},
+      {"EdtPR_NM", fifteen + "六", fifteen},
+      {"EdtPAY_DT", "20060420", "2006/04/20"},
+      {"EdtBUD_CT", "123456789", "12,345,678"},
+      {"EdtINC_DT", "20060401", "2006/04/01"},
+      {"EdtQTY_CT", "99999", "9999"},
+      {"EdtAMT_CT", "987654321", "98,765,432"},
+      {"EdtREMARK", fifteen + "六", fifteen},
+      {"EdtDDRW_ID", ten + "X", ten},
+      {"EdtDPT_NM", fifteen + "六", fifteen},
+      {"EdtDPAY_DT", "20060415", "2006/04/15"},
+      {"EdtDQTY_CT", "12345", "1234"},
+      {"EdtDCOM_DT", "20060410", "2006/04/10"},
+      {"EdtDREMARK", fifteen + "六", fifteen},
+  };
+  for (int pass = 0; pass < 2; ++pass)
+    for (const auto& f : fields) {
+      SCOPED_TRACE(std::string(f.field) + (pass == 0 ? " typed" : " tabbed through"));
+      if (pass == 0) {
+        Type(f.field, f.typed.c_str());
+      } else {
+        Find(f.field)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Find(f.field), Qt::Key_Tab);
+      }
+      EXPECT_EQ(Text(f.field), f.shown);
+    }
+  Press("BtnDetailSave");
+  Press("BtnSave");
+  EXPECT_TRUE(notes.Messages().empty());
+  EXPECT_EQ(Db("SELECT PR_NM, PAY_DT, BUD_CT, INC_DT, QTY_CT, AMT_CT, REMARK FROM T_ORDER WHERE ODR_ID = "
+               "'A2345678901234567890'",
+               {"PR_NM", "PAY_DT", "BUD_CT", "INC_DT", "QTY_CT", "AMT_CT", "REMARK"}),
+            (std::vector<std::string>{fifteen + "|200604200000|12345678|200604010000|9999|98765432|" + fifteen}));
+  EXPECT_EQ(Db("SELECT DRW_ID, PT_NM, PAY_DT, QTY_CT, COM_DT, REMARK FROM T_ODRDETAIL WHERE ODR_ID = "
+               "'A2345678901234567890'",
+               {"DRW_ID", "PT_NM", "PAY_DT", "QTY_CT", "COM_DT", "REMARK"}),
+            (std::vector<std::string>{ten + "|" + fifteen + "|200604150000|1234|200604100000|" + fifteen}));
+}
+
 TEST_F(OrderScreen, TheCopiedLinesShiftWithTheNewDueDateOnce) {
   Click("SGT_ORDER", RowOf("SGT_ORDER", "Q1"));
   EXPECT_EQ(Text("EdtPR_NM"), "製品一");

@@ -313,18 +313,86 @@ TEST_F(Resentry, TheInputChecks) {
   EXPECT_EQ(saved, 2);
 }
 
-TEST_F(Resentry, ANewResourceNamedLikeAGroupIsStoredAndTheBoxSaysWhy) {
+// The resource and its own group are saved together or not at all: a group
+// of the same name refuses the whole save, and the box says why.
+TEST_F(Resentry, ANewResourceNamedLikeAGroupIsRefusedAndTheBoxSaysWhy) {
   Open({"INSERT INTO M_RESGROUP (RESGRP_ID, DISP_ID, REMARK) VALUES ('R1', 5, 'R1')"});
   Inputs("R1", "1500", "G");
   Frame(0, "0800", "1200");
-  const std::string before = Stamp();
+  const std::string before = Stamp(), groupBefore = Stamp(kGroupStamp);
   test::NoteboxHook hook;
   Press("BtnSave");
   EXPECT_EQ(Lines(hook), "指定されたリソースはすでに登録されています。重複登録はできません。\n\nエラーが発生しました。\n");
-  EXPECT_EQ(Resources(), (Rows{"R1|1|0|0|"}));
+  EXPECT_EQ(Resources(), Rows{});
+  EXPECT_EQ(Details("R1"), Rows{});
+  EXPECT_EQ(Frames("R1"), Rows{});
   EXPECT_EQ(test::Value(db, "SELECT COUNT(*) AS V FROM M_RESGRPDETAIL"), "0");
-  EXPECT_EQ(Column("SGResources", 1), (Rows{"R1"}));
-  EXPECT_NE(Stamp(), before);
+  EXPECT_EQ(Column("SGResources", 1), (Rows{""}));
+  EXPECT_EQ(Text("EdtResourceName"), "R1") << "the input stays for another name";
+  EXPECT_EQ(Stamp(), before);
+  EXPECT_EQ(Stamp(kGroupStamp), groupBefore);
+}
+
+TEST_F(Resentry, TabThroughEveryLimitedFieldKeepsItsLongestValue) {
+  Open({"INSERT INTO M_RESOURCE (RES_ID, OUT_FG, ASY_FG, DISP_ID, DISP_CL) VALUES ('高額', 0, 0, 1, 0)",
+        "INSERT INTO M_RESDETAIL (RES_ID, APP_DT, RES_CG, TTL_ID) VALUES ('高額', '20250101', 1234567, '加工')",
+        "INSERT INTO M_RESFRAME (RES_ID, APP_DT, ST_TM, DN_FG, OPE_LN) VALUES ('高額', '20250101', "
+        "'202501010800', 0, 480)"});
+  const std::string ten = "一二三四五六七八九十", fifteen = ten + "一二三四五";
+  const struct {
+    const char* field;
+    std::string typed, shown;
+  } fields[] = {
+      {"EdtResourceName", ten + "X", ten},
+      {"EdtRemark", fifteen + "六", fifteen},
+      {"EdtAppDate", "20251214", "2025/12/14"},
+      {"EdtCharge", "12345678", "1,234,567"},
+      {"CBTotal", ten + "百", ten},
+      {"EdtDetailRemark", fifteen + "六", fifteen},
+  };
+  auto field = [&](const char* name) {
+    auto* combo = Form()->findChild<QComboBox*>(name);
+    return combo != nullptr ? combo->lineEdit() : Find<QLineEdit>(name);
+  };
+  for (int pass = 0; pass < 2; ++pass)
+    for (const auto& f : fields) {
+      SCOPED_TRACE(std::string(f.field) + (pass == 0 ? " typed" : " tabbed through"));
+      QLineEdit* edit = field(f.field);
+      edit->setFocus(Qt::TabFocusReason);
+      if (pass == 0) {
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        const QString typed = QString::fromStdString(f.typed);
+        if (typed.toLatin1() == typed.toUtf8()) {
+          QTest::keyClicks(edit, typed);
+        } else {
+          QInputMethodEvent commit;
+          commit.setCommitString(typed);
+          QApplication::sendEvent(edit, &commit);
+        }
+      }
+      QTest::keyClick(edit, Qt::Key_Tab);
+      EXPECT_NE(QApplication::focusWidget(), edit);
+      EXPECT_EQ(edit->text().toStdString(), f.shown);
+    }
+  Frame(0, "0800", "1700");
+  test::NoteboxHook hook;
+  Press("BtnSave");
+  EXPECT_EQ(Lines(hook), "boxes: 0");
+  EXPECT_EQ(Resources(), (Rows{"高額|1|0|0|", ten + "|2|0|0|" + fifteen}));
+  EXPECT_EQ(Details(ten), (Rows{"20251214|1234567|" + ten + "|" + fifteen}));
+
+  // The opened row puts the focus into the charge, its digits bare.
+  DoubleClick("SGResources", 1);
+  DoubleClick("SGDetail", 1);
+  QLineEdit* charge = Find<QLineEdit>("EdtCharge");
+  ASSERT_EQ(QApplication::focusWidget(), charge);
+  EXPECT_EQ(charge->text().toStdString(), "1234567");
+  QTest::keyClick(charge, Qt::Key_Tab);
+  EXPECT_EQ(Text("EdtCharge"), "1,234,567");
+  Press("BtnDetailSave");
+  EXPECT_EQ(Lines(hook), "boxes: 0");
+  EXPECT_EQ(Details("高額"), (Rows{"20250101|1234567|加工|"}));
 }
 
 TEST_F(Resentry, TheHistoryOfAResource) {

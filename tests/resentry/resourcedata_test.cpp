@@ -81,7 +81,7 @@ class ResourceData : public test::DbTest {
   Rows Q(const std::string& sql, const std::vector<std::string>& columns) { return test::Rows(db, sql, columns); }
 };
 
-TEST_F(ResourceData, ANewResourceAndItsGroupInTwoSteps) {
+TEST_F(ResourceData, ANewResourceAndItsGroupInOneStep) {
   OpenOwnFile({"INSERT INTO M_RESGROUP (RESGRP_ID, DISP_ID) VALUES ('既存', 7)"});
   TFrameList frames(kClock);
   frames.Add(Frame(0, 13, 8, 17));
@@ -93,15 +93,16 @@ TEST_F(ResourceData, ANewResourceAndItsGroupInTwoSteps) {
   EXPECT_EQ(Q("SELECT RESGRP_ID, DISP_ID FROM M_RESGROUP ORDER BY DISP_ID", {"RESGRP_ID", "DISP_ID"}),
             (Rows{"既存|7", "R1|8"}));
 
-  // A resource named like a group: stored, its group not, the error kept.
+  // A resource named like a group: its group cannot be made, so nothing of
+  // it is stored, and the error is kept.
+  const std::string bytes = test::ReadFileBytes(test::TestBinDir() + file);
   r = SaveNewResource(db, {"既存", "", true, 0}, {"20251214", "G", "", 0}, frames, kClock);
   EXPECT_FALSE(r.Ok);
-  EXPECT_TRUE(r.Stored);
+  EXPECT_FALSE(r.Stored);
   EXPECT_FALSE(r.GroupStored);
   EXPECT_EQ(r.Subject, "指定されたリソース");
   EXPECT_NE(r.Error.find("M_RESGROUP"), std::string::npos) << r.Error;
-  EXPECT_EQ(test::Value(db, "SELECT COUNT(*) AS V FROM M_RESOURCE WHERE RES_ID='既存'"), "1");
-  EXPECT_EQ(test::Value(db, "SELECT COUNT(*) AS V FROM M_RESGRPDETAIL WHERE RES_ID='既存'"), "0");
+  EXPECT_EQ(test::ReadFileBytes(test::TestBinDir() + file), bytes) << "the data file as it was";
 }
 
 TEST_F(ResourceData, AFailedStepLeavesNothingOfItsTransaction) {

@@ -365,6 +365,44 @@ TEST_F(RoutingScreen, TotalAndPerPartTimesFollowEachOther) {
   EXPECT_TRUE(Find("LblMNF_TMTitle")->property("flash").toBool()) << "no per-part time: the title flashes";
 }
 
+// Times typed (four digits each, a fifth refused) and left with Tab: the
+// other pair follows for nine parts, every digit of a five-digit total shown.
+TEST_F(RoutingScreen, TheTimesTypedAndTheOtherPairWithEveryDigit) {
+  ASSERT_EQ(test::Exec(db, "UPDATE T_ODRDETAIL SET QTY_CT = 9 WHERE DRW_ID = 'N-1'"), "");
+  Publish("C300", "N-1");
+  Open();
+  DoubleClickLine("C300/N-1");
+  const struct {
+    bool total;  // typed into the total pair, else into the per-part pair
+    const char* hours;
+    const char* minutes;
+    const char* otherHours;
+    const char* otherMinutes;
+    const char* totalLabel;
+  } cases[] = {
+      {false, "1", "", "9", "", "9.00[H]"},
+      {false, "99999", "99999", "91490", "51", "91490.85[H]"},  // 9 x 609,939 minutes
+      {true, "10", "", "1", "6", "10.00[H]"},                   // 600 div 9 = 66 minutes
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.hours) + " h " + c.minutes + " min");
+    const char* typed[] = {c.total ? "EdtMNF_SMHour" : "EdtMNF_TMHour", c.total ? "EdtMNF_SMTime" : "EdtMNF_TMTime"};
+    const char* other[] = {c.total ? "EdtMNF_TMHour" : "EdtMNF_SMHour", c.total ? "EdtMNF_TMTime" : "EdtMNF_SMTime"};
+    for (int i = 0; i < 2; ++i) {
+      QLineEdit* edit = Edit(typed[i]);
+      edit->setFocus(Qt::TabFocusReason);
+      edit->selectAll();
+      QTest::keyClick(edit, Qt::Key_Delete);
+      QTest::keyClicks(edit, i == 0 ? c.hours : c.minutes);
+      QTest::keyClick(edit, Qt::Key_Tab);
+      EXPECT_EQ(edit->text().toStdString(), std::string(i == 0 ? c.hours : c.minutes).substr(0, 4));
+    }
+    EXPECT_EQ(Edit(other[0])->text().toStdString(), c.otherHours);
+    EXPECT_EQ(Edit(other[1])->text().toStdString(), c.otherMinutes);
+    EXPECT_EQ(Text("LblMNF_SM"), c.totalLabel);
+  }
+}
+
 TEST_F(RoutingScreen, APatternWalkSkipsAGroupMissingFromTheList) {
   test::NoteboxHook hook;
   Publish("C300", "N-1");
