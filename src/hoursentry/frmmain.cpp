@@ -662,6 +662,7 @@ void TFrmMain::SGDaysDrawCell(QPainter& p, int col, int row, const QRect& rect, 
     FillRectWithImage(p, rect, SGDays->Cell(0, row) == "1" ? ImgSelect : ImgNormal);
     if ((state & gdFocused) != 0 || ((state & gdSelected) != 0 && ActiveControl() == SGDays)) {
       p.setPen(QPen(ColorOf(clBlack), 1, Qt::DotLine));
+      p.setBrush(Qt::NoBrush);
       p.drawRect(rect.adjusted(0, 0, -2, -2));
     }
     DrawTextMiddleLeft(p, rect, clBlack, SGDays->Cell(col, row), inset);

@@ -411,10 +411,23 @@ TEST_F(Hoursentry, TheDayListPaintsWeekendsAndSelectionApart) {
   EXPECT_TRUE(near(mean(5, 9), mean(5, 11)));
   EXPECT_FALSE(near(mean(3, 9), mean(3, 11)));
   const QColor dateBefore = mean(2, 11), weekdayBefore = mean(3, 11), resourceBefore = mean(4, 11);
-  ClickDay(11);
+  // The 12th selected by its date; the 11th by a click on its resources,
+  // which makes it the current row: with the focus on the list it gets its
+  // focus rectangle, drawn over the selection's picture, not instead of it.
+  ClickDay(12);
+  QTest::mouseClick(Viewport("SGDays"), Qt::LeftButton, {}, CellRect("SGDays", 4, 11).center());
+  Find("SGDays")->setFocus(Qt::OtherFocusReason);
+  QApplication::processEvents();
+  ASSERT_EQ(Find("SGDays")->property("row").toInt(), 11);
   EXPECT_TRUE(near(mean(2, 11), dateBefore));
   EXPECT_TRUE(near(mean(3, 11), weekdayBefore));
   EXPECT_FALSE(near(mean(4, 11), resourceBefore));
+  const QImage shown = Viewport("SGDays")->grab().toImage();
+  const QPoint inside(20, 0);
+  EXPECT_EQ(shown.pixelColor(CellRect("SGDays", 4, 11).center() + inside),
+            shown.pixelColor(CellRect("SGDays", 4, 12).center() + inside));
+  EXPECT_EQ(shown.pixelColor(CellRect("SGDays", 5, 11).center() + inside),
+            shown.pixelColor(CellRect("SGDays", 5, 12).center() + inside));
   // The weekday of a Saturday in blue ink.
   const QImage image = Viewport("SGDays")->grab().toImage();
   const QRect sat = CellRect("SGDays", 3, 9);
