@@ -19,7 +19,6 @@
 
 #include "components/activeedit.h"
 #include "components/activeredit.h"
-#include "components/fieldcolors.h"
 #include "components/flashlabel.h"
 #include "components/frameeditor.h"
 #include "components/gridhelpers.h"
@@ -367,11 +366,17 @@ void TFrmMain::BuildControls() {
 }
 
 bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
+  // The amount-total group is coloured while entered, as the edits are.
+  auto totalColor = [this](const QColor& color) {
+    QPalette pal = CBTotal->palette();
+    pal.setColor(QPalette::Base, color);
+    CBTotal->setPalette(pal);
+  };
   if (event->type() == QEvent::FocusIn) {
     const bool resourceArea = watched == EdtResourceName || watched == EdtRemark || watched == CBOutSide ||
                               watched == BtnSave || watched == BtnDelete || watched == BtnCancel;
     SetButtonStates(!resourceArea, false);
-    if (watched == CBTotal) SetFieldColor(*CBTotal, EdtResourceName->ActiveColor());
+    if (watched == CBTotal) totalColor(EdtResourceName->ActiveColor());
     if (watched == EdtCharge) {
       EdtCharge->setText(Q(GetChargeText()));
       EdtCharge->selectAll();
@@ -390,7 +395,7 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
   } else if (event->type() == QEvent::FocusOut) {
     // Its own list takes the focus while it is open: the box is still entered.
     if (watched == CBTotal && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-      SetFieldColor(*CBTotal, EdtRemark->Color());
+      totalColor(EdtRemark->Color());
     if (watched == EdtCharge) SetChargeText(GetChargeText());
     if (watched == EdtAppDate)
       EdtAppDate->setText(Q(unit_.DateTimeComp.Reformat(S(EdtAppDate->text()), false, "yyyy'/'mm'/'dd")));

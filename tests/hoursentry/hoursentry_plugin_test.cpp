@@ -34,6 +34,14 @@ using test::Rows;
 
 constexpr const char* kStamp = "M_RESCALENDAR_CHANGED";
 
+// A move of the pointer without a button, sent to the widget itself: moving
+// the offscreen cursor reaches the grid only when the window system gets to it.
+static void MoveOver(QWidget* widget, QPoint at) {
+  QMouseEvent move(QEvent::MouseMove, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(widget, &move);
+}
+
 const char kSeptember[] = R"(
 INSERT INTO M_CALENDAR (REC_DT, HOL_FG) VALUES
   ('20060901', 0), ('20060902', 1), ('20060903', 1), ('20060904', 0), ('20060910', 1),
@@ -230,47 +238,6 @@ TEST_F(Hoursentry, CirclesOnTheHolidaysOnly) {
   for (int day = 1; day <= 30; ++day) EXPECT_EQ(circled(day), holidays.count(day) == 1) << "9/" << day;
 }
 
-// The hint of the day under the mouse; a failing insert forced by a trigger
-// keeps nothing, moves no stamp and shows the database's text.
-// A move of the pointer without a button, sent to the widget itself: moving
-// the offscreen cursor reaches the grid only when the window system gets to it.
-static void MoveOver(QWidget* widget, QPoint at) {
-  QMouseEvent move(QEvent::MouseMove, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
-                   Qt::NoModifier);
-  QApplication::sendEvent(widget, &move);
-}
-
-TEST_F(Hoursentry, TheDayHintAndAFailingSave) {
-  test::NoteboxHook hook;
-  GoToSeptember2006();
-  const QRect first = CellRect("SGDays", 2, 1);
-  MoveOver(Viewport("SGDays"), first.center());
-  EXPECT_EQ(Find("SGDays")->toolTip().toStdString(), "[日付]：2006(平成18)年9月1日(金)\n[リソース]：\n[備考]：");
-  // Moves within the row keep the hint as it is: it is not built again.
-  Find("SGDays")->setToolTip("kept");
-  MoveOver(Viewport("SGDays"), first.topLeft() + QPoint(2, 1));
-  MoveOver(Viewport("SGDays"), first.bottomRight() - QPoint(2, 1));
-  EXPECT_EQ(Find("SGDays")->toolTip().toStdString(), "kept");
-  MoveOver(Viewport("SGDays"), CellRect("SGDays", 2, 6).center());
-  EXPECT_EQ(Find("SGDays")->toolTip().toStdString(), "[日付]：2006(平成18)年9月6日(水)\n[リソース]：C\n[備考]：点検");
-
-  ASSERT_EQ(test::Exec(db, "CREATE TRIGGER refuse_b BEFORE INSERT ON M_RESCALDETAIL WHEN NEW.RES_ID = 'B' "
-                           "BEGIN SELECT RAISE(ABORT, 'B refused'); END"),
-            "");
-  ClickDay(5);
-  ClickRes(0);
-  ClickRes(1);
-  const std::string stamp = store.FindValue(kStamp);
-  hook.Clear();
-  Press("BtnDetailSave");
-  ASSERT_EQ(hook.Messages().size(), 1u);
-  EXPECT_NE(hook.Messages()[0].lines[0].text.find("B refused"), std::string::npos);
-  EXPECT_EQ(Details("20060905"), Strings{});
-  EXPECT_EQ(test::Value(db, "SELECT COUNT(*) AS V FROM M_RESCALENDAR WHERE HOL_DT = '20060905'"), "0");
-  EXPECT_EQ(store.FindValue(kStamp), stamp);
-  EXPECT_EQ(Label("LblSelectedRes"), "複数選択されています。");
-}
-
 // The label of the selected dates: none, the first one with its weekday,
 // and the first one named in the note of several; the remark field shows
 // the first day's remark.
@@ -438,6 +405,39 @@ TEST_F(Hoursentry, TheDayListPaintsWeekendsAndSelectionApart) {
       if (c.blue() > 160 && c.red() < 90 && c.green() < 90) ++blue;
     }
   EXPECT_GT(blue, 5);
+}
+
+// The hint of the day under the mouse; a failing insert forced by a trigger
+// keeps nothing, moves no stamp and shows the database's text.
+TEST_F(Hoursentry, TheDayHintAndAFailingSave) {
+  test::NoteboxHook hook;
+  GoToSeptember2006();
+  const QRect first = CellRect("SGDays", 2, 1);
+  MoveOver(Viewport("SGDays"), first.center());
+  EXPECT_EQ(Find("SGDays")->toolTip().toStdString(), "[日付]：2006(平成18)年9月1日(金)\n[リソース]：\n[備考]：");
+  // Moves within the row keep the hint as it is: it is not built again.
+  Find("SGDays")->setToolTip("kept");
+  MoveOver(Viewport("SGDays"), first.topLeft() + QPoint(2, 1));
+  MoveOver(Viewport("SGDays"), first.bottomRight() - QPoint(2, 1));
+  EXPECT_EQ(Find("SGDays")->toolTip().toStdString(), "kept");
+  MoveOver(Viewport("SGDays"), CellRect("SGDays", 2, 6).center());
+  EXPECT_EQ(Find("SGDays")->toolTip().toStdString(), "[日付]：2006(平成18)年9月6日(水)\n[リソース]：C\n[備考]：点検");
+
+  ASSERT_EQ(test::Exec(db, "CREATE TRIGGER refuse_b BEFORE INSERT ON M_RESCALDETAIL WHEN NEW.RES_ID = 'B' "
+                           "BEGIN SELECT RAISE(ABORT, 'B refused'); END"),
+            "");
+  ClickDay(5);
+  ClickRes(0);
+  ClickRes(1);
+  const std::string stamp = store.FindValue(kStamp);
+  hook.Clear();
+  Press("BtnDetailSave");
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  EXPECT_NE(hook.Messages()[0].lines[0].text.find("B refused"), std::string::npos);
+  EXPECT_EQ(Details("20060905"), Strings{});
+  EXPECT_EQ(test::Value(db, "SELECT COUNT(*) AS V FROM M_RESCALENDAR WHERE HOL_DT = '20060905'"), "0");
+  EXPECT_EQ(store.FindValue(kStamp), stamp);
+  EXPECT_EQ(Label("LblSelectedRes"), "複数選択されています。");
 }
 
 }  // namespace
