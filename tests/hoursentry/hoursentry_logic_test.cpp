@@ -110,7 +110,14 @@ TEST_F(Hours, TheMonthAfterThePrune) {
   EXPECT_EQ(month.Days[19].Resources, "A");
   EXPECT_EQ(month.Days[5].Resources, "C");
   EXPECT_EQ(month.Days[5].Remark, "点検");
-  EXPECT_EQ(DayHint("20060901"), "[日付]：2006(平成18)年9月1日(金)");
+  // The hint of a business day with a calendar row, of a plain day, and of a
+  // company holiday with per-date frames and a remark.
+  EXPECT_EQ(DayHint(month.Days[0], "  <休業日>"), "[日付]：2006(平成18)年9月1日(金)\n[リソース]：\n[備考]：");
+  EXPECT_EQ(DayHint(month.Days[5], "  <休業日>"), "[日付]：2006(平成18)年9月6日(水)\n[リソース]：C\n[備考]：点検");
+  TDayRow holiday = month.Days[17];
+  holiday.Resources = "A,C";
+  holiday.Remark = "停電";
+  EXPECT_EQ(DayHint(holiday, "  <休日>"), "[日付]：2006(平成18)年9月18日(月)  <休日>\n[リソース]：A,C\n[備考]：停電");
   EXPECT_EQ(LoadMonthDays(db, TDateTimeEx::FromParts(2006, 2, 1)).Days.size(), 28u);
 }
 
@@ -127,10 +134,19 @@ TEST_F(Hours, TheResourcesOfADateAndTheirSelection) {
   EXPECT_EQ(rows[1].OutFg, 1);
   EXPECT_EQ(rows[1].DateSet, "");
   EXPECT_EQ(rows[1].Frames->Count(), 2);
-  EXPECT_EQ(ResourceHint(rows[0]), "[リソース]：A（旋盤）\n[指定日]：2006(平成18)年9月20日\n[稼働時間]\n    基本　 10:00 ～ 　 "
-                                   "14:00    4.00[H]");
-  EXPECT_EQ(ResourceHint(rows[2]), "[リソース]：C\n[適用日]：2006(平成18)年1月1日\n[稼働時間]\n    基本　 09:00 ～ 　 "
-                                   "14:00    5.00[H]");
+  const TReplaceStrings plain(nullptr);
+  EXPECT_EQ(ResourceHint(rows[0], plain),
+            "[リソース]：A（旋盤）\n[指定日]：2006(平成18)年9月20日\n[稼働時間]\n    基本　 10:00 ～ 　 14:00    4.00[H]");
+  EXPECT_EQ(ResourceHint(rows[2], plain),
+            "[リソース]：C\n[適用日]：2006(平成18)年1月1日\n[稼働時間]\n    基本　 09:00 ～ 　 14:00    5.00[H]");
+  // The kinds go through the user's terms.
+  store.SetValue("REPLACE_STRINGS", "\"基本,通常\",\"夜間,深夜\"");
+  const TReplaceStrings terms(&store);
+  store.DeleteValue("REPLACE_STRINGS");
+  const std::string hint = ResourceHint(rows[1], terms);
+  EXPECT_NE(hint.find("\n    通常　 08:00 ～ 　 16:00    8.00[H]"), std::string::npos) << hint;
+  EXPECT_NE(hint.find("\n    深夜"), std::string::npos) << hint;
+  EXPECT_EQ(hint.find("基本"), std::string::npos) << hint;
 
   Select(rows, sel, "20060905", {"A"});
   EXPECT_EQ(sel.Label(), "A");

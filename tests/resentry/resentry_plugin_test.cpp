@@ -429,6 +429,10 @@ TEST_F(Resentry, TheHistoryOfAResource) {
   EXPECT_NE(Stamp(), before);
   EXPECT_TRUE(Find("EdtAppDate")->isEnabled());
   EXPECT_EQ(Text("EdtAppDate"), "2026/12/14");
+  // A new row follows, with empty inputs and the resource's buttons open.
+  EXPECT_EQ(Text("EdtCharge"), "");
+  EXPECT_EQ(Text("CBTotal"), "");
+  EXPECT_EQ(Cell("SGTime", 2, 1), "");
 
   // With one history row the delete stays disabled.
   Press("BtnCancel");
@@ -437,6 +441,80 @@ TEST_F(Resentry, TheHistoryOfAResource) {
   DoubleClick("SGDetail", 1);
   Find("EdtCharge")->setFocus();
   EXPECT_FALSE(Find<QPushButton>("BtnDetailDelete")->isEnabled());
+}
+
+// Under modification, frames typed first are saved with the history's
+// 保存 at once: entering the frame area opens the history's buttons and
+// closes the resource's, as the history area does; its 取消 does the same.
+TEST_F(Resentry, TheFrameAreaOpensTheHistorysButtons) {
+  Open();
+  DoubleClick("SGResources", 1);
+  auto enabled = [&](const char* name) { return Find<QPushButton>(name)->isEnabled(); };
+  auto resourceArea = [&] {
+    Find("BtnChangeColor")->setFocus(Qt::OtherFocusReason);  // in no area
+    Find("EdtRemark")->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(enabled("BtnSave"));
+    ASSERT_FALSE(enabled("BtnDetailSave"));
+  };
+  resourceArea();
+  QTest::mouseClick(Find("EdtST_TM"), Qt::LeftButton);
+  EXPECT_TRUE(enabled("BtnDetailSave"));
+  EXPECT_TRUE(enabled("BtnDetailCancel"));
+  EXPECT_FALSE(enabled("BtnDetailDelete")) << "no stored row is open";
+  for (const char* b : {"BtnSave", "BtnDelete", "BtnCancel"}) EXPECT_FALSE(enabled(b)) << b;
+  EXPECT_TRUE(enabled("BtnTimeAdd"));
+  EXPECT_TRUE(enabled("BtnTimeStop"));
+  EXPECT_FALSE(enabled("BtnTimeMod"));
+
+  // The frame grid and the kind are the frame area too.
+  resourceArea();
+  Find("SGTime")->setFocus(Qt::OtherFocusReason);
+  EXPECT_TRUE(enabled("BtnDetailSave"));
+  resourceArea();
+  Find("CBKbn")->setFocus(Qt::OtherFocusReason);
+  EXPECT_TRUE(enabled("BtnDetailSave"));
+  EXPECT_FALSE(enabled("BtnSave"));
+
+  // 取消 of the frames, pressed while the focus is elsewhere.
+  resourceArea();
+  Find<QPushButton>("BtnTimeCan")->click();
+  EXPECT_TRUE(enabled("BtnDetailSave"));
+  EXPECT_FALSE(enabled("BtnSave"));
+
+  // Frames typed first, then the history's inputs: 保存 writes the row.
+  resourceArea();
+  auto* start = Find<QLineEdit>("EdtST_TM");
+  QTest::mouseClick(start, Qt::LeftButton);
+  QTest::keyClicks(start, "0700");
+  auto* end = Find<QLineEdit>("EdtED_TM");
+  QTest::mouseClick(end, Qt::LeftButton);
+  QTest::keyClicks(end, "1100");
+  QTest::mouseClick(Find<QPushButton>("BtnTimeAdd"), Qt::LeftButton);
+  ASSERT_TRUE(enabled("BtnDetailSave"));
+  Type("EdtCharge", "1500");
+  Type("CBTotal", "加工");
+  test::NoteboxHook hook;
+  Press("BtnDetailSave");
+  EXPECT_EQ(Lines(hook), "boxes: 0");
+  EXPECT_EQ(Details("旋盤").back(), "20261214|1500|加工|");
+  EXPECT_EQ(Frames("旋盤").back(), "20261214|202612140700|0|240");
+}
+
+// The amount-total group takes the name field's active colour while it has
+// the focus and the remark's colour again when it is left.
+TEST_F(Resentry, TheTotalGroupTakesTheActiveColour) {
+  Open();
+  DoubleClick("SGResources", 1);
+  auto* total = Find<QComboBox>("CBTotal");
+  total->setFocus(Qt::OtherFocusReason);
+  QApplication::processEvents();
+  EXPECT_EQ(total->palette().color(QPalette::Active, QPalette::Base), ColorOf(clInfoBk));
+  const QColor normal = Find<QLineEdit>("EdtRemark")->palette().color(QPalette::Active, QPalette::Base);
+  EXPECT_NE(normal, ColorOf(clInfoBk));
+  Find("EdtCharge")->setFocus(Qt::OtherFocusReason);
+  QApplication::processEvents();
+  EXPECT_EQ(total->palette().color(QPalette::Active, QPalette::Base), normal);
 }
 
 TEST_F(Resentry, AFailingFrameInsertLeavesNoHistoryRow) {
