@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "components/gridhelpers.h"
+#include "components/ownerlistbox.h"
 #include "core/query.h"
 #include "core/textformat.h"
 #include "frmmain.h"
@@ -180,6 +181,7 @@ void TFrmMain::ShowLineLabels() {
 
 void TFrmMain::ShowCounts() {
   LblCount->setText(QString::fromStdString(CountText(GetGridDataRows(*SGT_ODRDETAIL), replace_)));
+  LblGroupCount->setText(QString::fromStdString(CountText(LBGroups->count(), replace_)));
   LblMnfCount->setText(
       QString::fromStdString(Format(replace_.Replace("工程数 %d"), {manager_.StepCount()})));
 }
@@ -195,6 +197,8 @@ void TFrmMain::SGT_ODRDETAILClick() {
   THoldonScope wait(holdon_);
   ReadCurrentLine(false);
   LoadRouting();
+  RefreshInputPane();
+  LBGroups->setCurrentRow(LoadGroupList(*LBGroups, LBGroups->currentRow()));
   ShowCounts();
   ShowLineLabels();
 }
