@@ -250,13 +250,7 @@ void TFrmMain::SGT_ODRDETAILDrawCell(QPainter& p, int col, int row, const QRect&
   }
   const bool selected = (state & gdSelected) != 0;
   FillRectWithImage(p, rect, selected ? ImgSelect : ImgNormal);
-  if ((state & gdFocused) != 0 || (selected && grid.hasFocus())) {
-    // A frame only: the selection's colour stays under it.
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(ink, 1, Qt::DotLine));
-    p.drawRect(rect.adjusted(1, 1, -2, -2));
-    p.setPen(ink);
-  }
+  if ((state & gdFocused) != 0 || (selected && grid.hasFocus())) DrawFocusFrame(p, rect);
   const std::vector<std::string> titles = grid.RowTexts(0);
   const TLineColumn* column = col < static_cast<int>(titles.size()) ? ColumnOfCaption(titles[col], replace_) : nullptr;
   const unsigned base = DT_WORD_ELLIPSIS | DT_NOPREFIX | DT_VCENTER;
