@@ -463,6 +463,8 @@ TEST_F(OrderScreen, SearchSortAndDrag) {
 // A press on the fixed number columns selects its row: a click copies that
 // order (or takes that line as a template), a double click opens it.
 TEST_F(OrderScreenOfFlags, APressOnANumberActsOnItsOwnRow) {
+  for (const char* grid : {"SGT_ORDER", "SGT_ODRDETAIL"})
+    EXPECT_EQ(Find(grid)->toolTip().toStdString(), "クリックでコピー、ダブルクリックで修正/削除ができます") << grid;
   ASSERT_EQ(Cell("SGT_ORDER", 0, 3), "F2");
   ClickCell("SGT_ORDER", "受注番号", 3);
   EXPECT_EQ(Prop("SGT_ORDER", "row"), 3);
