@@ -64,6 +64,7 @@ TStringGrid* Grid(QWidget* parent, const char* name, int fixedCols) {
   grid->SetDefaultRowHeight(20);
   grid->SetRowHeight(0, 34);
   grid->setFont(FormFont("ＭＳ ゴシック", 12));
+  grid->setToolTip(Q("クリックでコピー、ダブルクリックで修正/削除ができます"));
   return grid;
 }
 
@@ -229,7 +230,7 @@ QWidget* TFrmMain::FieldPanel(QWidget* pane, QVBoxLayout* layout, const char* na
     f->setText(Q(caption));
     f->SetInterval(100);
     f->SetReverse(true);
-    for (int i = 0; i < 8; ++i) f->SetFlashColor(i, ColorOf(kFlashColors[i]));
+    for (int i = 0; i < 8; ++i) f->SetFlashColor(i + 1, ColorOf(kFlashColors[i]));
     label = f;
   } else {
     label = new QLabel(Q(caption), panel);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The order screen in the real program under a virtual X display, driven
 # with xdotool: log in, press "受注情報" (the first activation loads the
-# order list), click an order (its lines appear), 取消, type a new order
+# order list), click an order (its lines appear), double-click the third
+# order's number (it opens for 修正/削除), 取消, type a new order
 # with one line, 部品追加, 保存, exit; the new rows are in the data file. A
 # shopgen shop of 2,000 jobs with its history whose today is 2026-12-14;
 # the program's wall clock stopped there with libfaketime (FAKETIME_LIB
@@ -33,6 +34,13 @@ settled_shot "$out/orderentry-list.png"
 xdotool mousemove --window "$main" 200 172 click 1
 sleep 1
 settled_shot "$out/orderentry-clicked.png"
+# A double click on the third order's number (a fixed cell) opens that
+# order for 修正/削除: the list greyed with the order marked, its lines
+# with the sort mark.
+xdotool mousemove --window "$main" 40 186 click --repeat 2 --delay 80 1
+sleep 1
+xdotool mousemove --window "$main" 700 20
+settled_shot "$out/orderentry-open.png"
 
 # 取消 (the last button of the bottom bar), then a click into 受注番号.
 xdotool mousemove --window "$main" $((ww - 50)) $((wh - 43)) click 1
@@ -56,7 +64,7 @@ settled_shot "$out/orderentry-new.png"
 xdotool mousemove --window "$main" $((ww - 50 - 2 * 90)) $((wh - 43)) click 1
 sleep 2
 settled_shot "$out/orderentry-saved.png"
-for f in list clicked new saved; do cp "$out/orderentry-$f.png" "$keep/orderentry-$f.png"; done
+for f in list clicked open new saved; do cp "$out/orderentry-$f.png" "$keep/orderentry-$f.png"; done
 
 exit_program
 

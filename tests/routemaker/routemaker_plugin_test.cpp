@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QListWidget>
 #include <QTest>
 #include <QStyle>
@@ -407,10 +408,11 @@ TEST_F(RoutingScreen, APatternWalkSkipsAGroupMissingFromTheList) {
   test::NoteboxHook hook;
   Publish("C300", "N-1");
   Open();
-  // Another workstation adds D and its pattern step after the list was read.
+  // Another workstation adds D and its pattern step after the list was read
+  // (a click on a line reads it again; editing does not).
+  DoubleClickLine("C300/N-1");
   ASSERT_EQ(test::Exec(db, "INSERT INTO M_RESGROUP (RESGRP_ID, DISP_ID) VALUES ('D', 2)"), "");
   ASSERT_EQ(test::Exec(db, "INSERT INTO M_MNFPTNDETAIL (MNFPTN_ID, MNF_ID, RESGRP_ID) VALUES ('P1', 2, 'D')"), "");
-  DoubleClickLine("C300/N-1");
   ASSERT_TRUE(Button("BtnAddPattern")->isVisible());
 
   // Escape cancels: no walk.
@@ -552,6 +554,87 @@ TEST_F(RoutingScreen, CancelDropsTheAdditionsAndAFailedSavePublishesNothing) {
   EXPECT_EQ(store.FindValue("T_ODRDETAIL_CHANGED"), "");
   EXPECT_EQ(store.FindValue("T_MNFINFO_CHANGED"), "");
   EXPECT_TRUE(Find("PnlInputControl")->isVisible());
+}
+
+// Editing a line, the pane's heading names it (order and product, drawing
+// and part, cut to the label's width) and the group list has its count.
+TEST_F(RoutingScreen, ThePaneNamesTheEditedLineAndCountsTheGroups) {
+  std::string part;
+  for (int i = 0; i < 40; ++i) part += "部";
+  ASSERT_EQ(test::Exec(db, "UPDATE T_ODRDETAIL SET PT_NM = '" + part + "' WHERE DRW_ID = 'N-1'"), "");
+  Publish("C200", "B2-7");
+  Open();
+  EXPECT_EQ(Text("LblGroupCount"), "登録数 5 件");
+  DoubleClickLine("C200/B2-7");
+  ASSERT_TRUE(Find("PnlInputControl")->isVisible());
+  for (const char* label : {"LblODR_ID_PR_NM", "LblDRW_ID_PT_NM", "LblGroupCount"})
+    EXPECT_TRUE(Find(label)->isVisible()) << label;
+  EXPECT_EQ(Text("LblODR_ID_PR_NM"), "C200 (製品乙)");
+  EXPECT_EQ(Text("LblDRW_ID_PT_NM"), "B2-7 (部品乙)");
+  QApplication::processEvents();
+  const std::string dir = test::TestBinDir() + "t/routemaker/";
+  QDir().mkpath(QString::fromStdString(dir));
+  EXPECT_TRUE(Form()->grab().save(QString::fromStdString(dir + "heading.png")));
+
+  // Another workstation adds a group: a click on a line reads the list again.
+  Press("BtnCancel");
+  ASSERT_EQ(test::Exec(db, "INSERT INTO M_RESGROUP (RESGRP_ID, DISP_ID) VALUES ('D', 2)"), "");
+  DoubleClickLine("C300/N-1");
+  EXPECT_EQ(Text("LblGroupCount"), "登録数 6 件");
+  const std::string cut = Text("LblDRW_ID_PT_NM");
+  EXPECT_EQ(cut.rfind("N-1 (部部", 0), 0u) << cut;
+  EXPECT_TRUE(cut.ends_with("...")) << "a part name wider than the label is cut";
+  EXPECT_LT(cut.size(), ("N-1 (" + part + ")").size());
+}
+
+// The matrix keys move and delete steps in modify mode only, and end with
+// the pane showing the selected job again; appending, they do nothing, not
+// even scroll the chart. A narrow window, so that the chart scrolls.
+TEST_F(RoutingScreen, MatrixKeysActInModifyModeOnly) {
+  test::NoteboxHook hook;
+  ASSERT_TRUE(host.Show(700, 740, 57));
+  Publish("C200", "B2-7");
+  Open();
+  const int w = ChartProp("ganttColWidth"), h = ChartProp("ganttRowHeight");
+  ASSERT_LT(MainBox()->width(), 3 * w) << "the third step is out of sight";
+  QScrollBar* bar = nullptr;
+  for (QScrollBar* b : Chart()->findChildren<QScrollBar*>())
+    if (b->orientation() == Qt::Horizontal) bar = b;
+  ASSERT_NE(bar, nullptr);
+  DoubleClickLine("C200/B2-7");
+  QTest::mouseClick(Find("TransAppend"), Qt::LeftButton);
+  ASSERT_EQ(Button("BtnSaveDetail")->text().toStdString(), "追加");
+  QTest::mouseClick(MainBox(), Qt::LeftButton, {}, QPoint(w + w / 4, h / 2));
+  ASSERT_EQ(Selected(), "S-710");
+  ASSERT_EQ(bar->value(), 0);
+  for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Delete}) {
+    QTest::keyClick(Chart(), key);
+    EXPECT_EQ(bar->value(), 0) << "appending: nothing scrolls";
+  }
+  EXPECT_EQ(Steps(), 3);
+  EXPECT_EQ(Selected(), "S-710");
+  EXPECT_TRUE(hook.Messages().empty());
+
+  // Modify mode: → presses 後へ移動 (refused next to the unplanned S-720)
+  // and brings the step to the left.
+  QTest::mouseClick(Find("TransModify"), Qt::LeftButton);
+  ASSERT_EQ(Selected(), "S-710");
+  Chart()->setFocus();
+  QTest::keyClick(Chart(), Qt::Key_Right);
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  EXPECT_EQ(Texts(hook.Messages()[0])[0], "工順変更");
+  const int scrolled = bar->value();
+  EXPECT_GT(scrolled, 0);
+  // S-720 cannot move: ← clicks nothing, and the pane shows the job again.
+  hook.Clear();
+  QTest::mouseClick(MainBox(), Qt::LeftButton, {}, QPoint(2 * w + w / 4 - scrolled, h / 2));
+  ASSERT_EQ(Selected(), "S-720");
+  ASSERT_FALSE(Button("BtnMovePrev")->isEnabled());
+  Edit("EdtREMARK")->setText("X");
+  Chart()->setFocus();
+  QTest::keyClick(Chart(), Qt::Key_Left);
+  EXPECT_TRUE(hook.Messages().empty());
+  EXPECT_EQ(Edit("EdtREMARK")->text().toStdString(), "検査");
 }
 
 }  // namespace

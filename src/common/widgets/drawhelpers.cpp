@@ -224,6 +224,16 @@ void DrawTextMultiLine(QPainter& painter, const QRect& rect, TColor color, const
   painter.restore();
 }
 
+void DrawFocusFrame(QPainter& painter, const QRect& rect) {
+  painter.save();
+  QPen dots(Qt::black, 0);
+  dots.setDashPattern({1.0, 1.0});
+  painter.setPen(dots);
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(rect.adjusted(0, 0, -1, -1));
+  painter.restore();
+}
+
 void DrawFlagIcon(QPainter& painter, const QRect& rect, const TImageList& list, int index) {
   if (index < 0 || index >= list.Count()) return;
   const QPixmap image = list.Image(index);

@@ -92,6 +92,10 @@ void FillRectWithImage(QPainter& painter, const QRect& rect, const QPixmap& imag
 // transparent. Qt::NoPen draws nothing for that line.
 void DrawCellLines(QPainter& painter, const QRect& rect, Qt::PenStyle bottom, Qt::PenStyle right);
 
+// The platform's focus rectangle along the rectangle's edge: a black line
+// of one pixel on, one off; inside it nothing is painted.
+void DrawFocusFrame(QPainter& painter, const QRect& rect);
+
 // How far a text keeps off each side of its rectangle: x from the left and
 // right edges, y from the top and bottom. The screens keep 2 pixels; the
 // report pages keep what their layouts give (3 in the amount tables, 5 and 3
