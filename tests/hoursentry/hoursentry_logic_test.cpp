@@ -13,6 +13,7 @@
 #include "logic/resources.h"
 #include "logic/savedates.h"
 #include "model/databasedata.h"
+#include "model/frameedit.h"
 #include "model/framelist.h"
 
 namespace mirelo {
@@ -334,6 +335,47 @@ TEST_F(Hours, TheChecksInTheirOrder) {
   big.Add(F(0, "00:00", "00:01", 1));
   EXPECT_EQ(CheckSave(1, 1, big)->Lines,
             (Strings{"に入力された範囲が大きすぎます。", "24 [H] 以内になるように入力してください。"}));
+}
+
+// The frames shown for a day belong to the date they were read for (C's
+// history row of 2006/1/1, A's per-date frames of 9/20), a typed frame to
+// today: the span from the first start to the last end is still that of one
+// day, so a day of frames passes and one of more than 24 hours is refused,
+// whichever of them comes first.
+TEST_F(Hours, TypedFramesBesideTheShownOnesSpanOneDay) {
+  const struct {
+    const char* name;
+    const char* date;
+    const char* res;
+    TOpeFrame typed;
+    std::string subject;
+  } cases[] = {
+      {"history of 1/1, 09:00 to 21:00", "20060905", "C", F(0, "18:00", "21:00"), ""},
+      {"history of 1/1, 09:00 to 翌09:00", "20060905", "C", F(1, "22:00", "09:00", 1), ""},
+      {"history of 1/1, 09:00 to 翌10:00", "20060905", "C", F(1, "22:00", "10:00", 1), "稼働時間の範囲"},
+      {"history of 1/1 with its night, 04:00 to 翌06:00", "20060905", "A", F(0, "04:00", "05:00"), "稼働時間の範囲"},
+      {"per-date of 9/20, 05:00 to 14:00", "20060920", "A", F(0, "05:00", "06:00"), ""},
+      {"per-date of 9/20, 10:00 to 翌11:00", "20060920", "A", F(1, "22:00", "11:00", 1), "稼働時間の範囲"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<TResourceRow> rows;
+    TResourceSelection sel(clock);
+    Select(rows, sel, c.date, {c.res});
+    ASSERT_GT(sel.Editing.Count(), 0);
+    ASSERT_NE(sel.Editing.GetFrame(0).BaseDateText(), c.typed.BaseDateText());
+    int index = -1;
+    TOpeFrame frame = c.typed;
+    ASSERT_TRUE(MergeFrame(sel.Editing, index, frame, clock).empty());
+    sel.Editing.Sort();
+    const auto refusal = CheckSave(1, 1, sel.Editing);
+    if (c.subject.empty()) {
+      EXPECT_FALSE(refusal) << refusal->Subject;
+    } else {
+      ASSERT_TRUE(refusal);
+      EXPECT_EQ(refusal->Subject, c.subject);
+    }
+  }
 }
 
 }  // namespace

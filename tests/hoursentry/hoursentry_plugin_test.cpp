@@ -10,6 +10,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -218,6 +219,48 @@ TEST_F(Hoursentry, RefusedSaves) {
   ASSERT_EQ(hook.Messages().size(), 2u);
   EXPECT_EQ(hook.Messages()[1].lines[0].text, "\"選択日に登録されているリソース\"");
   EXPECT_EQ(hook.Messages()[1].lines[1].text, "が選択されていません。");
+}
+
+// A resource working 08:30 to 17:30 since 2006/4/1: on 9/5 it shows those
+// frames, a frame 18:00 to 21:00 is added beside them and the day is saved
+// as shown. Then, from the saved day's frames, a night to 09:00 of the next
+// day would make the day longer than 24 hours and is refused.
+TEST_F(Hoursentry, AFrameAddedBesideTheShownOnesIsSaved) {
+  for (const char* sql : {"INSERT INTO M_RESOURCE (RES_ID, OUT_FG, DISP_ID, DISP_CL) VALUES ('D', 0, 4, 0)",
+                          "INSERT INTO M_RESDETAIL (RES_ID, APP_DT, RES_CG, TTL_ID) VALUES ('D', '20060401', 0, 'T1')",
+                          "INSERT INTO M_RESFRAME (RES_ID, APP_DT, ST_TM, DN_FG, OPE_LN) VALUES "
+                          "('D', '20060401', '200604010830', 0, 540)"})
+    ASSERT_EQ(test::Exec(db, sql), "") << sql;
+  test::NoteboxHook hook;
+  GoToSeptember2006();
+  ClickDay(5);
+  ASSERT_EQ(Cell("SGRes", 1, 3).toStdString(), "D");
+  ClickRes(3);
+  EXPECT_NE(Cell("SGTime", 2, 1).toStdString().find("08:30"), std::string::npos) << Cell("SGTime", 2, 1).toStdString();
+  Type("EdtST_TM", "1800");
+  Type("EdtED_TM", "2100");
+  Press("BtnTimeAdd");
+  EXPECT_NE(Cell("SGTime", 2, 2).toStdString().find("18:00"), std::string::npos) << Cell("SGTime", 2, 2).toStdString();
+  Press("BtnDetailSave");
+  for (const auto& m : hook.Messages())
+    for (const auto& l : m.lines) ADD_FAILURE() << l.text;
+  EXPECT_EQ(Details("20060905"), (Strings{"D|200609050830|0|540", "D|200609051800|0|180"}));
+
+  hook.Clear();
+  ClickRes(3);
+  Find<QComboBox>("CBKbn")->setCurrentIndex(1);
+  Type("EdtST_TM", "2200");
+  Type("EdtED_TM", "3300");
+  Press("BtnTimeAdd");
+  ASSERT_TRUE(hook.Messages().empty());
+  Press("BtnDetailSave");
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  const auto& lines = hook.Messages()[0].lines;
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].text, "\"稼働時間の範囲\"");
+  EXPECT_EQ(lines[2].text, "最初の開始時刻 ～ 最後の終了時刻が 24 時間以内になるように入力してください。");
+  EXPECT_EQ(QApplication::focusWidget(), Find("EdtST_TM"));
+  EXPECT_EQ(Details("20060905"), (Strings{"D|200609050830|0|540", "D|200609051800|0|180"}));
 }
 
 // The red circle around the day number, looked for in the cell's top band

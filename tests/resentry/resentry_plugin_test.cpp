@@ -501,6 +501,34 @@ TEST_F(Resentry, TheFrameAreaOpensTheHistorysButtons) {
   EXPECT_EQ(Frames("旋盤").back(), "20261214|202612140700|0|240");
 }
 
+// A new history row made from an old one: its frames copied by a click
+// (they belong to 2025/1/1) and a frame typed beside them (it belongs to the
+// new row's date, today). A night to 09:00 of the next day stretches the day
+// from 08:00 past 24 hours and is refused; copied again, with a frame 18:00
+// to 21:00 beside them, the row is saved for today as shown.
+TEST_F(Resentry, AFrameAddedToCopiedFramesIsSavedWithThem) {
+  Open();
+  DoubleClick("SGResources", 1);
+  Click("SGDetail", 1);
+  ASSERT_EQ(Text("EdtAppDate"), "2026/12/14");
+  Frame(1, "2200", "3300");
+  test::NoteboxHook hook;
+  Press("BtnDetailSave");
+  EXPECT_EQ(Lines(hook),
+            "\"稼働時間の範囲\"\n入力された範囲が大きすぎます。\n最早開始時刻 ～ 最後終了時刻が 24 時間以内になるように入力してください。\n");
+  EXPECT_EQ(Details("旋盤").size(), 2u);
+
+  hook.Clear();
+  Click("SGDetail", 1);
+  Frame(0, "1800", "2100");
+  Press("BtnDetailSave");
+  EXPECT_EQ(Lines(hook), "boxes: 0");
+  EXPECT_EQ(Details("旋盤").back(), "20261214|1200|加工|旧");
+  EXPECT_EQ(Frames("旋盤"), (Rows{"20250101|202501010800|0|480", "20260401|202604010900|0|240",
+                                  "20260401|202604011300|0|240", "20261214|202612140800|0|480",
+                                  "20261214|202612141800|0|180"}));
+}
+
 // The amount-total group takes the name field's active colour while it has
 // the focus and the remark's colour again when it is left.
 TEST_F(Resentry, TheTotalGroupTakesTheActiveColour) {

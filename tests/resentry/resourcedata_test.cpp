@@ -76,6 +76,29 @@ TEST(CheckInput, TheChecksBeforeAndAfterTheFrames) {
   EXPECT_EQ(CheckInput(false, "", 1, basic, false, 0, "G").Lines, (Rows{"\"適用日\"", "入力が行われていません。"}));
 }
 
+// Frames copied from a history row of an earlier date belong to that date,
+// a frame typed beside them to the new row's: the span from the first start
+// to the last end is measured as one day's.
+TEST(CheckInput, TheSpanOfFramesOfTwoDates) {
+  const struct {
+    const char* what;
+    std::vector<TOpeFrame> frames;
+    int check;
+  } cases[] = {
+      {"08:00 to 21:00", {Frame(0, 13, 8, 16), Frame(0, 14, 18, 21)}, 0},
+      {"08:00 to 翌08:00", {Frame(0, 13, 8, 16), Frame(1, 14, 22, 32)}, 0},
+      {"08:00 to 翌09:00", {Frame(0, 13, 8, 12), Frame(1, 14, 22, 33)}, 9},
+      {"an earlier frame last, 07:00 to 翌09:00", {Frame(0, 14, 7, 8), Frame(1, 1, 22, 33)}, 9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TFrameList frames(kClock);
+    for (const TOpeFrame& f : c.frames) frames.Add(f);
+    frames.Sort();
+    EXPECT_EQ(CheckInput(false, "2026/12/14", 1, frames, false, 0, "G").Check, c.check);
+  }
+}
+
 class ResourceData : public test::DbTest {
  protected:
   Rows Q(const std::string& sql, const std::vector<std::string>& columns) { return test::Rows(db, sql, columns); }

@@ -195,15 +195,11 @@ TCheckResult CheckInput(bool newResource, const std::string& appDateText, int fr
   if (frames.TotalMinutes() > 1440)
     return fail(8, "稼働時間", {"入力された値が大きすぎます。", "24 [H] 以内になるように入力してください。"},
                 TCheckFocus::StartTime);
-  if (frames.Count() > 0) {
-    const TOpeFrame first = frames.GetFrame(0), last = frames.GetFrame(frames.Count() - 1);
-    const int firstStart = first.StartMinutes() + (first.BaseDate.DayNumber() - last.BaseDate.DayNumber()) * 1440;
-    if (firstStart + 1440 < last.EndMinutes())
-      return fail(9, "稼働時間の範囲",
-                  {"入力された範囲が大きすぎます。",
-                   "最早開始時刻 ～ 最後終了時刻が 24 時間以内になるように入力してください。"},
-                  TCheckFocus::StartTime);
-  }
+  if (frames.SpanMinutes() > 1440)
+    return fail(9, "稼働時間の範囲",
+                {"入力された範囲が大きすぎます。",
+                 "最早開始時刻 ～ 最後終了時刻が 24 時間以内になるように入力してください。"},
+                TCheckFocus::StartTime);
   if (charge < 0) return fail(10, "リソースチャージ", {"入力内容が不正です。"}, TCheckFocus::Charge);
   if (total.empty()) return fail(11, "金額集計グループ", {"入力が行われていません。"}, TCheckFocus::Total);
   return {};
