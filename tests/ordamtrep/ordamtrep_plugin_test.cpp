@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -207,6 +208,32 @@ TEST_F(OrdAmtScreen, TheLatestActualBoxServesTheDatesOrTheFirstStatus) {
   Reload();
   EXPECT_EQ(Main()->AmountManager.FOrderFilter, (std::vector<std::string>{"O1", "O3", "O4"}));
   EXPECT_NE(Label(), "表示可能なページがありません。");
+}
+
+// Leaving a span edit rewrites it with the data screens' reader, a day
+// typed without a year before today moved into next year; the picker reads
+// the edit without that move.
+TEST_F(OrdAmtScreen, TheSpanEditsReadTheDaysAheadWhenLeft) {
+  Open();
+  auto* edit = Find<QLineEdit>("EdtST_DT");
+  auto* picker = Find<QDateEdit>("DtpST_DT");
+  const struct {
+    const char* typed;
+    const char* left;
+  } cases[] = {
+      {"0101", "2027/01/01"},     {"1213", "2027/12/13"}, {"1214", "2026/12/14"}, {"1215", "2026/12/15"},
+      {"06:01:01", "2006/01/01"}, {"060101", "2006/01/01"}, {"20261101", "2026/11/01"}, {"13/45", ""},
+  };
+  for (const auto& c : cases) {
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->setText(QString::fromUtf8(c.typed));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(Text("EdtST_DT"), c.left) << c.typed;
+  }
+  Find("EdtST_ODR_ID")->setFocus(Qt::OtherFocusReason);
+  edit->setText("0101");
+  picker->setFocus(Qt::MouseFocusReason);
+  EXPECT_EQ(picker->date(), QDate(2026, 1, 1)) << "the picker takes the day as typed";
 }
 
 TEST_F(OrdAmtScreen, ACustomerAddedElsewhereAppearsAndTheChosenOneStays) {
