@@ -105,6 +105,26 @@ TEST(AmountCells, OverrunWithoutRoomIsBlackTextFromItsStart) {
   EXPECT_EQ(cell.At(498, 45), kYellow) << "the unplanned bar ends at the right edge";
 }
 
+// Narrow parts: a planned part of 2 pixels whose value would run into the
+// unplanned part's, and a budget whose value would run into the overrun's
+// box. Each second text starts right of the first one instead.
+TEST(AmountCells, ValueTextsOfOneBandNeverOverlap) {
+  const TPainted cell(Record(30000, 4000, 36000), TBasis::Budget, 800000);  // 0.0005 pixel per yen
+  for (int top : {0, 30}) {
+    std::vector<test::TRecordedText> texts = cell.device.TextsIn(QRectF(0, top, 500, 30));
+    ASSERT_EQ(texts.size(), 2u) << top;
+    std::sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.ink.left() < b.ink.left(); });
+    EXPECT_GT(texts[1].ink.left() - texts[0].ink.right(), 3) << texts[0].text << " " << texts[1].text;
+  }
+  const test::TRecordedText* overrun = nullptr;
+  for (const test::TRecordedText& t : cell.device.Texts())
+    if (t.text == "10,000" && t.color == kRed) overrun = &t;
+  ASSERT_NE(overrun, nullptr) << "still in its box";
+  EXPECT_GT(overrun->box.left(), cell.device.FindText("30,000")->ink.right());
+  EXPECT_EQ(cell.At(static_cast<int>(overrun->box.left()) + 1, 3), ColorOf(clInfoBk));
+  EXPECT_GT(cell.device.FindText("36,000")->ink.left(), cell.device.FindText("4,000")->ink.right() + 3);
+}
+
 TEST(AmountCells, WithoutAMaximumOnlyBandLinesAndWithChargeTwoHalves) {
   {
     const TPainted cell(Record(200, 300, 100), TBasis::All, 0);
