@@ -127,6 +127,8 @@ TEST_F(OrdAmtScreen, TheFirstActivationBuildsForTheStartFilter) {
   EXPECT_NE(text.find("受注番号：O4"), std::string::npos);
   EXPECT_EQ(text.find("受注番号：O1"), std::string::npos);
   EXPECT_TRUE(std::regex_search(text, std::regex("Page +1 / 1")));
+  // The page, caption and heading fonts the form's hidden controls carry.
+  EXPECT_EQ(test::PdfFonts(dir + "first.pdf"), std::vector<std::string>{"IPAMincho"}) << "the page font, Mincho";
   ASSERT_TRUE(Form()->grab().save(QString::fromStdString(dir + "form.png")));
   Shell("pdftoppm -png -r 96 '" + dir + "first.pdf' '" + dir + "first'");
 

@@ -149,6 +149,8 @@ TEST_F(OrderListScreen, TheFirstActivationListsTheLatestEntryDay) {
   const std::string text = PrintAll("first.pdf");
   for (const char* shown : {"受注一覧", "件目", "2006/1/1", "受注番号：N1", "150,000円", "2006/1/11＊"})
     EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+  // The page and title fonts the form's hidden controls carry.
+  EXPECT_EQ(test::PdfFonts(dir + "first.pdf"), std::vector<std::string>{"IPAMincho"}) << "the page font, Mincho";
   Shell("pdftoppm -png -r 96 '" + dir + "first.pdf' '" + dir + "first'");
   ASSERT_TRUE(Form()->grab().save(QString::fromStdString(dir + "form.png")));
 
