@@ -155,7 +155,7 @@ TBandTexts::TBandTexts(QPainter& painter, const QRect& band, int right)
 void TBandTexts::Text(int x, const std::string& text) {
   const int left = From(x);
   const QRect rect = EdgeRect(left, band_.top(), right_, band_.top() + band_.height());
-  DrawTextMiddleLeft(painter_, rect, clBlack, text);
+  texts_.emplace_back(rect, text);
   const int inside = kScreenInset.Inside(rect).width();
   const int width = painter_.fontMetrics().horizontalAdvance(QString::fromStdString(text));
   free_ = left + kScreenInset.x + std::min(width, std::max(inside, 0)) + kTextGap;
@@ -173,6 +173,11 @@ void TBandTexts::Box(int left, int right, const std::string& text, TColor color)
   DrawBar(painter_, left, top, right, bottom);
   DrawTextMiddleCenter(painter_, EdgeRect(left, top, right, bottom), color, text);
   free_ = right + 2 + kTextGap;
+}
+
+void TBandTexts::DrawTexts() {
+  for (const auto& [rect, text] : texts_) DrawTextMiddleLeft(painter_, rect, clBlack, text);
+  texts_.clear();
 }
 
 }  // namespace mirelo

@@ -9,6 +9,7 @@
 #include <QRect>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "widgets/drawhelpers.h"
@@ -87,7 +88,8 @@ void DrawBar(QPainter& painter, int left, int top, int right, int bottom);
 // them, left to right: each in black, middle-left from where its part of
 // the bar begins to the cell's right edge, but never over what was written
 // before it in the band: when that reaches further, the next one starts a
-// few pixels right of it.
+// few pixels right of it. The texts are drawn by DrawTexts, once the band's
+// bars are, so that no later bar covers them.
 class TBandTexts {
  public:
   // `right`: the cell's right edge (excluded).
@@ -97,14 +99,16 @@ class TBandTexts {
   void Text(int x, const std::string& text);
   // A value in a pale box with a grey shadow two pixels right and down, the
   // text centred in the colour; the box runs from left to right (excluded)
-  // and over the band less a pixel at its top and bottom.
+  // and over the band less a pixel at its top and bottom. Drawn at once.
   void Box(int left, int right, const std::string& text, TColor color);
+  void DrawTexts();
 
  private:
   QPainter& painter_;
   QRect band_;
   int right_;
   int free_;
+  std::vector<std::pair<QRect, std::string>> texts_;
 };
 
 // The rectangle of the edges left, top and right, bottom (the latter two

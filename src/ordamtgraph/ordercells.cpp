@@ -61,11 +61,13 @@ void DrawBudgetBar(QPainter& painter, const QRect& cell, double axisEnd, const Q
   }
   const double over = actual > budget ? actual - budget : 0;
   const std::string text = ScaleText(over);
-  if (!(over > 0) || text == "0") return;
-  painter.setBrush(look.Over);
-  const int overEnd = left + BarWidth(scale, width, actual);
-  DrawBar(painter, end, band.top(), overEnd, Bottom(band));
-  DrawPartLabel(painter, texts, cell, end, overEnd, text, clRed);
+  if (over > 0 && text != "0") {
+    painter.setBrush(look.Over);
+    const int overEnd = left + BarWidth(scale, width, actual);
+    DrawBar(painter, end, band.top(), overEnd, Bottom(band));
+    DrawPartLabel(painter, texts, cell, end, overEnd, text, clRed);
+  }
+  texts.DrawTexts();
 }
 
 void DrawResultBar(QPainter& painter, const QRect& cell, double axisEnd, const QRect& band, double budget,
@@ -89,14 +91,15 @@ void DrawResultBar(QPainter& painter, const QRect& cell, double axisEnd, const Q
     texts.Text(end, ScaleText(p.part));
     end = next;
   }
-  if (!finished) return;
-  const double under = budget > actual ? budget - actual : 0;
+  const double under = finished && budget > actual ? budget - actual : 0;
   const std::string text = ScaleText(under);
-  if (!(under > 0) || text == "0") return;
-  painter.setBrush(look.Under);
-  const int underEnd = left + BarWidth(scale, width, budget);
-  DrawBar(painter, end, band.top(), underEnd, Bottom(band));
-  DrawPartLabel(painter, texts, cell, end, underEnd, text, clBlue);
+  if (under > 0 && text != "0") {
+    painter.setBrush(look.Under);
+    const int underEnd = left + BarWidth(scale, width, budget);
+    DrawBar(painter, end, band.top(), underEnd, Bottom(band));
+    DrawPartLabel(painter, texts, cell, end, underEnd, text, clBlue);
+  }
+  texts.DrawTexts();
 }
 
 void DrawAmountBarCell(QPainter& painter, const QRect& cell, const TAmount& amount, TBasis basis,

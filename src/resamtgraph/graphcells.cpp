@@ -55,18 +55,20 @@ void DrawBasis(QPainter& painter, const QRect& cell, const TGraphScale& scale, c
     DrawBar(painter, barLeft, b.resultBand.top(), barRight, edgeBottom(b.resultBand));
     resultTexts.Text(barLeft, ScaleText(au / 60));
   }
-  if (!(a + au > p)) return;
-  painter.setBrush(look.Over);
-  DrawBar(painter, budgetRight, b.budgetBand.top(), barRight, edgeBottom(b.budgetBand));
-  const std::string text = ScaleText((a + au - p) / 60);
-  const int measured = TextWidth(painter, text + "00");
-  // Right of the overrun, or right of the budget's text where that is longer.
-  const int boxLeft = budgetTexts.From(barRight + 1);
-  if (measured > right - (boxLeft - 1)) {
-    budgetTexts.Text(budgetRight, text);
-    return;
+  if (a + au > p) {
+    painter.setBrush(look.Over);
+    DrawBar(painter, budgetRight, b.budgetBand.top(), barRight, edgeBottom(b.budgetBand));
+    const std::string text = ScaleText((a + au - p) / 60);
+    const int measured = TextWidth(painter, text + "00");
+    // Right of the overrun, or right of the budget's text where that is longer.
+    const int boxLeft = budgetTexts.From(barRight + 1);
+    if (measured > right - (boxLeft - 1))
+      budgetTexts.Text(budgetRight, text);
+    else
+      budgetTexts.Box(boxLeft, boxLeft + measured - 2, text, clRed);
   }
-  budgetTexts.Box(boxLeft, boxLeft + measured - 2, text, clRed);
+  budgetTexts.DrawTexts();
+  resultTexts.DrawTexts();
 }
 
 }  // namespace

@@ -57,7 +57,9 @@ TEST(AmountCells, BarsEndTruncatedAndUnplannedWorkContinuesTheActual) {
     EXPECT_EQ(cell.At(unplannedEnd - 2, actual + 3), kYellow) << band;
     EXPECT_NE(cell.At(unplannedEnd + 1, actual + 3), kYellow) << band;
   }
-  EXPECT_EQ(cell.device.TextsIn(QRectF(0, 0, 500, 15)).front().text, "333");
+  std::vector<std::string> budgetBand;
+  for (const test::TRecordedText& t : cell.device.TextsIn(QRectF(0, 0, 500, 15))) budgetBand.push_back(t.text);
+  EXPECT_EQ(budgetBand, (std::vector<std::string>{"18", "333"})) << "the overrun's box, then the texts over the bars";
   EXPECT_NE(cell.device.FindText("201"), nullptr);
   ASSERT_NE(cell.device.FindText("150"), nullptr);
   EXPECT_NEAR(cell.device.FindText("150")->box.left(), plannedEnd + 2, 1) << "from the unplanned bar's start";
@@ -123,6 +125,12 @@ TEST(AmountCells, ValueTextsOfOneBandNeverOverlap) {
   EXPECT_GT(overrun->box.left(), cell.device.FindText("30,000")->ink.right());
   EXPECT_EQ(cell.At(static_cast<int>(overrun->box.left()) + 1, 3), ColorOf(clInfoBk));
   EXPECT_GT(cell.device.FindText("36,000")->ink.left(), cell.device.FindText("4,000")->ink.right() + 3);
+  // The planned part's text runs over the unplanned bar (2 to 20) and is
+  // drawn after it: dark glyph pixels inside the yellow.
+  int glyphs = 0;
+  for (int y = 35; y < 55; ++y)
+    for (int x = 5; x < 18; ++x) glyphs += qGray(cell.At(x, y).rgb()) < 100;
+  EXPECT_GT(glyphs, 10);
 }
 
 TEST(AmountCells, WithoutAMaximumOnlyBandLinesAndWithChargeTwoHalves) {
