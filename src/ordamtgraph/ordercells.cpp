@@ -16,18 +16,22 @@ int Right(const QRect& r) { return r.left() + r.width(); }
 int Bottom(const QRect& r) { return r.top() + r.height(); }
 bool IsBudgetBand(int number) { return number % 2 == 1; }
 
-// The label of an over or under part right of its bar (and right of the
-// band's texts before it), in a pale box with a shadow; in black from the
-// part's start when the box does not fit.
-void DrawPartLabel(QPainter& painter, TBandTexts& texts, const QRect& cell, int partLeft, int partRight,
-                   const std::string& text, TColor color) {
+// An over or under part of `difference` from `from` to `to`, with its label
+// right of it (and right of the band's texts before it) in a pale box with a
+// shadow; in black from the part's start when the box does not fit. Nothing
+// for a difference that writes as 0.
+void DrawPart(QPainter& painter, TBandTexts& texts, const QRect& cell, const QRect& band, int from, int to,
+              double difference, const QBrush& brush, TColor color) {
+  const std::string text = ScaleText(difference);
+  if (!(difference > 0) || text == "0") return;
+  painter.setBrush(brush);
+  DrawBar(painter, from, band.top(), to, Bottom(band));
   const int measured = painter.fontMetrics().horizontalAdvance(QString::fromStdString(text + "00"));
-  const int boxLeft = texts.From(partRight + 1);
-  if (measured >= Right(cell) - (boxLeft - 1)) {
-    texts.Text(partLeft, text);
-    return;
-  }
-  texts.Box(boxLeft, boxLeft + measured - 2, text, color);
+  const int boxLeft = texts.From(to + 1);
+  if (measured >= Right(cell) - (boxLeft - 1))
+    texts.Text(from, text);
+  else
+    texts.Box(boxLeft, boxLeft + measured - 2, text, color);
 }
 
 }  // namespace
@@ -59,14 +63,7 @@ void DrawBudgetBar(QPainter& painter, const QRect& cell, double axisEnd, const Q
     DrawBar(painter, left, band.top(), end, Bottom(band));
     texts.Text(left, ScaleText(budget));
   }
-  const double over = actual > budget ? actual - budget : 0;
-  const std::string text = ScaleText(over);
-  if (over > 0 && text != "0") {
-    painter.setBrush(look.Over);
-    const int overEnd = left + BarWidth(scale, width, actual);
-    DrawBar(painter, end, band.top(), overEnd, Bottom(band));
-    DrawPartLabel(painter, texts, cell, end, overEnd, text, clRed);
-  }
+  DrawPart(painter, texts, cell, band, end, left + BarWidth(scale, width, actual), actual - budget, look.Over, clRed);
   texts.DrawTexts();
 }
 
@@ -91,14 +88,9 @@ void DrawResultBar(QPainter& painter, const QRect& cell, double axisEnd, const Q
     texts.Text(end, ScaleText(p.part));
     end = next;
   }
-  const double under = finished && budget > actual ? budget - actual : 0;
-  const std::string text = ScaleText(under);
-  if (under > 0 && text != "0") {
-    painter.setBrush(look.Under);
-    const int underEnd = left + BarWidth(scale, width, budget);
-    DrawBar(painter, end, band.top(), underEnd, Bottom(band));
-    DrawPartLabel(painter, texts, cell, end, underEnd, text, clBlue);
-  }
+  if (finished)
+    DrawPart(painter, texts, cell, band, end, left + BarWidth(scale, width, budget), budget - actual, look.Under,
+             clBlue);
   texts.DrawTexts();
 }
 

@@ -66,14 +66,17 @@ file_name() {  # the dialog's output file name replaced, then its print button
   [ "$(xdotool search --onlyvisible --pid "$first" | wc -l)" -le "$windows" ] || xdotool key --clearmodifiers Escape
   xdotool key --clearmodifiers Return
 }
+second_window() {  # waits for a message over the dialog (its title is the dialog's)
+  local deadline=$((SECONDS + 30))
+  until [ "$(xdotool search --all --onlyvisible --pid "$first" --name "印刷" | wc -l)" -ge 2 ]; do
+    [ $SECONDS -lt $deadline ] || fail "$1"
+    sleep 0.2
+  done
+}
 print_dialog
 kept_shot reportframe_print
 file_name ""
-deadline=$((SECONDS + 30))
-until [ "$(xdotool search --all --onlyvisible --pid "$first" --name "印刷" | wc -l)" -ge 2 ]; do
-  [ $SECONDS -lt $deadline ] || fail "no word on an empty file name"
-  sleep 0.2
-done
+second_window "no word on an empty file name"
 kept_shot reportframe_print_refused
 xdotool key --clearmodifiers Return
 file_name "$out/report.pdf"
@@ -97,11 +100,7 @@ if chattr +a "$locked" 2>/dev/null; then
   trap 'chattr -a "$locked" 2>/dev/null; cleanup' EXIT
   print_dialog
   file_name "$locked"
-  deadline=$((SECONDS + 30))
-  until [ "$(xdotool search --all --onlyvisible --pid "$first" --name "印刷" | wc -l)" -ge 2 ]; do
-    [ $SECONDS -lt $deadline ] || fail "no question about the existing file"
-    sleep 0.2
-  done
+  second_window "no question about the existing file"
   xdotool key --clearmodifiers alt+y
   stop=$(wait_window "$first" "エラー" 30) || fail "no message when the printer cannot start"
   kept_shot reportframe_print_failed
