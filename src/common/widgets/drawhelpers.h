@@ -62,8 +62,9 @@ QColor ColorOf(TColor color);
 TColor TColorOf(const QColor& color);
 
 // A form's font by the original's name: "ＭＳ ゴシック" IPAGothic, "ＭＳ Ｐゴシック"
-// IPAPGothic, "ＭＳ 明朝" IPAMincho, "ＭＳ Ｐ明朝" IPAPMincho; any other name
-// IPAGothic. Sized in pixels, as the forms give their fonts.
+// IPAPGothic, "ＭＳ 明朝" IPAMincho, "ＭＳ Ｐ明朝" IPAPMincho; each of the four
+// families by its own name too (a font read back from a widget); any other
+// name IPAGothic. Sized in pixels, as the forms give their fonts.
 QFont FormFont(const std::string& name, int pixelSize);
 
 // Alignment flags of the text helpers, the platform's values; left and top
