@@ -167,7 +167,7 @@ std::vector<int> HourTickXs(int zoom, int width) {
   return xs;
 }
 
-std::vector<THourLabel> HourLabels(int zoom, int width) {
+std::vector<THourLabel> HourLabels(int zoom, int width, const TTextWidth& textWidth) {
   int step = 0, hours = 0;
   if (zoom == 1 || zoom == 2) {
     step = width / 6;
@@ -181,8 +181,14 @@ std::vector<THourLabel> HourLabels(int zoom, int width) {
   }
   std::vector<THourLabel> labels;
   if (step <= 0) return labels;
-  for (int k = 1, x = step - 1; x < width - 1; ++k, x += step)
-    labels.push_back({x, std::to_string(k * hours) + (zoom >= 4 ? "時" : "")});
+  const int gap = textWidth(" ");
+  for (int k = 1, x = step - 1; x < width - 1; ++k, x += step) {
+    std::string text = std::to_string(k * hours) + (zoom >= 4 ? "時" : "");
+    const int w = textWidth(text);
+    const int left = x - w / 2;
+    if (!labels.empty() && left - labels.back().right < gap) continue;
+    labels.push_back({x, std::move(text), left, left + w});
+  }
   return labels;
 }
 
