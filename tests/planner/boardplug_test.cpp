@@ -21,6 +21,7 @@
 #include "board/boardpaint.h"
 #include "board/ganttparams.h"
 #include "components/gantt.h"
+#include "components/stringgrid.h"
 #include "core/commatext.h"
 #include "core/database.h"
 #include "core/noteboxcall.h"
@@ -414,6 +415,34 @@ TEST_F(BoardPlug, TheHourLabelsStandApartAtEveryZoomStep) {
     image.copy(0, 0, std::min(2 * width, image.width()), image.height())
         .save(QString::fromStdString(TestBinDir() + "t/" + name + "/step" + std::to_string(step.zoom) + ".png"));
   }
+}
+
+// The list's number and name of a lot lie apart inside their row, also
+// where a long name reaches under the number: the dark rows of the cell
+// make two bands with a clear row between them, and clear rows part them
+// from the row above and the cell's own bottom line.
+TEST_F(BoardPlug, TheListsNumberAndNameLieApartInTheirRow) {
+  Start({"UPDATE T_ODRDETAIL SET PT_NM = '搬送コンベア組立ユニット' WHERE ODR_ID = 'O1' AND DRW_ID = 'D2';"});
+  Load();
+  Show(0);
+  auto* list = Form()->findChild<QWidget*>("TFrm2");
+  ASSERT_NE(list, nullptr);
+  auto& grid = *static_cast<TStringGrid*>(list->findChild<QWidget*>("SGMain"));
+  ASSERT_EQ(grid.Cell(1, 0), "図面番号");
+  const int row = 3;  // the lots in key order: O1/D1 twice, then O1/D2
+  ASSERT_NE(grid.Row(), row) << "not the current row: no focus frame over it";
+  const QRect cell = grid.CellRect(1, row);
+  ASSERT_EQ(cell.height(), 26);
+  const QImage image = grid.viewport()->grab().toImage();
+  image.copy(0, 0, image.width(), cell.bottom() + 27)
+      .save(QString::fromStdString(TestBinDir() + "t/" + name + "/list.png"));
+  const std::string rows = InkLines(image, QRect(cell.left() + 1, cell.top(), cell.width() - 3, 25), true);
+  EXPECT_EQ(rows.front(), '.') << rows;
+  EXPECT_EQ(rows.back(), '.') << "above the bottom line: " << rows;
+  const size_t upperEnd = rows.find('.', rows.find('#'));
+  const size_t lowerStart = rows.find('#', upperEnd);
+  ASSERT_NE(lowerStart, std::string::npos) << "one band only: " << rows;
+  EXPECT_EQ(rows.find('.', lowerStart), rows.find_last_of('#') + 1) << "two bands: " << rows;
 }
 
 // A planner's session: 割付, a look at the board, 保存, switching screens
