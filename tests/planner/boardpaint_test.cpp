@@ -269,9 +269,10 @@ std::string Hours(int from, int to, int every, const char* suffix) {
 }
 
 // The labels each zoom step draws in the header's font: a blank's width
-// (3 pixels) or more between any two; at 96 pixels a day 16 would touch 12
-// and gives way, every other step keeps all its labels. A font twice as
-// wide keeps every other hour at 720 pixels a day.
+// (3 pixels) or more between any two; at 96 pixels a day 16 would touch 12,
+// so every other label stays (as on the graphs' scales: never an odd one
+// beside an even one); every other step keeps all its labels. A font twice
+// as wide keeps every other hour at 720 pixels a day.
 TEST(BoardHeader, HourLabelsOfEveryZoomStepKeepABlankApart) {
   struct Row {
     int zoom, width, scale;
@@ -279,13 +280,13 @@ TEST(BoardHeader, HourLabelsOfEveryZoomStepKeepABlankApart) {
   };
   const Row rows[] = {
       {0, 48, 1, ""},
-      {1, 96, 1, "4 8 12 20"},
+      {1, 96, 1, "8 16"},
       {2, 144, 1, Hours(4, 20, 4, "")},
       {3, 288, 1, Hours(2, 22, 2, "")},
       {4, 720, 1, Hours(1, 23, 1, "時")},
       {5, 1440, 1, Hours(1, 23, 1, "時")},
-      {1, 96, 2, "4 12"},
-      {4, 720, 2, Hours(1, 23, 2, "時")},
+      {1, 96, 2, "8 16"},
+      {4, 720, 2, Hours(2, 22, 2, "時")},
   };
   for (const Row& r : rows) {
     const TTextWidth width = HeaderFont(r.scale);
@@ -295,7 +296,9 @@ TEST(BoardHeader, HourLabelsOfEveryZoomStepKeepABlankApart) {
       texts += (i == 0 ? "" : " ") + labels[i].text;
       EXPECT_EQ(labels[i].right - labels[i].left, width(labels[i].text));
       EXPECT_EQ(labels[i].left, labels[i].x - width(labels[i].text) / 2) << "centred on its tick";
-      if (i > 0) EXPECT_GE(labels[i].left - labels[i - 1].right, width(" ")) << r.zoom << ": " << labels[i].text;
+      if (i > 0) {
+        EXPECT_GE(labels[i].left - labels[i - 1].right, width(" ")) << r.zoom << ": " << labels[i].text;
+      }
     }
     EXPECT_EQ(texts, r.texts) << "step " << r.zoom << ", font x" << r.scale;
   }

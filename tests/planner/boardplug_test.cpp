@@ -373,7 +373,7 @@ std::string InkLines(const QImage& image, const QRect& part, bool rows = false) 
 // two drawn neighbours the middle lies in a run of at least four clear
 // columns (within a label the glyphs of "12" keep four apart, so less would
 // read as one number). At 96 pixels a day the two-digit labels ran together
-// ("121620"): 16 gives way to 12. At the two widest steps the labels wholly
+// ("121620"): every other label stays, 8 and 16. At the two widest steps the labels wholly
 // on screen are looked at.
 TEST_F(BoardPlug, TheHourLabelsStandApartAtEveryZoomStep) {
   Start();
@@ -387,7 +387,7 @@ TEST_F(BoardPlug, TheHourLabelsStandApartAtEveryZoomStep) {
   };
   std::vector<int> everyHour;
   for (int hour = 1; hour <= 23; ++hour) everyHour.push_back(hour);
-  const Step steps[] = {{1, 4, {4, 8, 12, 20}},
+  const Step steps[] = {{1, 4, {8, 16}},
                         {2, 4, {4, 8, 12, 16, 20}},
                         {3, 2, {2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22}},
                         {4, 1, everyHour},

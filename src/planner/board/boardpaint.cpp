@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/axislabels.h"
 #include "core/civildate.h"
 #include "engine/schedulingengine.h"
 #include "model/databasedata.h"
@@ -181,14 +182,12 @@ std::vector<THourLabel> HourLabels(int zoom, int width, const TTextWidth& textWi
   }
   std::vector<THourLabel> labels;
   if (step <= 0) return labels;
-  const int gap = textWidth(" ");
   for (int k = 1, x = step - 1; x < width - 1; ++k, x += step) {
     std::string text = std::to_string(k * hours) + (zoom >= 4 ? "時" : "");
     const int w = textWidth(text);
-    const int left = x - w / 2;
-    if (!labels.empty() && left - labels.back().right < gap) continue;
-    labels.push_back({x, std::move(text), left, left + w});
+    labels.push_back({k, x, std::move(text), x - w / 2, x - w / 2 + w});
   }
+  ThinAxisLabels(labels, textWidth(" "));
   return labels;
 }
 
