@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "core/axislabels.h"
 #include "core/textformat.h"
 #include "widgets/drawhelpers.h"
 
@@ -60,8 +61,6 @@ std::string ScaleText(double value) { return Format("%.0n", {value}); }
 
 namespace {
 
-bool Touch(const TScaleLabel& a, const TScaleLabel& b) { return a.right > b.left; }
-
 // The gap a value text keeps from what is before it in its band, besides
 // the insets.
 constexpr int kTextGap = 4;
@@ -81,18 +80,10 @@ std::vector<TScaleLabel> ScaleLabels(const TGraphScale& scale, int left, int wid
     label.right = label.left + boxWidth;
     labels.push_back(std::move(label));
   }
-  if (!thin) return labels;
-  // One decision for the whole axis, from the boxes themselves: labels of
-  // different widths never leave an odd one beside an even one.
-  bool crowded = false;
-  for (size_t i = 1; i < labels.size(); ++i) crowded = crowded || Touch(labels[i - 1], labels[i]);
-  if (crowded) std::erase_if(labels, [](const TScaleLabel& l) { return l.step % 2 != 0; });
-  // What still touches (the axis end pushed left into the cell, a very
-  // narrow cell) gives way to the label right of it.
-  std::vector<TScaleLabel> kept;
-  for (auto it = labels.rbegin(); it != labels.rend(); ++it)
-    if (kept.empty() || !Touch(*it, kept.back())) kept.push_back(std::move(*it));
-  return {std::make_move_iterator(kept.rbegin()), std::make_move_iterator(kept.rend())};
+  // Boxes may meet but not overlap; what still overlaps after the thinning
+  // (the axis end pushed left into the cell, a very narrow cell) gives way.
+  if (thin) ThinAxisLabels(labels, 0);
+  return labels;
 }
 
 void DrawScaleHeader(QPainter& painter, const QRect& cell, const TGraphScale& scale, const TScaleHeader& header) {

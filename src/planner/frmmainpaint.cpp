@@ -62,8 +62,11 @@ void TFrmMain::DrawHourTicks(QPainter& p, const QRect& rect) {
 
 void TFrmMain::DrawHourLabels(QPainter& p, const QRect& rect) {
   const QFontMetrics metrics(p.font());
-  for (const THourLabel& label : HourLabels(CGMain->GetGanttColSizeIndex(), rect.width())) {
-    const int half = metrics.horizontalAdvance(QString::fromStdString(label.text)) / 2;
+  const auto measure = [&metrics](const std::string& text) {
+    return metrics.horizontalAdvance(QString::fromStdString(text));
+  };
+  for (const THourLabel& label : HourLabels(CGMain->GetGanttColSizeIndex(), rect.width(), measure)) {
+    const int half = (label.right - label.left) / 2;
     const int x = rect.left() + label.x;
     DrawTextMiddleCenter(p, QRect(QPoint(x - half - 4, rect.top()), QPoint(x + half + 4, rect.bottom())), clBlack,
                          label.text);
