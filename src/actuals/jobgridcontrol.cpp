@@ -28,14 +28,6 @@ void SetBold(QPainter& p, bool bold) {
   p.setFont(f);
 }
 
-void DrawFocusFrame(QPainter& p, const QRect& r) {
-  QPen dots(Qt::black, 0);
-  dots.setDashPattern({1.0, 1.0});
-  p.setPen(dots);
-  p.setBrush(Qt::NoBrush);
-  p.drawRect(r.adjusted(0, 0, -1, -1));
-}
-
 Qt::PenStyle PenOf(TLineStyle style) {
   switch (style) {
     case TLineStyle::Solid:

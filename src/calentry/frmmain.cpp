@@ -259,9 +259,7 @@ void TFrmMain::LoadMonth() {
   std::string error;
   if (!calentry::LoadMonth(database_, g.GetDate(0, 1).DayNumber(), g.FirstOfMonth(month).DayNumber(),
                            g.LastOfMonth(month).DayNumber(), table_, counts, error)) {
-    // Counts of another month beside this one would mislead.
-    LblHolidayCount->setText(Q("-- 日"));
-    LblBusinessDayCount->setText(Q("-- 日"));
+    // The counts keep what they showed: the box says that this month failed.
     ShowDbErrorText(this, error, replace_, "");
     return;
   }

@@ -23,11 +23,7 @@ TActiveComboBox::TActiveComboBox(QWidget* parent)
       activeColor_(QApplication::palette().color(QPalette::ToolTipBase)),
       activeFontColor_(Qt::black) {}
 
-void TActiveComboBox::SetMaxBytes(int maxBytes) {
-  const QString text = currentText();
-  setLineEdit(new TByteLimitedLineEdit(this, maxBytes));
-  setEditText(text);
-}
+void TActiveComboBox::SetMaxBytes(int maxBytes) { SetComboMaxBytes(*this, maxBytes); }
 
 QColor TActiveComboBox::Color() const { return palette().color(QPalette::Active, QPalette::Base); }
 

@@ -30,13 +30,8 @@ QColor TActiveEdit::ButtonFaceColor() const {
 void TActiveEdit::SetMaxBytes(int maxBytes) {
   maxBytes_ = maxBytes > 0 ? maxBytes : 0;
   const QValidator* old = validator();
-  setValidator(maxBytes_ > 0 ? new TByteLimitValidator(this, maxBytes_, [this] { return userInput_ > 0; }) : nullptr);
+  setValidator(maxBytes_ > 0 ? new TByteLimitValidator(this, maxBytes_) : nullptr);
   if (old != nullptr && old->parent() == this) delete old;
-}
-
-bool TActiveEdit::event(QEvent* event) {
-  TUserInputScope scope(userInput_, IsUserInputEvent(event->type()));
-  return QLineEdit::event(event);
 }
 
 void TActiveEdit::SetPasswordChar(QChar c) {

@@ -38,8 +38,6 @@ class TActiveEdit : public QLineEdit {
   QColor ButtonFaceColor() const;
 
  protected:
-  // Marks the handling of the user's input for the byte limit.
-  bool event(QEvent* event) override;
   // Entering remembers the colours and takes the active ones; leaving gives
   // back what was remembered. A second entering without leaving (a form that
   // focuses the edit on show, then the window's activation) keeps what the
@@ -58,7 +56,6 @@ class TActiveEdit : public QLineEdit {
   QChar passwordChar_;
   bool entered_ = false;
   int maxBytes_ = 0;
-  int userInput_ = 0;
 };
 
 }  // namespace mirelo

@@ -1,6 +1,5 @@
 #include "components/bytelimit.h"
 
-#include <QEvent>
 #include <string>
 
 #include "core/cp932.h"
@@ -33,26 +32,15 @@ std::optional<TLimitedText> FitToByteLimit(const QString& before, const QString&
   return TLimitedText{after.left(head) + fitted + tail, static_cast<int>(head + fitted.size())};
 }
 
-bool IsUserInputEvent(QEvent::Type type) {
-  switch (type) {
-    case QEvent::KeyPress:
-    case QEvent::InputMethod:
-    case QEvent::Drop:
-    case QEvent::MouseButtonRelease:
-    case QEvent::ContextMenu:
-      return true;
-    default:
-      return false;
-  }
-}
-
-TByteLimitValidator::TByteLimitValidator(QLineEdit* edit, int maxBytes, std::function<bool()> userInput)
-    : QValidator(edit), maxBytes_(maxBytes), userInput_(std::move(userInput)), before_(edit->text()) {
-  connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { before_ = text; });
+TByteLimitValidator::TByteLimitValidator(QLineEdit* edit, int maxBytes)
+    : QValidator(edit), edit_(edit), maxBytes_(maxBytes), before_(edit->text()) {
+  // The edit's text, not the signal's: a text the program sets from a
+  // handler of textEdited is announced before the typed one.
+  connect(edit, &QLineEdit::textChanged, this, [this] { before_ = edit_->text(); });
 }
 
 QValidator::State TByteLimitValidator::validate(QString& input, int& pos) const {
-  if (!userInput_()) return Acceptable;
+  if (!edit_->isModified()) return Acceptable;
   const std::optional<TLimitedText> fitted = FitToByteLimit(before_, input, pos, maxBytes_);
   if (!fitted) return Invalid;
   input = fitted->text;
@@ -60,13 +48,12 @@ QValidator::State TByteLimitValidator::validate(QString& input, int& pos) const 
   return Acceptable;
 }
 
-TByteLimitedLineEdit::TByteLimitedLineEdit(QWidget* parent, int maxBytes) : QLineEdit(parent) {
-  setValidator(new TByteLimitValidator(this, maxBytes, [this] { return userInput_ > 0; }));
-}
-
-bool TByteLimitedLineEdit::event(QEvent* event) {
-  TUserInputScope scope(userInput_, IsUserInputEvent(event->type()));
-  return QLineEdit::event(event);
+void SetComboMaxBytes(QComboBox& box, int maxBytes) {
+  const QString text = box.currentText();
+  auto* field = new QLineEdit(&box);
+  field->setValidator(new TByteLimitValidator(field, maxBytes));
+  box.setLineEdit(field);
+  box.setEditText(text);
 }
 
 }  // namespace mirelo

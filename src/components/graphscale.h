@@ -7,7 +7,12 @@
 // painter and a cell.
 #pragma once
 #include <QRect>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "widgets/drawhelpers.h"
 
 class QPainter;
 
@@ -43,12 +48,28 @@ std::string ScaleText(double value);
 struct TScaleHeader {
   // The unit caption drawn top-left ("単位 : [¥]", "単位 : [H]").
   std::string Unit;
-  // When a label followed by "00" is wider than a step, only the labels of
-  // even steps are drawn (the ticks stay); the load graph draws every one.
+  // When two labels would touch, only the labels of even steps are drawn
+  // (the ticks stay), and of those a label that would still touch the next
+  // one drawn is left out; the load graph draws every one.
   bool ThinLabels = true;
   // How far above the cell's bottom the labels end (where the ticks start).
   int LabelBottom = 4;
 };
+
+// A label of the scale header where it is drawn: its step and the box its
+// text is centred in (edges left and right, the latter excluded).
+struct TScaleLabel {
+  int step = 0;
+  int left = 0;
+  int right = 0;
+  std::string text;
+};
+// The labels a header cell `width` wide from `left` draws, left to right:
+// each box its text's width plus 6, centred on its tick but whole inside
+// the cell; with `thin`, thinned as TScaleHeader says, so that no two boxes
+// overlap. `textWidth` measures a text in the header's font.
+std::vector<TScaleLabel> ScaleLabels(const TGraphScale& scale, int left, int width, bool thin,
+                                     const std::function<int(const std::string&)>& textWidth);
 
 // The scale in a header cell: the unit, a dotted tick per step from the
 // label bottom down, the labels bottom-centred over their ticks, then the
@@ -62,6 +83,33 @@ void DrawScaleLines(QPainter& painter, const QRect& cell, const TGraphScale& sca
 // outlined with its pen, covering the pixels from left to right - 1 and top
 // to bottom - 1; nothing when it has no width or height.
 void DrawBar(QPainter& painter, int left, int top, int right, int bottom);
+
+// The value texts of one band of a bar cell, as the amount graphs write
+// them, left to right: each in black, middle-left from where its part of
+// the bar begins to the cell's right edge, but never over what was written
+// before it in the band: when that reaches further, the next one starts a
+// few pixels right of it. The texts are drawn by DrawTexts, once the band's
+// bars are, so that no later bar covers them.
+class TBandTexts {
+ public:
+  // `right`: the cell's right edge (excluded).
+  TBandTexts(QPainter& painter, const QRect& band, int right);
+  // Where something meant to start at x starts.
+  int From(int x) const { return x > free_ ? x : free_; }
+  void Text(int x, const std::string& text);
+  // A value in a pale box with a grey shadow two pixels right and down, the
+  // text centred in the colour; the box runs from left to right (excluded)
+  // and over the band less a pixel at its top and bottom. Drawn at once.
+  void Box(int left, int right, const std::string& text, TColor color);
+  void DrawTexts();
+
+ private:
+  QPainter& painter_;
+  QRect band_;
+  int right_;
+  int free_;
+  std::vector<std::pair<QRect, std::string>> texts_;
+};
 
 // The rectangle of the edges left, top and right, bottom (the latter two
 // excluded), as the graphs' pixel rules give them.

@@ -1,11 +1,13 @@
 #include "frmmain.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -13,6 +15,7 @@
 
 #include "components/activeedit.h"
 #include "components/frameeditor.h"
+#include "components/speedbutton.h"
 #include "components/stringgrid.h"
 #include "core/glyphmodule.h"
 #include "core/noteboxcall.h"
@@ -22,6 +25,7 @@
 #include "widgets/dberrorbox.h"
 #include "widgets/drawhelpers.h"
 #include "widgets/formreplace.h"
+#include "widgets/paintbox.h"
 
 namespace mirelo::hoursentry {
 
@@ -35,6 +39,15 @@ const char* const kWeekdays[] = {"日", "月", "火", "水", "木", "金", "土"
 
 QString Q(const char* text) { return QString::fromUtf8(text); }
 QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// The switch of a grid's hints, on at start.
+QToolButton* InfoButton(QWidget* parent, const char* name) {
+  QToolButton* button = SpeedButton(parent, name, "情報表示", "");
+  button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+  button->setChecked(true);
+  return button;
+}
 
 }  // namespace
 
@@ -79,6 +92,7 @@ void TFrmMain::LoadPictures() {
   bitmaps_.Get(ImgSunday, "GANTT_OUTRES");
   bitmaps_.Get(ImgSatday, "GANTT_SATDAY");
   bitmaps_.Get(ImgOutside, "ICON_ABULB");
+  bitmaps_.Get(ImgLampOff, "ICON_FBULB");
   bitmaps_.Get(ImgDateSet, "ICON_BBULB");
 }
 
@@ -87,6 +101,9 @@ void TFrmMain::BuildControls() {
     auto* b = new QPushButton(Q(caption), this);
     b->setObjectName(name);
     b->setCheckable(checkable);
+    // The style asks 80 pixels of every button: the three columns would not
+    // fit the form's width. The caption itself stays whole.
+    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
     return b;
   };
   auto label = [this](const char* name, const char* caption) {
@@ -99,10 +116,16 @@ void TFrmMain::BuildControls() {
   if (!ImgBack.isNull()) pal.setBrush(QPalette::Window, QBrush(ImgBack));
   setPalette(pal);
 
-  auto* root = new QHBoxLayout(this);
+  // The month, the resources and the frames side by side; the selected
+  // dates below the first two, as long as their note may grow.
+  auto* root = new QGridLayout(this);
   root->setContentsMargins(8, 6, 8, 6);
+  root->setColumnStretch(0, 6);
+  root->setColumnStretch(1, 3);
+  root->setColumnStretch(2, 4);
+  root->setRowStretch(0, 1);
   auto* left = new QVBoxLayout;
-  root->addLayout(left, 5);
+  root->addLayout(left, 0, 0);
 
   auto* monthRow = new QHBoxLayout;
   auto* nav = new QHBoxLayout;
@@ -111,6 +134,15 @@ void TFrmMain::BuildControls() {
   LblMonth->setMinimumWidth(QFontMetrics(LblMonth->font()).horizontalAdvance(Q("0000年00月")) + 8);
   monthRow->addWidget(LblMonth);
   monthRow->addStretch(1);
+  monthRow->addWidget(label("LblBusiness", "営業日"));
+  LblBusinessDayCount = label("LblBusinessDayCount", "-- 日");
+  monthRow->addWidget(LblBusinessDayCount);
+  monthRow->addSpacing(8);
+  monthRow->addWidget(label("LblHoliday", "休業日"));
+  LblHolidayCount = label("LblHolidayCount", "-- 日");
+  for (QLabel* count : {LblBusinessDayCount, LblHolidayCount})
+    count->setMinimumWidth(QFontMetrics(count->font()).horizontalAdvance(Q("00 日")) + 6);
+  monthRow->addWidget(LblHolidayCount);
   left->addLayout(monthRow);
   BtnPrevYear = button("BtnPrevYear", "<< 前年");
   BtnPrevMonth = button("BtnPrevMonth", "< 前月");
@@ -124,6 +156,7 @@ void TFrmMain::BuildControls() {
   left->addLayout(nav);
 
   auto* days = new QHBoxLayout;
+  days->setSpacing(3);
   SpbAllDays = button("SpbAllDays", "全選択");
   SpbNonDays = button("SpbNonDays", "全解除");
   connect(SpbAllDays, &QPushButton::clicked, this, [this] { SelectAllDays(true); });
@@ -138,15 +171,11 @@ void TFrmMain::BuildControls() {
     weekdayButtons_.push_back(b);
     days->addWidget(b);
   }
+  SpbDayInfo = InfoButton(this, "SpbDayInfo");
+  connect(SpbDayInfo, &QToolButton::clicked, this, [this] { SpbDayInfoClick(); });
+  ShowInfoLamp(SpbDayInfo);
   days->addStretch(1);
-  days->addWidget(label("LblBusiness", "営業日"));
-  LblBusinessDayCount = label("LblBusinessDayCount", "-- 日");
-  days->addWidget(LblBusinessDayCount);
-  days->addWidget(label("LblHoliday", "休業日"));
-  LblHolidayCount = label("LblHolidayCount", "-- 日");
-  for (QLabel* count : {LblBusinessDayCount, LblHolidayCount})
-    count->setMinimumWidth(QFontMetrics(count->font()).horizontalAdvance(Q("00 日")) + 6);
-  days->addWidget(LblHolidayCount);
+  days->addWidget(SpbDayInfo);
   left->addLayout(days);
 
   SGDays = new TStringGrid(this);
@@ -157,6 +186,7 @@ void TFrmMain::BuildControls() {
   SGDays->SetFixedRows(1);
   SGDays->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRowSelect);
   SGDays->SetScrollBars(TScrollStyle::ssVertical);
+  SGDays->SetDefaultDrawing(false);
   const char* titles[] = {"", "", "日付", "曜日", "リソース", "備考"};
   for (int c = 0; c < 6; ++c) SGDays->SetCell(c, 0, Text(titles[c]));
   // Every click toggles the row under the mouse, also the current one.
@@ -173,31 +203,8 @@ void TFrmMain::BuildControls() {
   SGDays->OnMouseMove = [this](TStringGrid&, Qt::MouseButtons, Qt::KeyboardModifiers, int, int y) {
     SGDaysMouseMove(y);
   };
-  SGDays->OnDrawCell = [this](TStringGrid& g, QPainter& p, int col, int row, const QRect& rect, TGridDrawState) {
-    if (row == 0 || col < 2) return;
-    const bool selected = g.Cell(0, row) == "1";
-    const std::string weekday = g.Cell(3, row);
-    const QPixmap& back = selected ? ImgSelect : weekday == "日" ? ImgSunday : weekday == "土" ? ImgSatday : ImgNormal;
-    if (!back.isNull()) FillRectWithImage(p, rect, back); else p.fillRect(rect, selected ? Qt::cyan : Qt::white);
-    const QColor ink = weekday == "日" ? ColorOf(clRed) : weekday == "土" ? QColor(Qt::blue) : QColor(Qt::black);
-    p.setPen(ink);
-    QString text;
-    if (col == 2) {
-      const std::string date = g.Cell(2, row);
-      text = date.size() == 8 ? QString::number(std::stoi(date.substr(6, 2))) : QString();
-      if (g.Cell(1, row) == "1") {
-        const int d = std::min(rect.width(), rect.height()) - 4;
-        p.setPen(QPen(ColorOf(clRed), 1));
-        p.drawEllipse(QRect(rect.center().x() - d / 2, rect.center().y() - d / 2, d, d));
-        p.setPen(ink);
-      }
-      p.drawText(rect, Qt::AlignCenter, text);
-    } else {
-      p.drawText(rect.adjusted(3, 0, -2, 0), (col == 3 ? Qt::AlignCenter : Qt::AlignLeft) | Qt::AlignVCenter,
-                 Q(g.Cell(col, row)));
-    }
-    p.setPen(Qt::black);
-    DrawCellLines(p, rect, Qt::SolidLine, Qt::SolidLine);
+  SGDays->OnDrawCell = [this](TStringGrid&, QPainter& p, int col, int row, const QRect& rect, TGridDrawState state) {
+    SGDaysDrawCell(p, col, row, rect, state);
   };
   left->addWidget(SGDays, 1);
 
@@ -208,12 +215,12 @@ void TFrmMain::BuildControls() {
   dateInfo->addWidget(label("LblRemark", "備考"));
   EdtDetailRemark = new TActiveEdit(this);
   EdtDetailRemark->setObjectName("EdtDetailRemark");
-  EdtDetailRemark->setMaxLength(30);
+  EdtDetailRemark->SetMaxBytes(30);
   dateInfo->addWidget(EdtDetailRemark, 1);
-  left->addLayout(dateInfo);
+  root->addLayout(dateInfo, 1, 0, 1, 2);
 
   auto* middle = new QVBoxLayout;
-  root->addLayout(middle, 2);
+  root->addLayout(middle, 0, 1);
   auto* resButtons = new QHBoxLayout;
   SpbAllRes = button("SpbAllRes", "全選択");
   SpbNonRes = button("SpbNonRes", "全解除");
@@ -221,6 +228,11 @@ void TFrmMain::BuildControls() {
   connect(SpbNonRes, &QPushButton::clicked, this, [this] { SelectAllResources(false); });
   resButtons->addWidget(SpbAllRes);
   resButtons->addWidget(SpbNonRes);
+  resButtons->addStretch(1);
+  SpbResInfo = InfoButton(this, "SpbResInfo");
+  connect(SpbResInfo, &QToolButton::clicked, this, [this] { SpbResInfoClick(); });
+  ShowInfoLamp(SpbResInfo);
+  resButtons->addWidget(SpbResInfo);
   middle->addLayout(resButtons);
   SGRes = new TStringGrid(this);
   SGRes->setObjectName("SGRes");
@@ -266,9 +278,27 @@ void TFrmMain::BuildControls() {
   middle->addWidget(SGRes, 1);
   LblSelectedRes = label("LblSelectedRes", "");
   middle->addWidget(LblSelectedRes);
+  // The legend of the marks in the resource list.
+  auto legend = [&](const char* name, const QPixmap& lamp, const char* labelName, const char* caption) {
+    auto* box = new TPaintBox(this);
+    box->setObjectName(name);
+    box->setFixedSize(20, 20);
+    box->SetOnPaint([&lamp, box](QPainter& p, const QRect&) {
+      p.drawPixmap((box->width() - lamp.width()) / 2, (box->height() - lamp.height()) / 2, lamp);
+    });
+    QLabel* text = label(labelName, caption);
+    text->setWordWrap(true);
+    auto* row = new QHBoxLayout;
+    row->addWidget(box, 0, Qt::AlignTop);
+    row->addWidget(text, 1);
+    middle->addLayout(row);
+    return box;
+  };
+  PBFlg = legend("PBFlg", ImgOutside, "LblFlg", "外注もしくは倉庫に指定したもの");
+  PBDFlg = legend("PBDFlg", ImgDateSet, "LblDFlg", "選択日に稼働時間を個別設定済のもの");
 
   auto* right = new QVBoxLayout;
-  root->addLayout(right, 3);
+  root->addLayout(right, 0, 2, 2, 1);
   right->addWidget(label("LblTimeTitle", "稼働時間(一日あたり)"));
   auto* input = new QHBoxLayout;
   CBKbn = new QComboBox(this);
@@ -339,7 +369,16 @@ void TFrmMain::BuildControls() {
     ShowResourceInfo();
   };
   options.StopQuestion = [this] {
-    return TMessage{{Text("選択日付：") + LblSelectedDate->text().toStdString(), TNoteboxCall::clRed},
+    // The question names the selected dates themselves, not the label's note.
+    std::string dates;
+    for (const std::string& d : selectedDates_) {
+      if (dates.size() > 60) {
+        dates += " ...";
+        break;
+      }
+      dates += (dates.empty() ? "" : ", ") + TDateTimeEx::Parse(d).FormatString("m'/'d");
+    }
+    return TMessage{{Text("選択日付：") + dates, TNoteboxCall::clRed},
                     {Text("の稼動時間をすべて削除し、停止にします。"), TNoteboxCall::clBlack},
                     {Text("よろしいですか？"), TNoteboxCall::clBlack}};
   };
@@ -401,6 +440,8 @@ void TFrmMain::LoadMonth() {
     LblBusinessDayCount->setText(Q(Format(Text("%2d 日"), {month_.BusinessDays()})));
   }
   dayHintRow_ = -1;
+  dayHint_.clear();
+  SGDays->setToolTip({});
   FitDayColumns();
   FitDayRows();
   SGDays->viewport()->update();
@@ -480,19 +521,16 @@ void TFrmMain::SelectAllDays(bool select) {
 }
 
 void TFrmMain::ShowDateInfo() {
-  std::string text;
-  for (const std::string& d : selectedDates_) {
-    if (text.size() > 60) {
-      text += " ...";
-      break;
-    }
-    text += (text.empty() ? "" : ", ") + TDateTimeEx::Parse(d).FormatString("m'/'d");
-  }
-  LblSelectedDate->setText(Q(text));
+  std::string text = "日付が選択されていません。";
   std::string remark;
-  if (!selectedDates_.empty())
+  if (!selectedDates_.empty()) {
+    const std::string& first = selectedDates_.front();
+    text = TDateTimeEx::Parse(first).FormatString(Text("yyyy'年'm'月'd'日 ('aaa')'"));
     for (const TDayRow& d : month_.Days)
-      if (d.Date == selectedDates_.front()) remark = d.Remark;
+      if (d.Date == first) remark = d.Remark;
+  }
+  if (selectedDates_.size() > 1) text = Format(Text("複数選択 (表示している登録内容は %s のものです)"), {text});
+  LblSelectedDate->setText(Q(text));
   EdtDetailRemark->setText(Q(remark));
 }
 
@@ -517,6 +555,8 @@ void TFrmMain::ClearResourceGrid() {
   SGRes->ClearRow(0);
   SGRes->SetRowHeight(0, 0);
   resHintRow_ = -1;
+  resHint_.clear();
+  SGRes->setToolTip({});
 }
 
 void TFrmMain::LoadResources() {
@@ -595,39 +635,105 @@ void TFrmMain::BtnPrevYearClick(QPushButton* sender) {
   LoadResources();
 }
 
-void TFrmMain::SGDaysMouseMove(int y) {
-  int hit = -1;
-  for (int r = SGDays->TopRow(); r < SGDays->RowCount(); ++r) {
-    const QRect rect = SGDays->CellRect(2, r);
-    if (rect.height() > 0 && y >= rect.top() && y <= rect.bottom()) hit = r;
-  }
-  if (hit < 1 || hit > static_cast<int>(month_.Days.size())) {
-    dayHint_.clear();
-    dayHintRow_ = -1;
+void TFrmMain::ShowInfoLamp(QToolButton* button) {
+  const QPixmap& lamp = button->isChecked() ? ImgOutside : ImgLampOff;
+  button->setIcon(QIcon(lamp));
+  button->setIconSize(lamp.size());
+}
+
+void TFrmMain::SpbDayInfoClick() {
+  ShowInfoLamp(SpbDayInfo);
+  SGDays->setToolTip(SpbDayInfo->isChecked() ? Q(dayHint_) : QString());
+  if (!SpbDayInfo->isChecked()) QToolTip::hideText();
+}
+
+void TFrmMain::SpbResInfoClick() {
+  ShowInfoLamp(SpbResInfo);
+  SGRes->setToolTip(SpbResInfo->isChecked() ? Q(resHint_) : QString());
+  if (!SpbResInfo->isChecked()) QToolTip::hideText();
+}
+
+// The day column and the weekday as fixed cells in the weekend colours, the
+// company holiday circled; the resources and the remark on the selection's
+// picture.
+void TFrmMain::SGDaysDrawCell(QPainter& p, int col, int row, const QRect& rect, unsigned state) {
+  const TInset inset(2, 0);
+  if (col >= 4 && row > 0) {
+    FillRectWithImage(p, rect, SGDays->Cell(0, row) == "1" ? ImgSelect : ImgNormal);
+    if ((state & gdFocused) != 0 || ((state & gdSelected) != 0 && ActiveControl() == SGDays)) {
+      p.setPen(QPen(ColorOf(clBlack), 1, Qt::DotLine));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(rect.adjusted(0, 0, -2, -2));
+    }
+    DrawTextMiddleLeft(p, rect, clBlack, SGDays->Cell(col, row), inset);
+    p.setPen(ColorOf(clBlack));
+    DrawCellLines(p, rect, Qt::SolidLine, col == SGDays->ColCount() - 1 ? Qt::SolidLine : Qt::DotLine);
     return;
   }
+  const std::string& weekday = SGDays->Cell(3, row);
+  const bool dayColumn = col == 2 || col == 3;
+  const QPixmap* back = row == 0 || !dayColumn ? &ImgFixed : &ImgNormal;
+  TColor ink = clBlack;
+  if (dayColumn && weekday == "土") {
+    back = &ImgSatday;
+    ink = clBlue;
+  } else if (dayColumn && weekday == "日") {
+    back = &ImgSunday;
+    ink = clRed;
+  }
+  FillRectWithImage(p, rect, *back);
+  std::string text = SGDays->Cell(col, row);
+  if (col == 2 && row > 0) {
+    if (SGDays->Cell(1, row) == "1") {
+      p.setPen(QPen(ColorOf(clRed), 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawEllipse(inset.Inside(rect));
+    }
+    if (!text.empty()) text = TDateTimeEx::Parse(text).FormatString("d");
+  }
+  DrawTextMiddleCenter(p, rect, ink, text, inset);
+  p.setPen(ColorOf(clBlack));
+  DrawCellLines(p, rect, Qt::SolidLine, col <= 2 ? Qt::DotLine : Qt::SolidLine);
+}
+
+void TFrmMain::SGDaysMouseMove(int y) {
+  if (!SpbDayInfo->isChecked()) return;
+  int hit = 0;
+  for (int r = 1; r <= static_cast<int>(month_.Days.size()); ++r) {
+    const QRect rect = SGDays->CellRect(2, r);
+    if (rect.isEmpty()) continue;  // scrolled away
+    if (rect.top() > y) break;
+    if (y <= rect.bottom()) {
+      hit = r;
+      break;
+    }
+  }
   if (hit != dayHintRow_) {
-    dayHint_ = DayHint(SGDays->Cell(2, hit));
-    ++dayHintBuilds_;
+    dayHint_ = hit == 0 ? std::string() : DayHint(month_.Days[static_cast<size_t>(hit - 1)], Text("  <休業日>"));
+    if (hit != 0) ++dayHintBuilds_;
     dayHintRow_ = hit;
     SGDays->setToolTip(Q(dayHint_));
   }
-  QToolTip::showText(QCursor::pos(), Q(dayHint_), SGDays);
+  if (dayHint_.empty()) QToolTip::hideText();
+  else QToolTip::showText(QCursor::pos(), Q(dayHint_), SGDays);
 }
 
 void TFrmMain::SGResMouseMove(int y) {
+  if (!SpbResInfo->isChecked() || resources_.empty()) return;
   int hit = -1;
   for (int r = 0; r < static_cast<int>(resources_.size()); ++r) {
     const QRect rect = SGRes->CellRect(6, r);
-    if (y >= rect.top() && y <= rect.bottom()) hit = r;
+    if (!rect.isEmpty() && y >= rect.top() && y <= rect.bottom()) hit = r;
   }
   if (hit != resHintRow_) {
-    SGRes->setToolTip(hit < 0 ? QString()
-                              : Q(ResourceHint(resources_[static_cast<size_t>(hit)],
-                                               LblHourFormat->text().toStdString())));
+    resHint_ = hit < 0 ? std::string()
+                       : ResourceHint(resources_[static_cast<size_t>(hit)], replace_,
+                                      LblHourFormat->text().toStdString());
+    SGRes->setToolTip(Q(resHint_));
     resHintRow_ = hit;
   }
-  if (hit >= 0) QToolTip::showText(QCursor::pos(), SGRes->toolTip(), SGRes);
+  if (resHint_.empty()) QToolTip::hideText();
+  else QToolTip::showText(QCursor::pos(), Q(resHint_), SGRes);
 }
 
 void TFrmMain::ShowInfo(const std::string& subject, const std::vector<std::string>& lines, QWidget* focus) {

@@ -23,11 +23,14 @@
 
 class QComboBox;
 class QLineEdit;
+class QPainter;
 class QPushButton;
+class QToolButton;
 
 namespace mirelo {
 class TActiveEdit;
 class TFrameEditor;
+class TPaintBox;
 class TStringGrid;
 }  // namespace mirelo
 
@@ -54,6 +57,8 @@ class TFrmMain : public TPluginForm {
   void EnableFrameEditor();
   void BtnPrevYearClick(QPushButton* sender);
   void SpbSunClick(QPushButton* sender);
+  void SpbDayInfoClick();
+  void SpbResInfoClick();
   void BtnDetailSaveClick();
   void BtnDetailDelClick();
 
@@ -76,6 +81,9 @@ class TFrmMain : public TPluginForm {
   void FitResourceColumns();
   void ClearResourceGrid();
   void UpdateShownDate();
+  void SGDaysDrawCell(QPainter& p, int col, int row, const QRect& rect, unsigned state);
+  // The lamp of a hint switch: lit while its hints show.
+  void ShowInfoLamp(QToolButton* button);
   void SGDaysMouseMove(int y);
   void SGResMouseMove(int y);
   void ShowInfo(const std::string& subject, const std::vector<std::string>& lines, QWidget* focus);
@@ -100,8 +108,11 @@ class TFrmMain : public TPluginForm {
   std::string dayHint_;
   int dayHintBuilds_ = 0;
   int resHintRow_ = -1;
+  std::string resHint_;
 
-  QPixmap ImgBack, ImgNormal, ImgSelect, ImgFixed, ImgSunday, ImgSatday, ImgOutside, ImgDateSet;
+  QPixmap ImgBack, ImgNormal, ImgSelect, ImgFixed, ImgSunday, ImgSatday;
+  // The lamps of ILFlag: outsourced (also a hint switched on), off, per-date frames.
+  QPixmap ImgOutside, ImgLampOff, ImgDateSet;
   QLabel* LblMonth = nullptr;
   int monthTag_ = 0;
   QPushButton* BtnPrevYear = nullptr;
@@ -112,6 +123,7 @@ class TFrmMain : public TPluginForm {
   QPushButton* SpbAllDays = nullptr;
   QPushButton* SpbNonDays = nullptr;
   std::vector<QPushButton*> weekdayButtons_;
+  QToolButton* SpbDayInfo = nullptr;
   TStringGrid* SGDays = nullptr;
   QLabel* LblBusinessDayCount = nullptr;
   QLabel* LblHolidayCount = nullptr;
@@ -120,6 +132,9 @@ class TFrmMain : public TPluginForm {
   TStringGrid* SGRes = nullptr;
   QPushButton* SpbAllRes = nullptr;
   QPushButton* SpbNonRes = nullptr;
+  QToolButton* SpbResInfo = nullptr;
+  TPaintBox* PBFlg = nullptr;
+  TPaintBox* PBDFlg = nullptr;
   QLabel* LblSelectedRes = nullptr;
   QComboBox* CBKbn = nullptr;
   TActiveEdit* EdtST_TM = nullptr;

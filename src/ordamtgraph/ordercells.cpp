@@ -16,25 +16,22 @@ int Right(const QRect& r) { return r.left() + r.width(); }
 int Bottom(const QRect& r) { return r.top() + r.height(); }
 bool IsBudgetBand(int number) { return number % 2 == 1; }
 
-// The label of an over or under part right of its bar, in a pale box with a
-// shadow; over the bars in black when the box does not fit.
-void DrawPartLabel(QPainter& painter, const QRect& cell, const QRect& band, int partLeft, int partRight,
-                   const std::string& text, TColor color) {
+// An over or under part of `difference` from `from` to `to`, with its label
+// right of it (and right of the band's texts before it) in a pale box with a
+// shadow; in black from the part's start when the box does not fit. Nothing
+// for a difference that writes as 0.
+void DrawPart(QPainter& painter, TBandTexts& texts, const QRect& cell, const QRect& band, int from, int to,
+              double difference, const QBrush& brush, TColor color) {
+  const std::string text = ScaleText(difference);
+  if (!(difference > 0) || text == "0") return;
+  painter.setBrush(brush);
+  DrawBar(painter, from, band.top(), to, Bottom(band));
   const int measured = painter.fontMetrics().horizontalAdvance(QString::fromStdString(text + "00"));
-  if (measured >= Right(cell) - partRight) {
-    DrawTextMiddleLeft(painter, EdgeRect(partLeft, band.top(), Right(cell), Bottom(band)), clBlack, text);
-    return;
-  }
-  const int left = partRight + 1, top = band.top() + 1;
-  const int right = partRight + measured - 1, bottom = Bottom(band) - 1;
-  const QPen pen = painter.pen();
-  painter.setBrush(ColorOf(clGray));
-  painter.setPen(ColorOf(clGray));
-  DrawBar(painter, left + 2, top + 2, right + 2, bottom + 2);
-  painter.setPen(pen);
-  painter.setBrush(ColorOf(clInfoBk));
-  DrawBar(painter, left, top, right, bottom);
-  DrawTextMiddleCenter(painter, EdgeRect(left, top, right, bottom), color, text);
+  const int boxLeft = texts.From(to + 1);
+  if (measured >= Right(cell) - (boxLeft - 1))
+    texts.Text(from, text);
+  else
+    texts.Box(boxLeft, boxLeft + measured - 2, text, color);
 }
 
 }  // namespace
@@ -58,20 +55,16 @@ void DrawBudgetBar(QPainter& painter, const QRect& cell, double axisEnd, const Q
   const TGraphScale scale{axisEnd, axisEnd};
   const int left = band.left();
   const int width = cell.width();
+  TBandTexts texts(painter, band, Right(cell));
   int end = left;
   if (budget > 0) {
     painter.setBrush(look.Budget);
     end = left + BarWidth(scale, width, budget);
     DrawBar(painter, left, band.top(), end, Bottom(band));
-    DrawTextMiddleLeft(painter, EdgeRect(left, band.top(), Right(cell), Bottom(band)), clBlack, ScaleText(budget));
+    texts.Text(left, ScaleText(budget));
   }
-  const double over = actual > budget ? actual - budget : 0;
-  const std::string text = ScaleText(over);
-  if (!(over > 0) || text == "0") return;
-  painter.setBrush(look.Over);
-  const int overEnd = left + BarWidth(scale, width, actual);
-  DrawBar(painter, end, band.top(), overEnd, Bottom(band));
-  DrawPartLabel(painter, cell, band, end, overEnd, text, clRed);
+  DrawPart(painter, texts, cell, band, end, left + BarWidth(scale, width, actual), actual - budget, look.Over, clRed);
+  texts.DrawTexts();
 }
 
 void DrawResultBar(QPainter& painter, const QRect& cell, double axisEnd, const QRect& band, double budget,
@@ -79,6 +72,7 @@ void DrawResultBar(QPainter& painter, const QRect& cell, double axisEnd, const Q
   const TGraphScale scale{axisEnd, axisEnd};
   const int left = band.left();
   const int width = cell.width();
+  TBandTexts texts(painter, band, Right(cell));
   int end = left;
   double sum = 0;
   const struct {
@@ -91,17 +85,13 @@ void DrawResultBar(QPainter& painter, const QRect& cell, double axisEnd, const Q
     painter.setBrush(p.brush);
     const int next = left + BarWidth(scale, width, sum);
     DrawBar(painter, end, band.top(), next, Bottom(band));
-    DrawTextMiddleLeft(painter, EdgeRect(end, band.top(), Right(cell), Bottom(band)), clBlack, ScaleText(p.part));
+    texts.Text(end, ScaleText(p.part));
     end = next;
   }
-  if (!finished) return;
-  const double under = budget > actual ? budget - actual : 0;
-  const std::string text = ScaleText(under);
-  if (!(under > 0) || text == "0") return;
-  painter.setBrush(look.Under);
-  const int underEnd = left + BarWidth(scale, width, budget);
-  DrawBar(painter, end, band.top(), underEnd, Bottom(band));
-  DrawPartLabel(painter, cell, band, end, underEnd, text, clBlue);
+  if (finished)
+    DrawPart(painter, texts, cell, band, end, left + BarWidth(scale, width, budget), budget - actual, look.Under,
+             clBlue);
+  texts.DrawTexts();
 }
 
 void DrawAmountBarCell(QPainter& painter, const QRect& cell, const TAmount& amount, TBasis basis,

@@ -46,7 +46,7 @@ TPageFont PageFontOf(const QFont& font) {
 }  // namespace
 
 TFrmMain::TFrmMain(QWidget* parent, const TClock& clock)
-    : TReportForm(parent, report::ModuleLayout<TListLayout>(), TUpdateControl::ModelKeys(), clock) {
+    : TReportForm(parent, report::ModuleLayout<TListLayout>(), TUpdateControl::ModelKeys(), clock), parser_(clock) {
   for (auto [name, text, y] : {std::tuple{"LblNote1", "絞込みは、開始条件のみ入力した場合、それ以降が全て対象になります。", 4},
                                std::tuple{"LblNote2", "　　　また、終了条件のみ入力した場合、それ以前が全て対象になります。", 32}}) {
     QLabel* note = Caption(this, name, text, 8, y);
@@ -143,6 +143,12 @@ void TFrmMain::resizeEvent(QResizeEvent* event) {
 }
 
 QWidget* TFrmMain::FirstControl() const { return EdtST_ODR_ID; }
+
+// The data screens' reader; leaving an edit, a day typed without a year
+// that lies before today means next year's.
+TDateTimeEx TFrmMain::ParseDate(std::string_view text, bool leaving) const {
+  return parser_.TextToDate(text, leaving);
+}
 
 void TFrmMain::CBJSpanClick() {
   const bool span = CBJSpan->Checked();

@@ -8,6 +8,7 @@
 #include "core/clock.h"
 #include "logic/orderfilter.h"
 #include "model/databasedata.h"
+#include "model/datetimecomp.h"
 #include "model/orderamount.h"
 #include "pagebuilder.h"
 #include "reportframe/frmreport.h"
@@ -58,11 +59,13 @@ class TFrmMain : public report::TReportForm {
   bool LoadReportData() override;
   void BuildPages() override;
   report::TOrientationRule PrintOrientation() const override { return report::TOrientationRule::Portrait; }
+  TDateTimeEx ParseDate(std::string_view text, bool leaving) const override;
   void BtnReloadClick() override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
   TDatabaseData data_;
+  TDateTimeComp parser_;
 };
 
 }  // namespace ordamtrep

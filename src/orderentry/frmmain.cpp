@@ -64,6 +64,7 @@ TStringGrid* Grid(QWidget* parent, const char* name, int fixedCols) {
   grid->SetDefaultRowHeight(20);
   grid->SetRowHeight(0, 34);
   grid->setFont(FormFont("ＭＳ ゴシック", 12));
+  grid->setToolTip(Q("クリックでコピー、ダブルクリックで修正/削除ができます"));
   return grid;
 }
 
@@ -229,7 +230,7 @@ QWidget* TFrmMain::FieldPanel(QWidget* pane, QVBoxLayout* layout, const char* na
     f->setText(Q(caption));
     f->SetInterval(100);
     f->SetReverse(true);
-    for (int i = 0; i < 8; ++i) f->SetFlashColor(i, ColorOf(kFlashColors[i]));
+    for (int i = 0; i < 8; ++i) f->SetFlashColor(i + 1, ColorOf(kFlashColors[i]));
     label = f;
   } else {
     label = new QLabel(Q(caption), panel);
@@ -309,9 +310,8 @@ QWidget* TFrmMain::BuildOrderPane(QWidget* parent) {
   EdtPAY_DT = Edit(p, "EdtPAY_DT", 84, 10, false);
   DtpPAY_DT = Picker(p, "DtpPAY_DT", EdtPAY_DT);
   p = FieldPanel(inner, mainLayout_, "PnlBUD_CT", "内作予算", true, P);
-  EdtBUD_CT = Edit(p, "EdtBUD_CT", 84, 0, false, true);
-  // Eight digits, shown with their separators once left.
-  EdtBUD_CT->setMaxLength(10);
+  // Eight digits typed; shown with their separators once left.
+  EdtBUD_CT = Edit(p, "EdtBUD_CT", 84, 8, false, true);
   Unit(p, "円", 180);
   p = FieldPanel(inner, mainLayout_, "PnlCST_NM", "取引先名", false, P);
   CmbCST_NM = new TActiveComboBox(p);
@@ -329,8 +329,7 @@ QWidget* TFrmMain::BuildOrderPane(QWidget* parent) {
   EdtQTY_CT = Edit(p, "EdtQTY_CT", 50, 4, false, true);
   Unit(p, "個", 146);
   p = FieldPanel(inner, mainLayout_, "PnlAMT_CT", "受注金額", false, P);
-  EdtAMT_CT = Edit(p, "EdtAMT_CT", 84, 0, false, true);
-  EdtAMT_CT->setMaxLength(10);
+  EdtAMT_CT = Edit(p, "EdtAMT_CT", 84, 8, false, true);
   Unit(p, "円", 180);
   p = FieldPanel(inner, mainLayout_, "PnlREMARK", "備考", false, P);
   EdtREMARK = Edit(p, "EdtREMARK", 180, 30, true);

@@ -136,6 +136,9 @@ class TFrmMain : public TPluginForm {
   // Drawing and the grids' events (frmmainlists.cpp).
   void DrawGridCell(TStringGrid& grid, const TGridTitles& titles, QPainter& p, int col, int row, const QRect& rect,
                     unsigned state);
+  // SGT_ORDERMouseDown / SGT_ODRDETAILMouseDown and their mouse-ups.
+  void GridMouseDown(TStringGrid& grid, int x, int y);
+  void GridMouseUp(TStringGrid& grid, Qt::MouseButton button, int x, int y);
   void TitleClick(TStringGrid& grid, int col);
   void ColumnMoved(TStringGrid& grid, int from, int to);
   void SelectRowQuietly(TStringGrid& grid, int row);

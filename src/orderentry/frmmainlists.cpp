@@ -17,6 +17,7 @@
 #include "core/sqlhelpers.h"
 #include "core/textformat.h"
 #include "frmmain.h"
+#include "logic/gridcells.h"
 #include "model/entrytexts.h"
 #include "widgets/dberrorbox.h"
 #include "widgets/drawhelpers.h"
@@ -81,6 +82,7 @@ std::string Trimmed(std::string text) {
 bool IsDateField(const std::string& f) { return f == "PAY_DT" || f == "INC_DT" || f == "COM_DT"; }
 bool IsAmountField(const std::string& f) { return f == "BUD_CT" || f == "AMT_CT"; }
 bool IsFlagField(const std::string& f) { return f == "RLT_FG" || f == "STS_FG" || f == "IND_FG"; }
+bool IsNameField(const std::string& f) { return f == "PR_NM" || f == "PT_NM" || f == "CST_NM" || f == "REMARK"; }
 
 }  // namespace
 
@@ -321,74 +323,115 @@ void TFrmMain::ReloadAll() {
   ShowRecordCount();
 }
 
-void TFrmMain::DrawGridCell(TStringGrid& grid, const TGridTitles& titles, QPainter& p, int col, int row,
-                            const QRect& rect, unsigned state) {
-  const bool fixed = (state & gdFixed) != 0;
-  const bool enabled = grid.isEnabled();
-  if (row == 0)
-    FillRectWithImage(p, rect, ImgFixed);
-  else if ((state & gdSelected) != 0 && enabled)
-    FillRectWithImage(p, rect, ImgSelect);
-  else
-    FillRectWithImage(p, rect, fixed ? ImgFixed : ImgNormal);
-  DrawCellLines(p, rect, Qt::SolidLine, Qt::SolidLine);
-  const std::string text = grid.Cell(col, row);
-  const TColor color = enabled ? clBlack : clGray;
-  if (row == 0) {
-    std::string shown = text;
-    const std::string& sortTitle = &grid == SGT_ORDER ? OrderSortTitle : DetailSortTitle;
-    const bool ascending = &grid == SGT_ORDER ? OrderSortAscending : DetailSortAscending;
-    if (text == sortTitle) shown += ascending ? "▲" : "▼";
-    if (shown.find("\r\n") != std::string::npos) {
-      QRect top = rect, bottom = rect;
-      top.setBottom(rect.center().y());
-      bottom.setTop(rect.center().y());
-      const size_t cut = shown.find("\r\n");
-      DrawTextBottomCenter(p, top, color, shown.substr(0, cut));
-      DrawTextTopCenter(p, bottom, color, shown.substr(cut + 2));
-    } else {
-      DrawTextMiddleCenter(p, rect, color, shown);
-    }
+namespace {
+
+// A title centred on one line, or line by line from the top when it holds
+// a line break ("工順" CR LF "作成").
+void DrawTitle(QPainter& p, const QRect& rect, TColor color, const std::string& title) {
+  if (title.find("\r\n") == std::string::npos) {
+    DrawTextMiddleCenter(p, rect, color, title);
     return;
   }
+  QRect line = rect;
+  const int step = p.fontMetrics().lineSpacing();
+  for (size_t from = 0;;) {
+    const size_t cut = title.find("\r\n", from);
+    DrawTextTopCenter(p, line, color, title.substr(from, cut == std::string::npos ? cut : cut - from));
+    if (cut == std::string::npos) break;
+    from = cut + 2;
+    line.setTop(line.top() + step);
+  }
+}
+
+TFlagColumn FlagColumnOf(const std::string& field) {
+  return field == "RLT_FG" ? TFlagColumn::RLT_FG : field == "STS_FG" ? TFlagColumn::STS_FG : TFlagColumn::IND_FG;
+}
+
+}  // namespace
+
+void TFrmMain::DrawGridCell(TStringGrid& grid, const TGridTitles& titles, QPainter& p, int col, int row,
+                            const QRect& rect, unsigned state) {
+  const bool orders = &grid == SGT_ORDER;
+  const bool enabled = grid.isEnabled();
+  const TColor color = enabled ? clBlack : clGray;
+  const std::string& text = grid.Cell(col, row);
+  p.setPen(ColorOf(color));
+  if (row == 0) {
+    FillRectWithImage(p, rect, ImgFixed);
+    DrawTitle(p, rect, color, text);
+    // The lines of a new order keep the order they were typed in: no mark.
+    const bool sorted = orders ? text == OrderSortTitle : orderMode_ == 2 && text == DetailSortTitle;
+    if (enabled && sorted) {
+      const bool ascending = orders ? OrderSortAscending : DetailSortAscending;
+      const QFont font = p.font();
+      QFont small = font;
+      small.setPixelSize(8);
+      p.setFont(small);
+      DrawTextInRect(p, rect, kAlignRight | kAlignTop, clGray, replace_.Replace(ascending ? "▲" : "▼"), TInset(1, 0));
+      p.setFont(font);
+    }
+    // The right line stands in for the grid's lines between fixed cells.
+    DrawCellLines(p, rect, Qt::SolidLine, Qt::SolidLine);
+    return;
+  }
+  FillRectWithImage(p, rect, row == grid.Row() ? ImgSelect : ImgNormal);
+  if ((state & gdFocused) != 0 || ((state & gdSelected) != 0 && grid.hasFocus())) DrawFocusFrame(p, rect);
   std::string field;
-  const std::string title = grid.Cell(col, 0);
+  const std::string& title = grid.Cell(col, 0);
   for (size_t i = 0; i < titles.Titles.size(); ++i)
     if (titles.Titles[i] == title) field = titles.Fields[i];
   if (IsFlagField(field)) {
-    if (text.empty()) return;
     const TImageList& list = field == "STS_FG" ? ILSTS_FG : field == "IND_FG" ? ILIND_FG : ILRLT_FG;
-    const int value = TextToIntDef(text, -1);
-    const int known = field == "STS_FG" ? 3 : 2;
-    const int index = !enabled ? list.Count() - 1 : (value >= 0 && value < known) ? value : list.Count() - 2;
-    DrawFlagIcon(p, rect, list, index);
-    return;
+    DrawFlagIcon(p, rect, list, FlagPicture(FlagColumnOf(field), text, list.Count(), enabled));
+  } else if (IsDateField(field)) {
+    DrawTextMiddleLeft(p, rect, color, TDateTimeEx::Parse(text).FormatStringOrEmpty("yyyy'/'mm'/'dd"));
+  } else if (IsAmountField(field)) {
+    if (!text.empty()) DrawTextMiddleRight(p, rect, color, "\xC2\xA5" + FormatThousands(text));
+  } else if (field == "QTY_CT") {
+    DrawTextMiddleRight(p, rect, color, text);
+  } else if (IsNameField(field)) {
+    const QFont font = p.font();
+    QFont proportional = font;
+    proportional.setFamily(this->font().family());
+    p.setFont(proportional);
+    DrawTextMiddleLeft(p, rect, color, text);
+    p.setFont(font);
+  } else if (!field.empty()) {
+    DrawTextMiddleLeft(p, rect, color, text);
   }
-  if (IsDateField(field)) {
-    DrawTextMiddleLeft(p, rect, color,
-                   TDateTimeEx::Parse(text).FormatStringOrEmpty("yyyy'/'mm'/'dd"));
-    return;
-  }
-  if (IsAmountField(field)) {
-    const std::string shown = text.empty() ? "" : "\xC2\xA5" + FormatThousands(text);
-    DrawTextMiddleRight(p, rect, color, shown);
-    return;
-  }
-  if (field == "QTY_CT") {
-    DrawTextMiddleRight(p, rect, color, FormatThousands(text));
-    return;
-  }
-  DrawTextMiddleLeft(p, rect, color, text);
+  p.setPen(ColorOf(color));
+  DrawCellLines(p, rect, Qt::SolidLine, col == grid.ColCount() - 1 ? Qt::SolidLine : Qt::DotLine);
+}
+
+void TFrmMain::GridMouseDown(TStringGrid& grid, int x, int y) {
+  const bool orders = &grid == SGT_ORDER;
+  (orders ? OrderColumnMoved : DetailColumnMoved) = false;
+  TGridCoord& down = orders ? OrderDownCell : DetailDownCell;
+  down = grid.MouseToCell(QPoint(x, y));
+  // The grid itself ignores a press on a fixed cell: the order or drawing
+  // number selects its row too (the click handler runs as for any row).
+  if (down.row > 0) grid.SetRow(down.row);
+}
+
+void TFrmMain::GridMouseUp(TStringGrid& grid, Qt::MouseButton button, int x, int y) {
+  const bool orders = &grid == SGT_ORDER;
+  bool& movedFlag = orders ? OrderColumnMoved : DetailColumnMoved;
+  TGridCoord& downCell = orders ? OrderDownCell : DetailDownCell;
+  const bool moved = movedFlag;
+  const TGridCoord down = downCell;
+  movedFlag = false;
+  downCell = {-1, -1};
+  if (!grid.isEnabled() || button != Qt::LeftButton) return;
+  const TGridCoord up = grid.MouseToCell(QPoint(x, y));
+  if (up.col < 0 || up.row != 0 || !(up == down) || moved) return;
+  // The lines of a new order are the typed ones: reading stored lines would
+  // replace them.
+  if (!orders && orderMode_ != 2) return;
+  TitleClick(grid, up.col);
 }
 
 void TFrmMain::TitleClick(TStringGrid& grid, int col) {
   const bool orders = &grid == SGT_ORDER;
-  bool& moved = orders ? OrderColumnMoved : DetailColumnMoved;
-  if (moved) {
-    moved = false;
-    return;
-  }
-  if (!grid.isEnabled()) return;
   const TGridTitles& titles = orders ? orderTitles_ : detailTitles_;
   const std::string title = grid.Cell(col, 0);
   std::string field;
@@ -398,15 +441,19 @@ void TFrmMain::TitleClick(TStringGrid& grid, int col) {
   std::string& sortTitle = orders ? OrderSortTitle : DetailSortTitle;
   std::string& sortColumn = orders ? OrderSortColumn : DetailSortColumn;
   bool& ascending = orders ? OrderSortAscending : DetailSortAscending;
-  ascending = sortTitle == title ? !ascending : true;
+  const std::string key = orders ? OrderSortExpression(field) : field;
+  ascending = sortColumn == key ? !ascending : true;
   sortTitle = title;
-  sortColumn = orders ? OrderSortExpression(field) : field;
-  THoldonScope wait(holdon_);
+  sortColumn = key;
   if (orders) {
+    THoldonScope wait(holdon_);
     SelectToGridT_ORDER();
+    SetColWidthsT_ORDER();
   } else {
     SelectToGridT_ODRDETAIL();
+    SetColWidthsT_ODRDETAIL();
   }
+  ShowRecordCount();
   grid.viewport()->update();
 }
 

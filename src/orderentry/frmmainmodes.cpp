@@ -53,16 +53,11 @@ void TFrmMain::ConnectEvents() {
     grid->OnDrawCell = [this, titles](TStringGrid& g, QPainter& p, int col, int row, const QRect& rect,
                                       TGridDrawState state) { DrawGridCell(g, *titles, p, col, row, rect, state); };
     grid->OnColumnMoved = [this](TStringGrid& g, int from, int to) { ColumnMoved(g, from, to); };
-    TGridCoord* down = grid == SGT_ORDER ? &OrderDownCell : &DetailDownCell;
-    grid->OnMouseDown = [down](TStringGrid& g, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
-      *down = g.MouseToCell(QPoint(x, y));
+    grid->OnMouseDown = [this](TStringGrid& g, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+      GridMouseDown(g, x, y);
     };
-    grid->OnMouseUp = [this, down](TStringGrid& g, Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
-      const TGridCoord up = g.MouseToCell(QPoint(x, y));
-      if (button == Qt::LeftButton && up.row == 0 && down->row == 0 && up.col == down->col && up.col >= 0)
-        TitleClick(g, up.col);
-      else if (up.row == 0 && down->row != 0)
-        (&g == SGT_ORDER ? OrderColumnMoved : DetailColumnMoved) = false;
+    grid->OnMouseUp = [this](TStringGrid& g, Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+      GridMouseUp(g, button, x, y);
     };
   }
   connect(BtnSearch, &QPushButton::clicked, this, [this] { BtnSearchClick(); });
@@ -556,6 +551,12 @@ void TFrmMain::BtnDetailSaveClick() {
   SelectToGridT_ODRDETAIL();
   SetColWidthsT_ODRDETAIL();
   ShowRecordCount();
+  const std::string drwTitle = detailTitles_.Of("DRW_ID");
+  for (int r = 1; r < SGT_ODRDETAIL->RowCount(); ++r)
+    if (GetCellByTitle(*SGT_ODRDETAIL, drwTitle, r) == input.DRW_ID) {
+      SelectRowQuietly(*SGT_ODRDETAIL, r);
+      break;
+    }
   FocusPane(ScrDetailInput);
 }
 

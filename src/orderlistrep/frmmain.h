@@ -39,6 +39,8 @@ class TFrmMain : public report::TReportForm {
   QLabel* LblDummy = nullptr;  // hidden; its font is the order titles'
 
   TOrderListFilter Filter;  // the filter in force
+  // The next activation that rebuilds takes the latest entry day first:
+  // from creation, and again after one that found the host loading.
   bool ResetInputDate = true;
   TOrderLines Lines;
 
@@ -55,6 +57,7 @@ class TFrmMain : public report::TReportForm {
   QWidget* FirstControl() const override;
   std::string ReportTitle() const override { return kReportTitle; }
   void StampsMoved(const std::vector<std::string>& moved) override;
+  void PluginsReading() override { ResetInputDate = true; }
   bool LoadReportData() override;
   void BuildPages() override;
   std::string PageLabelText() const override;

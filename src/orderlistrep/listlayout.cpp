@@ -151,8 +151,15 @@ void TListLayout::DrawCaptions(TPageCanvas& canvas, const std::map<int, TColLayo
     if (items.size() == 1) {
       DrawTextMiddleCenter(canvas, rect, clBlack, Replace(items[0]));
     } else {
-      DrawCaptionTopCenter(canvas, rect, clBlack, Replace(items[0]));
-      DrawCaptionBottomCenter(canvas, rect, clBlack, Replace(items[1]));
+      const std::string upper = Replace(items[0]), lower = Replace(items[1]);
+      // Two lines share one row: at the row's size they would run into each
+      // other and the border, so the size steps down until both fit.
+      const int room = RowBottom - RowTop - 2 * CaptionInset().y;
+      int size = points;
+      while (size > 1 && canvas.TextHeight(upper) + canvas.TextHeight(lower) > room) canvas.SetFontSize(--size);
+      DrawCaptionTopCenter(canvas, rect, clBlack, upper);
+      DrawCaptionBottomCenter(canvas, rect, clBlack, lower);
+      if (size != points) canvas.SetFontSize(points);
     }
   }
 }

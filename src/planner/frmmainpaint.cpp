@@ -62,8 +62,11 @@ void TFrmMain::DrawHourTicks(QPainter& p, const QRect& rect) {
 
 void TFrmMain::DrawHourLabels(QPainter& p, const QRect& rect) {
   const QFontMetrics metrics(p.font());
-  for (const THourLabel& label : HourLabels(CGMain->GetGanttColSizeIndex(), rect.width())) {
-    const int half = metrics.horizontalAdvance(QString::fromStdString(label.text)) / 2;
+  const auto measure = [&metrics](const std::string& text) {
+    return metrics.horizontalAdvance(QString::fromStdString(text));
+  };
+  for (const THourLabel& label : HourLabels(CGMain->GetGanttColSizeIndex(), rect.width(), measure)) {
+    const int half = (label.right - label.left) / 2;
     const int x = rect.left() + label.x;
     DrawTextMiddleCenter(p, QRect(QPoint(x - half - 4, rect.top()), QPoint(x + half + 4, rect.bottom())), clBlack,
                          label.text);
@@ -121,7 +124,10 @@ void TFrmMain::CGMainGanttRowPaint(QPainter& p, const std::string& resource, con
     const TRowLook look = RowLook(board_.Data(), board_.Params, resource);
     FillRectWithImage(p, r, Image(look.image));
     DrawTextTopLeft(p, r, look.textColor, resource);
-    DrawTextBottomRight(p, r, look.textColor, look.remark);
+    const QFontMetrics metrics(p.font());
+    const int nameWidth = metrics.horizontalAdvance(QString::fromStdString(resource));
+    const QRect remark = ToQRect(RowRemarkBox(ToBox(r), metrics.height(), nameWidth, kScreenInset.x));
+    DrawTextBottomRight(p, remark, look.textColor, look.remark);
     p.setPen(ColorOf(clBlack));
     DrawCellLines(p, r, Qt::SolidLine, Qt::SolidLine);
   });

@@ -175,10 +175,12 @@ void TListLayout::DrawBars(TPageCanvas& canvas, const std::vector<std::string>& 
     const TPageRect block{b.startX + 3, top + LaneTextTop[lane], right, top + LaneTextBottom[lane]};
     if (Grid.TableRight < right) Line(canvas, 3, kLightGrey, Grid.TableRight, block.Top, Grid.TableRight, block.Bottom);
     const int lineHeight = canvas.TextHeight(line1);
-    canvas.DrawText(block, kAlignLeft | kAlignTop, clBlack, line1, TInset{0}, false);
+    // A label cut at the next label of its lane ends after a whole character
+    // with an ellipsis, so that it does not read on into that label.
+    canvas.DrawText(block, kAlignLeft | kAlignTop, clBlack, line1, TInset{0}, true);
     canvas.DrawText({block.Left, block.Top + lineHeight, block.Right, std::max(block.Bottom, block.Top + 2 * lineHeight)},
                     kAlignLeft | kAlignTop,
-                    clBlack, line2, TInset{0}, false);
+                    clBlack, line2, TInset{0}, true);
 
     int nameRight;
     if (b.startX + rw <= b.endX)

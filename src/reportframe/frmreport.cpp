@@ -344,7 +344,21 @@ void TReportForm::BtnPrintClick() {
   if (pages_.PageList().empty()) return;
   const TPrintJob job{QSize(layout_.PageWidth(), layout_.PageHeight()), PrintOrientation(),
                       ReplaceMap.Replace(ReportTitle())};
-  PrintReport(this, Printer(), pages_.PageList(), job, PrintDialog);
+  const TPrintOutcome outcome = PrintReport(this, Printer(), pages_.PageList(), job, PrintDialog);
+  if (outcome == TPrintOutcome::Printed || outcome == TPrintOutcome::Cancelled) return;
+  TNoteboxCall& box = NoteboxCall();
+  box.Clear();
+  if (outcome == TPrintOutcome::NoTarget) {
+    box.AddLine(ReplaceMap.Replace(kNoPrintTarget), TNoteboxCall::clRed);
+    box.AddLine(ReplaceMap.Replace(kChooseTarget), TNoteboxCall::clBlack);
+  } else {
+    box.AddLine(ReplaceMap.Replace(kPrintFailed), TNoteboxCall::clRed);
+    box.AddLine(ReplaceMap.Replace(kPrintTargetCaption) + PrintTargetText(Printer()), TNoteboxCall::clBlack);
+    // A printer that could not start may stay busy; the next print takes a
+    // fresh one.
+    printer_.reset();
+  }
+  box.StopMessage(this, box.GetText());
 }
 
 void TReportForm::ShowMessage(const TMessage& message, QWidget* focus) {

@@ -55,6 +55,11 @@ class TReportForm : public TPluginForm {
   static constexpr const char* kKeyedPageLabelFormat = "表示中のページ  %3d / %3d (%s)";
   static constexpr const char* kPrintDateFormat = "'印刷日 'yyyy'('gge')年'm'月'd'日'h'時'n'分'";
   static constexpr const char* kDateEditFormat = "yyyy'/'mm'/'dd";
+  // The stop messages of printing that did not happen.
+  static constexpr const char* kNoPrintTarget = "印刷先が選択されていません。";
+  static constexpr const char* kChooseTarget = "プリンタ、またはファイル（PDF）を選択してください。";
+  static constexpr const char* kPrintFailed = "印刷を開始できませんでした。";
+  static constexpr const char* kPrintTargetCaption = "印刷先：";
 
   // FormCreate up to the report's own part: layout is the module's report
   // layout (its page size, its terms made here); keys the report's change

@@ -16,23 +16,26 @@ std::vector<size_t> RangePages(TPrintRange range, size_t pageCount) {
 
 bool PrintPages(QPrinter& printer, const std::vector<TReportPage>& pages, TPrintRange range, int copies,
                 bool collate) {
-  const std::vector<size_t> chosen = RangePages(range, pages.size());
-  if (chosen.empty()) return false;
+  const std::vector<size_t> range1 = RangePages(range, pages.size());
+  if (range1.empty()) return false;
   copies = std::max(copies, 1);
-  const int passes = collate ? copies : 1;
   printer.setCopyCount(collate ? 1 : copies);
+  // The copy count as the printer took it: one that makes no copies keeps 1.
+  const int own = collate || !printer.supportsMultipleCopies() ? copies : 1;
+  std::vector<size_t> sequence;
+  for (int pass = 0; pass < (collate ? own : 1); ++pass)
+    for (size_t page : range1)
+      for (int copy = 0; copy < (collate ? 1 : own); ++copy) sequence.push_back(page);
+  if (own > 1) printer.setCopyCount(1);
   QPainter painter;
   if (!painter.begin(&printer)) return false;
   const QRectF target(0, 0, printer.width(), printer.height());
-  for (int pass = 0; pass < passes; ++pass) {
-    for (size_t i = 0; i < chosen.size(); ++i) {
-      // A page not shown before is drawn for the printer and let go.
-      PlayPage(painter, pages[chosen[i]], target, false, false);
-      const bool last = pass == passes - 1 && i == chosen.size() - 1;
-      if (!last && !printer.newPage()) {
-        painter.end();
-        return false;
-      }
+  for (size_t i = 0; i < sequence.size(); ++i) {
+    // A page not shown before is drawn for the printer and let go.
+    PlayPage(painter, pages[sequence[i]], target, false, false);
+    if (i + 1 < sequence.size() && !printer.newPage()) {
+      painter.end();
+      return false;
     }
   }
   return painter.end();
@@ -54,7 +57,7 @@ void PreparePrinter(QPrinter& printer, const TPrintJob& job) {
 
 bool ShowPrintDialog(QWidget* parent, QPrinter& printer, int pageCount) {
   QPrintDialog dialog(&printer, parent);
-  dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+  dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
   dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
   dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
@@ -65,14 +68,27 @@ bool ShowPrintDialog(QWidget* parent, QPrinter& printer, int pageCount) {
   return dialog.exec() == QDialog::Accepted;
 }
 
-bool PrintReport(QWidget* parent, QPrinter& printer, const std::vector<TReportPage>& pages, const TPrintJob& job,
-                 const TPrintDialog& dialog) {
-  if (pages.empty()) return false;
+bool HasPrintTarget(const QPrinter& printer) {
+  if (printer.outputFormat() == QPrinter::PdfFormat) return !printer.outputFileName().isEmpty();
+  return !printer.printerName().isEmpty();
+}
+
+std::string PrintTargetText(const QPrinter& printer) {
+  return (printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : printer.printerName())
+      .toStdString();
+}
+
+TPrintOutcome PrintReport(QWidget* parent, QPrinter& printer, const std::vector<TReportPage>& pages,
+                          const TPrintJob& job, const TPrintDialog& dialog) {
+  if (pages.empty()) return TPrintOutcome::Cancelled;
   PreparePrinter(printer, job);
-  if (!dialog(parent, printer, static_cast<int>(pages.size()))) return false;
+  if (!dialog(parent, printer, static_cast<int>(pages.size()))) return TPrintOutcome::Cancelled;
+  if (!HasPrintTarget(printer)) return TPrintOutcome::NoTarget;
   TPrintRange range;
   if (printer.printRange() == QPrinter::PageRange) range = TPrintRange{printer.fromPage(), printer.toPage()};
-  return PrintPages(printer, pages, range, printer.copyCount(), printer.collateCopies());
+  if (RangePages(range, pages.size()).empty()) return TPrintOutcome::Cancelled;
+  return PrintPages(printer, pages, range, printer.copyCount(), printer.collateCopies()) ? TPrintOutcome::Printed
+                                                                                          : TPrintOutcome::Failed;
 }
 
 }  // namespace mirelo::report

@@ -27,9 +27,11 @@ std::vector<size_t> RangePages(TPrintRange range, size_t pageCount);
 
 // Prints the range `copies` times when collate is set (the printer's own
 // copy count set to 1), else once with the printer's copy count set to
-// copies. Each page is stretched over the printer's page rectangle; a new
-// printer page between two pages, none after the last. False, with nothing
-// printed, when no page is left in the range or the printer cannot start.
+// copies; a target that makes no copies itself (a PDF file) gets each page
+// that many times in a row instead. Each page is stretched over the
+// printer's page rectangle; a new printer page between two pages, none
+// after the last. False, with nothing printed, when no page is left in the
+// range or the printer cannot start.
 bool PrintPages(QPrinter& printer, const std::vector<TReportPage>& pages, TPrintRange range, int copies,
                 bool collate);
 
@@ -50,15 +52,28 @@ void PreparePrinter(QPrinter& printer, const TPrintJob& job);
 
 // The dialog: shown on the printer with the page limits 1 .. page count
 // (whenever there is a page, so that a range of an earlier, longer report is
-// never offered), the page range choice and no print-to-file; true when the
-// user printed. Tests replace it.
+// never offered), the page range choice and the file target (a PDF file,
+// which is how a printout is kept or sent here); true when the user
+// printed. Tests replace it.
 using TPrintDialog = std::function<bool(QWidget* parent, QPrinter& printer, int pageCount)>;
 bool ShowPrintDialog(QWidget* parent, QPrinter& printer, int pageCount);
 
+// Whether the printer has somewhere to print to: a printer's name, or for
+// a PDF a file name.
+bool HasPrintTarget(const QPrinter& printer);
+// The target as a user names it: the file or the printer.
+std::string PrintTargetText(const QPrinter& printer);
+
+enum class TPrintOutcome {
+  Printed,
+  Cancelled,  // the dialog, or no page to print
+  NoTarget,   // neither a printer nor a file chosen
+  Failed,     // the printer could not start (or go on with) the document
+};
+
 // BtnPrintClick: PreparePrinter, the dialog, then PrintPages with the range,
-// the copies and the collation the dialog left on the printer. False when
-// there is no page, the dialog was cancelled or printing failed.
-bool PrintReport(QWidget* parent, QPrinter& printer, const std::vector<TReportPage>& pages, const TPrintJob& job,
-                 const TPrintDialog& dialog = ShowPrintDialog);
+// the copies and the collation the dialog left on the printer.
+TPrintOutcome PrintReport(QWidget* parent, QPrinter& printer, const std::vector<TReportPage>& pages,
+                          const TPrintJob& job, const TPrintDialog& dialog = ShowPrintDialog);
 
 }  // namespace mirelo::report

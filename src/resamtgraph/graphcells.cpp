@@ -32,50 +32,43 @@ void DrawBasis(QPainter& painter, const QRect& cell, const TGraphScale& scale, c
   const double p = b.budget.InPeriod;
   const double a = b.result.InPeriod;
   const double au = b.result.UnplannedInPeriod;
+  TBandTexts budgetTexts(painter, b.budgetBand, right);
+  TBandTexts resultTexts(painter, b.resultBand, right);
   int budgetRight = left;
   if (p > 0) {
     painter.setBrush(look.Budget);
     budgetRight = left + BarWidth(scale, width, p / 60);
     DrawBar(painter, left, b.budgetBand.top(), budgetRight, edgeBottom(b.budgetBand));
-    DrawTextMiddleLeft(painter, EdgeRect(left, b.budgetBand.top(), right, edgeBottom(b.budgetBand)), clBlack,
-                       ScaleText(p / 60));
+    budgetTexts.Text(left, ScaleText(p / 60));
   }
   int barLeft = left, barRight = left;
   if (a > 0) {
     painter.setBrush(look.Result);
     barRight = left + BarWidth(scale, width, a / 60);
     DrawBar(painter, barLeft, b.resultBand.top(), barRight, edgeBottom(b.resultBand));
-    DrawTextMiddleLeft(painter, EdgeRect(left, b.resultBand.top(), right, edgeBottom(b.resultBand)), clBlack,
-                       ScaleText(a / 60));
+    resultTexts.Text(left, ScaleText(a / 60));
   }
   if (au > 0) {
     barLeft = barRight;
     barRight = barLeft + BarWidth(scale, width, au / 60);
     painter.setBrush(look.OutSide);
     DrawBar(painter, barLeft, b.resultBand.top(), barRight, edgeBottom(b.resultBand));
-    DrawTextMiddleLeft(painter, EdgeRect(barLeft, b.resultBand.top(), right, edgeBottom(b.resultBand)), clBlack,
-                       ScaleText(au / 60));
+    resultTexts.Text(barLeft, ScaleText(au / 60));
   }
-  if (!(a + au > p)) return;
-  const int top = b.budgetBand.top();
-  const int bottom = edgeBottom(b.budgetBand);
-  painter.setBrush(look.Over);
-  DrawBar(painter, budgetRight, top, barRight, bottom);
-  const std::string text = ScaleText((a + au - p) / 60);
-  const int measured = TextWidth(painter, text + "00");
-  if (measured > right - barRight) {
-    DrawTextMiddleLeft(painter, EdgeRect(budgetRight, top, right, bottom), clBlack, text);
-    return;
+  if (a + au > p) {
+    painter.setBrush(look.Over);
+    DrawBar(painter, budgetRight, b.budgetBand.top(), barRight, edgeBottom(b.budgetBand));
+    const std::string text = ScaleText((a + au - p) / 60);
+    const int measured = TextWidth(painter, text + "00");
+    // Right of the overrun, or right of the budget's text where that is longer.
+    const int boxLeft = budgetTexts.From(barRight + 1);
+    if (measured > right - (boxLeft - 1))
+      budgetTexts.Text(budgetRight, text);
+    else
+      budgetTexts.Box(boxLeft, boxLeft + measured - 2, text, clRed);
   }
-  const QRect box = EdgeRect(barRight + 1, top + 1, barRight + measured - 1, bottom - 1);
-  const QPen pen = painter.pen();
-  painter.setBrush(ColorOf(clGray));
-  painter.setPen(ColorOf(clGray));
-  DrawBar(painter, box.left() + 2, box.top() + 2, box.left() + box.width() + 2, box.top() + box.height() + 2);
-  painter.setPen(pen);
-  painter.setBrush(ColorOf(clInfoBk));
-  DrawBar(painter, box.left(), box.top(), box.left() + box.width(), box.top() + box.height());
-  DrawTextMiddleCenter(painter, box, clRed, text);
+  budgetTexts.DrawTexts();
+  resultTexts.DrawTexts();
 }
 
 }  // namespace

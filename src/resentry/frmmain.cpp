@@ -19,6 +19,7 @@
 
 #include "components/activeedit.h"
 #include "components/activeredit.h"
+#include "components/bytelimit.h"
 #include "components/flashlabel.h"
 #include "components/frameeditor.h"
 #include "components/gridhelpers.h"
@@ -234,7 +235,7 @@ void TFrmMain::BuildControls() {
   LblTotal->setText(Q("金額集計グループ"));
   his->addWidget(LblTotal, 0, 3);
   CBTotal = Named(new QComboBox(this), "CBTotal");
-  CBTotal->setEditable(true);
+  SetComboMaxBytes(*CBTotal, 20);
   CBTotal->setMinimumWidth(120);
   his->addWidget(CBTotal, 1, 3);
   his->addWidget(NewLabel(this, "備考"), 0, 4);
@@ -333,7 +334,10 @@ void TFrmMain::BuildControls() {
   options.ImgFixed = ImgFixed;
   options.ImgNormal = ImgNormal;
   options.ImgSelect = ImgSelect;
+  // Entering the frame area and its 取消 open the history's buttons too.
+  options.SetButtonStates = [this] { SetButtonStates(true, true); };
   editor_ = std::make_unique<TFrameEditor>(c, options, unit_, replace_, FrameList);
+  editor_->UpdateEditorButtons();
 
   connect(BtnChangeColor, &QPushButton::clicked, this, [this] { BtnChangeColorClick(); });
   connect(BtnSave, &QPushButton::clicked, this, [this] { BtnSaveClick(); });
@@ -363,10 +367,17 @@ void TFrmMain::BuildControls() {
 }
 
 bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
+  // The amount-total group is coloured while entered, as the edits are.
+  auto totalColor = [this](const QColor& color) {
+    QPalette pal = CBTotal->palette();
+    pal.setColor(QPalette::Base, color);
+    CBTotal->setPalette(pal);
+  };
   if (event->type() == QEvent::FocusIn) {
     const bool resourceArea = watched == EdtResourceName || watched == EdtRemark || watched == CBOutSide ||
                               watched == BtnSave || watched == BtnDelete || watched == BtnCancel;
     SetButtonStates(!resourceArea, false);
+    if (watched == CBTotal) totalColor(EdtResourceName->ActiveColor());
     if (watched == EdtCharge) {
       EdtCharge->setText(Q(GetChargeText()));
       EdtCharge->selectAll();
@@ -383,6 +394,9 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
       }
     }
   } else if (event->type() == QEvent::FocusOut) {
+    // Its own list takes the focus while it is open: the box is still entered.
+    if (watched == CBTotal && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+      totalColor(EdtRemark->Color());
     if (watched == EdtCharge) SetChargeText(GetChargeText());
     if (watched == EdtAppDate)
       EdtAppDate->setText(Q(unit_.DateTimeComp.Reformat(S(EdtAppDate->text()), false, "yyyy'/'mm'/'dd")));
@@ -582,7 +596,8 @@ void TFrmMain::SetButtonStates(bool history, bool time) {
       BtnCancel->setEnabled(true);
     }
   }
-  (void)time;
+  // The editor is still being made while its first 取消 runs.
+  if (time && editor_) editor_->UpdateEditorButtons();
 }
 
 std::string TFrmMain::GetChargeText() const {
@@ -787,12 +802,14 @@ void TFrmMain::BtnDetailSaveClick() {
     return;
   }
   SelectToGridDetail();
-  ClearInputDetail();
+  // Making the saved row current copies it into the inputs, as a click does:
+  // the inputs are cleared after it, for a new row.
   for (int r = 1; r < SGDetail->RowCount(); ++r)
     if (SGDetail->Cell(0, r) == detail.AppDt) {
       SGDetail->SetRow(r);
       break;
     }
+  ClearInputDetail();
   SetColWidthsDetail();
   PublishStamp(kStamp, clock_.Now());
 }

@@ -87,6 +87,16 @@ TFrmMain::TFrmMain(QWidget* parent, const TClock& clock)
   PnlInputControl->setObjectName("PnlInputControl");
   PnlInputControl->hide();
   LblModifyComment = Label(PnlInputControl, "LblModifyComment", "");
+  // The pane's heading names the line being edited; the group list's count
+  // sits under the list.
+  LblODR_ID_PR_NM = Label(PnlInputControl, "LblODR_ID_PR_NM", "");
+  LblDRW_ID_PT_NM = Label(PnlInputControl, "LblDRW_ID_PT_NM", "");
+  for (QLabel* heading : {LblODR_ID_PR_NM, LblDRW_ID_PT_NM}) {
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+  }
+  LblGroupCount = Label(PnlInputControl, "LblGroupCount", "");
   LblGridComment = Label(PnlLeft, "LblGridComment", "");
   BuildInputControl(PnlRight);
 
@@ -157,10 +167,6 @@ void TFrmMain::BuildLeft(QWidget* parent) {
   SGT_ODRDETAIL->OnTopLeftChanged = [this](TStringGrid&) { SGT_ODRDETAILTopLeftChanged(); };
   SGT_ODRDETAIL->viewport()->installEventFilter(this);
   LblCount = Label(PnlLeft, "LblCount", "");
-  LblODR_ID_PR_NM = Label(PnlLeft, "LblODR_ID_PR_NM", "");
-  LblDRW_ID_PT_NM = Label(PnlLeft, "LblDRW_ID_PT_NM", "");
-  LblODR_ID_PR_NM->hide();
-  LblDRW_ID_PT_NM->hide();
 }
 
 void TFrmMain::BuildRight(QWidget* parent) {

@@ -183,7 +183,7 @@ class TFrmMain : public TPluginForm {
   QPushButton* BtnSearch = nullptr;
   TStringGrid* SGT_ODRDETAIL = nullptr;
   QLabel *LblCount = nullptr, *LblMnfCount = nullptr, *LblGanttComment = nullptr, *LblModifyComment = nullptr;
-  QLabel *LblODR_ID_PR_NM = nullptr, *LblDRW_ID_PT_NM = nullptr;
+  QLabel *LblODR_ID_PR_NM = nullptr, *LblDRW_ID_PT_NM = nullptr, *LblGroupCount = nullptr;
   TCustomGantt* CGMain = nullptr;
   // The input pane's place, shown while a routing is edited.
   QWidget* PnlInputControl = nullptr;

@@ -31,6 +31,8 @@ namespace {
 
 constexpr int kControlHeight = 26;
 constexpr int kPaneHeight = 150;
+constexpr int kHeadingHeight = 20;  // the edited line's labels above the pane
+constexpr int kCountHeight = 18;    // the group count below it
 // Blue fading towards white (the system's integers, blue-green-red).
 constexpr int kFlashColors[8] = {0xFF0000, 16719904, 16728128, 16736352, 16744576, 16752800, 16761024, 16769248};
 
@@ -57,7 +59,8 @@ TActiveREdit* TimeEdit(QWidget* parent, const char* name, const char* hint, int 
   auto* edit = new TActiveREdit(parent);
   edit->setObjectName(name);
   edit->setToolTip(U(hint));
-  edit->setMaxLength(4);
+  // Four digits typed; a total worked out from the other pair is shown whole.
+  edit->SetMaxBytes(4);
   edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   edit->setGeometry(x, y, 44, 20);
   return edit;
@@ -184,15 +187,20 @@ void TFrmMain::BuildInputControl(QWidget* parent) {
 
 void TFrmMain::LayoutRight() {
   const int rw = PnlRight->width(), rh = PnlRight->height();
-  const int pane = Editing() ? kControlHeight + kPaneHeight + 4 : 0;
+  const int pane = Editing() ? kControlHeight + kHeadingHeight + kPaneHeight + kCountHeight + 4 : 0;
   PnlGantt->setGeometry(8, 28, std::max(40, rw - 16), std::max(40, rh - 28 - 36 - pane));
   CGMain->setGeometry(PnlGantt->rect());
   PnlInputControl->setGeometry(8, PnlGantt->geometry().bottom() + 4, std::max(40, rw - 16), pane);
   const int w = PnlInputControl->width();
   BtnCancel->move(w - 64, 0);
   BtnSave->move(w - 132, 0);
-  PnlInputPane->setGeometry(0, kControlHeight, w, kPaneHeight);
+  LblODR_ID_PR_NM->setGeometry(0, kControlHeight + 2, w / 2 - 8, 16);
+  LblDRW_ID_PT_NM->setGeometry(w / 2, kControlHeight + 2, w - w / 2, 16);
+  PnlInputPane->setGeometry(0, kControlHeight + kHeadingHeight, w, kPaneHeight);
+  LblGroupCount->setGeometry(0, PnlInputPane->geometry().bottom() + 2, LBGroups->width(), 16);
   LblModifyComment->setGeometry(0, 0, 0, 0);
+  // The labels are cut to their width.
+  ShowLineLabels();
 }
 
 bool TFrmMain::AppendMode() const { return Editing() && TransAppend->Checked(); }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "components/gridhelpers.h"
+#include "components/ownerlistbox.h"
 #include "core/query.h"
 #include "core/textformat.h"
 #include "frmmain.h"
@@ -180,6 +181,7 @@ void TFrmMain::ShowLineLabels() {
 
 void TFrmMain::ShowCounts() {
   LblCount->setText(QString::fromStdString(CountText(GetGridDataRows(*SGT_ODRDETAIL), replace_)));
+  LblGroupCount->setText(QString::fromStdString(CountText(LBGroups->count(), replace_)));
   LblMnfCount->setText(
       QString::fromStdString(Format(replace_.Replace("工程数 %d"), {manager_.StepCount()})));
 }
@@ -195,6 +197,8 @@ void TFrmMain::SGT_ODRDETAILClick() {
   THoldonScope wait(holdon_);
   ReadCurrentLine(false);
   LoadRouting();
+  RefreshInputPane();
+  LBGroups->setCurrentRow(LoadGroupList(*LBGroups, LBGroups->currentRow()));
   ShowCounts();
   ShowLineLabels();
 }
@@ -246,13 +250,7 @@ void TFrmMain::SGT_ODRDETAILDrawCell(QPainter& p, int col, int row, const QRect&
   }
   const bool selected = (state & gdSelected) != 0;
   FillRectWithImage(p, rect, selected ? ImgSelect : ImgNormal);
-  if ((state & gdFocused) != 0 || (selected && grid.hasFocus())) {
-    // A frame only: the selection's colour stays under it.
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(ink, 1, Qt::DotLine));
-    p.drawRect(rect.adjusted(1, 1, -2, -2));
-    p.setPen(ink);
-  }
+  if ((state & gdFocused) != 0 || (selected && grid.hasFocus())) DrawFocusFrame(p, rect);
   const std::vector<std::string> titles = grid.RowTexts(0);
   const TLineColumn* column = col < static_cast<int>(titles.size()) ? ColumnOfCaption(titles[col], replace_) : nullptr;
   const unsigned base = DT_WORD_ELLIPSIS | DT_NOPREFIX | DT_VCENTER;

@@ -163,7 +163,8 @@ void TFrmMain::ShowMatrixComment() {
 bool TFrmMain::FormKeyDown(int key) {
   LblModifyComment->clear();
   if (qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr) return false;
-  if (!Editing() || selected_ == nullptr) return false;
+  // Steps move and go in modify mode only: appending leaves the keys alone.
+  if (!Editing() || !TransModify->Checked() || selected_ == nullptr) return false;
   QPushButton* button = key == Qt::Key_Left    ? BtnMovePrev
                         : key == Qt::Key_Right ? BtnMoveNext
                         : key == Qt::Key_Delete ? BtnDelete
@@ -178,6 +179,7 @@ bool TFrmMain::FormKeyDown(int key) {
   }
   if (selected_ != nullptr) CGMain->GanttPullCol(TDateTimeEx::FromDayNumber(selected_->MNF_ID + kMatrixLeftDate));
   CGMain->GanttRepaintMain();
+  RefreshInputPane();
   return swallowed;
 }
 

@@ -19,6 +19,8 @@
 namespace mirelo::routemaker {
 
 namespace {
+constexpr int kListRight = 261;
+
 QLabel* Caption(QWidget* parent, const char* text, int x, int y) {
   auto* label = new QLabel(QString::fromUtf8(text), parent);
   label->move(x, y);
@@ -39,18 +41,22 @@ TFrmPattern::TFrmPattern(QWidget* owner, TDatabase& database, const TReplaceStri
   pb->SetOnPaint([back](QPainter& p, const QRect& clip) { FillRectWithImage(p, clip, back); });
   Caption(this, "工順に追加したいパターンを選択してください。", 8, 8);
   Caption(this, "登録済みの加工順序で工順を作成できます。", 8, 26);
-  Caption(this, "現在登録されているパターン", 8, 52);
+  QLabel* registered = Caption(this, "現在登録されているパターン", 8, 52);
   QLabel* red = Caption(this, "(ダブルクリックで選択できます。)", 8, 70);
   QPalette palette = red->palette();
   palette.setColor(QPalette::WindowText, Qt::red);
   red->setPalette(palette);
-  LblPatternCount = Caption(this, "", 160, 52);
+  // The count ends where the list ends and starts a blank's width after the
+  // caption before it, however wide the font makes that caption.
+  LblPatternCount = Caption(this, "", 0, 52);
   LblPatternCount->setObjectName("LblPatternCount");
-  LblPatternCount->resize(100, 16);
+  const int countLeft = registered->geometry().right() + 1 + registered->fontMetrics().horizontalAdvance(' ');
+  LblPatternCount->setGeometry(countLeft, 52, kListRight - countLeft, registered->height());
+  LblPatternCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   LBPatterns = new TOwnerListBox(this);
   LBPatterns->setObjectName("LBPatterns");
   LBPatterns->SetItemHeight(28);
-  LBPatterns->setGeometry(8, 90, 253, 224);
+  LBPatterns->setGeometry(8, 90, kListRight - 8, 224);
   LBPatterns->setToolTip(QString::fromUtf8("この図面番号の工順に含めるパターンをクリックしてください"));
   LBPatterns->OnDrawItem = [this, drawItem](QPainter& p, int index, const QRect& r, bool selected, bool enabled) {
     drawItem(p, LBPatterns->item(index)->text().toStdString(), r, selected, enabled);

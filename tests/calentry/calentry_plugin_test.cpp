@@ -300,6 +300,28 @@ TEST_F(Calentry, AThirtyDayMonthWithEightHolidaysShowsItsCounts) {
   EXPECT_EQ(Label("LblBusinessDayCount"), "22 日");
 }
 
+// A month that cannot be read says so and leaves the counts as they were;
+// the next month read shows its own again.
+TEST_F(Calentry, AFailedMonthLoadKeepsThePreviousCounts) {
+  Open({"INSERT INTO M_CALENDAR (REC_DT, HOL_FG) VALUES ('20261201', 1), ('20261202', 1), ('20261101', 1);"});
+  EXPECT_EQ(Label("LblHolidayCount"), " 2 日");
+  EXPECT_EQ(Label("LblBusinessDayCount"), "29 日");
+  ASSERT_EQ(Exec(db, "ALTER TABLE M_CALENDAR RENAME TO M_CALENDAR_AWAY"), "");
+  test::NoteboxHook hook;
+  Press("BtnPrevMonth");
+  EXPECT_EQ(Label("PnlSelectedMonth"), "2026年11月");
+  ASSERT_GE(hook.Messages().size(), 1u);
+  EXPECT_NE(hook.Messages()[0].lines[0].text.find("M_CALENDAR"), std::string::npos)
+      << hook.Messages()[0].lines[0].text;
+  EXPECT_EQ(Label("LblHolidayCount"), " 2 日");
+  EXPECT_EQ(Label("LblBusinessDayCount"), "29 日");
+  ASSERT_EQ(Exec(db, "ALTER TABLE M_CALENDAR_AWAY RENAME TO M_CALENDAR"), "");
+  Press("BtnThisMonth");
+  Press("BtnPrevMonth");
+  EXPECT_EQ(Label("LblHolidayCount"), " 1 日");
+  EXPECT_EQ(Label("LblBusinessDayCount"), "29 日");
+}
+
 TEST_F(Calentry, TheFirstWeekdayComesFromMrlStartOfWeek) {
   OpenOwnFile();
   const std::pair<const char*, const char*> cases[] = {{"1", "月"}, {"6", "土"}, {"", "日"},

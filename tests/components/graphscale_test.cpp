@@ -106,6 +106,71 @@ TEST(GraphScale, HeaderTicksEveryStepAndThinsLabelsInANarrowColumn) {
   }
 }
 
+// The labels drawn in a header, by step, with the ink of their texts.
+std::vector<std::pair<int, QRectF>> DrawnLabels(const TGraphScale& scale, const QRect& cell, bool thin) {
+  test::TRecordingDevice device(QSize(cell.right() + 20, 40));
+  QPainter p(&device);
+  p.setFont(FormFont("ＭＳ Ｐゴシック", 12));
+  DrawScaleHeader(p, cell, scale, {"単位 : [\u00a5]", thin, 4});
+  p.end();
+  std::vector<std::pair<int, QRectF>> labels;
+  for (int i = 1; i <= StepCount(scale); ++i)
+    if (const test::TRecordedText* text = device.FindText(ScaleText(i * scale.Step))) labels.emplace_back(i, text->ink);
+  return labels;
+}
+
+// The collisions of a fixed rule per label: the axis end pushed left into
+// the cell ran into its neighbour ("40,00050,000"), and a label narrower
+// than the others stayed beside an even one ("900,0001,000,000"). Now the
+// thinning is decided once, from the boxes drawn, over every width.
+TEST(GraphScale, NoTwoLabelsTouchAndTheThinningIsOneForTheAxis) {
+  for (double maximum : {41000.0, 600000.0, 123456.0, 7.0}) {
+    const TGraphScale scale = ScaleOf(maximum);
+    for (int width = 100; width <= 900; width += 3) {
+      SCOPED_TRACE(std::to_string(maximum) + " in " + std::to_string(width));
+      const auto labels = DrawnLabels(scale, QRect(100, 0, width, 32), true);
+      bool odd = false;
+      for (size_t i = 0; i < labels.size(); ++i) {
+        odd = odd || labels[i].first % 2 != 0;
+        if (i > 0) {
+          EXPECT_GT(labels[i].second.left() - labels[i - 1].second.right(), 4) << labels[i].first;
+        }
+        EXPECT_LE(labels[i].second.right(), 100 + width) << labels[i].first;
+      }
+      if (odd) {
+        EXPECT_EQ(static_cast<int>(labels.size()), StepCount(scale)) << "odd labels only with every label";
+      }
+    }
+  }
+  // Wide enough, every label; the axis end kept where it still fits beside
+  // the label before it.
+  EXPECT_EQ(DrawnLabels(ScaleOf(41000), QRect(100, 0, 900, 32), true).size(), 10u);
+  const auto crowded = DrawnLabels(ScaleOf(600000), QRect(100, 0, 420, 32), true);
+  ASSERT_FALSE(crowded.empty());
+  EXPECT_EQ(crowded.back().first, 10) << "the axis end stays, its neighbour gives way";
+}
+
+// Boxes as ScaleLabels gives them, in a font of one width per character.
+TEST(GraphScale, LabelBoxesAreCentredOnTheirTicksAndWholeInTheCell) {
+  const auto tenEach = [](const std::string& text) { return static_cast<int>(text.size()) * 10; };
+  const TGraphScale scale = ScaleOf(41000);  // 50,000 in steps of 5,000
+  const auto all = ScaleLabels(scale, 0, 1000, true, tenEach);
+  ASSERT_EQ(all.size(), 10u);
+  EXPECT_EQ(all[0].text, "5,000");
+  EXPECT_EQ(all[0].left, 100 - 28);  // 56 wide, centred on 100
+  EXPECT_EQ(all[0].right, 100 + 28);
+  EXPECT_EQ(all[9].right, 1000) << "the axis end inside the cell";
+  EXPECT_EQ(all[9].left, 1000 - 66);
+  // 400 wide: a step of 40 is narrower than a label, so even steps only;
+  // 40,000 (centred on 320: 287..353) runs into 50,000 (334..400).
+  std::vector<int> steps;
+  for (const TScaleLabel& l : ScaleLabels(scale, 0, 400, true, tenEach)) steps.push_back(l.step);
+  EXPECT_EQ(steps, (std::vector<int>{2, 4, 6, 10}));
+  steps.clear();
+  for (const TScaleLabel& l : ScaleLabels(scale, 0, 400, false, tenEach)) steps.push_back(l.step);
+  EXPECT_EQ(steps.size(), 10u) << "the load graph keeps every label";
+}
+
 TEST(GraphScale, LoadGraphKeepsEveryLabelAndItsOwnLabelBottom) {
   const TGraphScale scale = ScaleOf(123456);
   test::TRecordingDevice device(QSize(400, 40));

@@ -131,6 +131,35 @@ TEST_F(LimitedFields, TextSetByTheProgramIsShownWhole) {
   EXPECT_EQ(edit->text(), Times("か", 40));
 }
 
+// The program's own text set while a key is being handled: the edit shows
+// an amount with its separators when Tab leaves it, and the combo box's
+// field takes a stored name when a typed key completes it.
+TEST_F(LimitedFields, TextTheProgramSetsDuringAKeyIsShownWhole) {
+  edit->SetMaxBytes(7);
+  struct Reformat : QObject {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::FocusOut) static_cast<QLineEdit*>(watched)->setText("1,234,567");
+      return false;
+    }
+  } reformat;
+  edit->installEventFilter(&reformat);
+  Type(edit, "12345678");
+  EXPECT_EQ(edit->text(), "1234567") << "the eighth digit is refused";
+  QTest::keyClick(edit, Qt::Key_Tab);
+  ASSERT_NE(QApplication::focusWidget(), edit);
+  EXPECT_EQ(edit->text(), "1,234,567");
+  edit->removeEventFilter(&reformat);
+
+  combo->setFocus();
+  QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [this](const QString& text) {
+    if (text == "x") combo->lineEdit()->setText(Times("長", 12));
+  });
+  Type(combo, "x");
+  EXPECT_EQ(combo->currentText(), Times("長", 12));
+  Type(combo, "y");
+  EXPECT_EQ(combo->currentText(), Times("長", 12)) << "typed past the limit: refused";
+}
+
 TEST_F(LimitedFields, AComboBoxOf20BytesTakes10FullWidthCharacters) {
   ASSERT_TRUE(combo->isEditable());
   combo->addItems({"取引先A", Times("長", 12)});

@@ -68,7 +68,10 @@ TEST(DrawHelpers, StoredColoursAndFontNames) {
     const char* family;
   };
   for (const Font& f : {Font{"ＭＳ ゴシック", "IPAGothic"}, Font{"ＭＳ Ｐゴシック", "IPAPGothic"},
-                        Font{"ＭＳ 明朝", "IPAMincho"}, Font{"ＭＳ Ｐ明朝", "IPAPMincho"}, Font{"Arial", "IPAGothic"}}) {
+                        Font{"ＭＳ 明朝", "IPAMincho"}, Font{"ＭＳ Ｐ明朝", "IPAPMincho"}, Font{"Arial", "IPAGothic"},
+                        // A family read back from a widget's font keeps it.
+                        Font{"IPAMincho", "IPAMincho"}, Font{"IPAPMincho", "IPAPMincho"},
+                        Font{"IPAPGothic", "IPAPGothic"}, Font{"IPAGothic", "IPAGothic"}}) {
     QFont font = FormFont(f.name, 12);
     EXPECT_EQ(font.family().toStdString(), f.family) << f.name;
     EXPECT_EQ(font.pixelSize(), 12);

@@ -272,28 +272,41 @@ TEST_F(Groups, PictureOfTheGuide) {
   Grab("guide.png");
 }
 
+// Each list's brackets stand one under the other on the page, each file
+// name followed by a blank: the test folder's names run to 20 bytes.
 TEST_F(Groups, TheVersionPageListsEveryModuleOnceByName) {
   ASSERT_EQ(host.Open("95aboutbox.qmx"), "");
-  auto label = [this](const char* name) { return Text(Form()->findChild<QLabel*>(name)->text()); };
+  auto label = [this](const char* name) { return Form()->findChild<QLabel*>(name); };
   TVersionInfo program;
   program.Load(ProgramFile());
-  EXPECT_EQ(label("LblSystem"), aboutbox::ProgramTexts(program).system);
-  EXPECT_EQ(label("LblMainExe"), aboutbox::ProgramTexts(program).mainExe);
+  EXPECT_EQ(Text(label("LblSystem")->text()), aboutbox::ProgramTexts(program).system);
+  EXPECT_EQ(Text(label("LblMainExe")->text()), aboutbox::ProgramTexts(program).mainExe);
+  size_t nameColumn = 0;
   for (const char* kind : {".so", ".qmx"}) {
     std::vector<std::string> names;
     for (const std::string& f : test::ListFolder(TestBinDir()))
       if (f.size() > strlen(kind) && f.compare(f.size() - strlen(kind), strlen(kind), kind) == 0) names.push_back(f);
+    QLabel* list = label(std::string(kind) == ".so" ? "LblDlls" : "LblPlugins");
+    const std::string text = Text(list->text());
     std::vector<std::string> lines;
-    std::string text = label(std::string(kind) == ".so" ? "LblDlls" : "LblPlugins");
     for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
       lines.push_back(text.substr(start, end - start));
     ASSERT_EQ(lines.size(), names.size()) << kind;
-    for (size_t i = 0; i < names.size(); ++i)
-      EXPECT_EQ(lines[i].substr(0, std::max<size_t>(16, names[i].size())).find(names[i]), 0u) << lines[i];
+    nameColumn = 16;
+    for (const std::string& n : names) nameColumn = std::max(nameColumn, n.size() + 1);
+    const QFontMetrics metrics(list->font());
+    const int bracketX = metrics.horizontalAdvance(QString(static_cast<int>(nameColumn), QChar(' ')));
+    for (size_t i = 0; i < names.size(); ++i) {
+      EXPECT_EQ(lines[i].find(names[i] + " "), 0u) << lines[i];
+      EXPECT_EQ(lines[i].find("( "), nameColumn) << lines[i];
+      EXPECT_EQ(metrics.horizontalAdvance(QString::fromStdString(lines[i].substr(0, nameColumn))), bracketX)
+          << "drawn where the others' are: " << lines[i];
+    }
   }
-  std::string plugins = label("LblPlugins");
-  EXPECT_NE(plugins.find("hp51master.qmx  ( 9.99.2.0    ) / Group test plug-in\n"), std::string::npos);
-  EXPECT_NE(plugins.find("95aboutbox.qmx  ( 1.06.10.19  ) / バージョン\n"), std::string::npos);
+  const std::string plugins = Text(label("LblPlugins")->text());
+  auto padded = [&](std::string name) { return name + std::string(nameColumn - name.size(), ' '); };
+  EXPECT_NE(plugins.find(padded("hp51master.qmx") + "( 9.99.2.0    ) / Group test plug-in\n"), std::string::npos);
+  EXPECT_NE(plugins.find(padded("95aboutbox.qmx") + "( 1.06.10.19  ) / バージョン\n"), std::string::npos);
 }
 
 TEST_F(Groups, TheLogoKeepsItsMarginAndTheNotesGrow) {

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/cp932.h"
@@ -40,10 +41,10 @@ TEST(VersionLines, PadInCodePage932Bytes) {
   const std::vector<Row> rows = {
       {"11-byte name, 10-byte version: 5 and 2 blanks", TLineKind::Plugin, "40plann.qmx",
        Version("1.06.10.19", "計画立案"), "40plann.qmx     ( 1.06.10.19  ) / 計画立案"},
-      {"a 16-byte name is followed directly by the bracket", TLineKind::Plugin, "50mastermenu.qmx",
-       Version("1.06.10.19", "基本情報"), "50mastermenu.qmx( 1.06.10.19  ) / 基本情報"},
+      {"a 16-byte name keeps a blank before the bracket", TLineKind::Plugin, "50mastermenu.qmx",
+       Version("1.06.10.19", "基本情報"), "50mastermenu.qmx ( 1.06.10.19  ) / 基本情報"},
       {"a longer name and version stay whole", TLineKind::Plugin, "1234567890abcdefg.qmx",
-       Version("1.2.3.4.5.6.7.8", "x"), "1234567890abcdefg.qmx( 1.2.3.4.5.6.7.8) / x"},
+       Version("1.2.3.4.5.6.7.8", "x"), "1234567890abcdefg.qmx ( 1.2.3.4.5.6.7.8) / x"},
       {"a kanji counts two bytes", TLineKind::Plugin, "計画.qmx", Version("1.0", "d"),
        "計画.qmx        ( 1.0         ) / d"},
       {"half-width kana count one", TLineKind::Library, "ｶﾅ.so", Version("2", ""), "ｶﾅ.so           ( 2           )"},
@@ -55,10 +56,29 @@ TEST(VersionLines, PadInCodePage932Bytes) {
   for (const Row& r : rows) {
     EXPECT_EQ(VersionLine(r.kind, r.file, r.version), r.line) << r.what;
     size_t open = r.line.find("( ");
-    if (Cp932Length(r.file) <= 16) {
-      EXPECT_EQ(Cp932Length(r.line.substr(0, open)), 16u) << r.what;
-    }
+    EXPECT_EQ(Cp932Length(r.line.substr(0, open)), std::max<size_t>(16, Cp932Length(r.file) + 1)) << r.what;
   }
+}
+
+// A list whose names or versions outgrow the columns widens them for every
+// line: the brackets stand one under the other, a blank before each "(".
+TEST(VersionLines, TheBracketsOfAListStandOneUnderTheOther) {
+  EXPECT_EQ(ColumnsFor({{"10guide.qmx", Version("1.0", "")}}).name, 16u) << "the defaults";
+  EXPECT_EQ(ColumnsFor({{"10guide.qmx", Version("1.0", "")}}).version, 12u);
+  const TVersionColumns wide = ColumnsFor({{"10guide.qmx", Version("1.0", "")},
+                                           {"81orderlistrep.qmx", Version("1.2", "")},
+                                           {"a.qmx", Version("1.2.3.4.5.6.7", "")}});
+  EXPECT_EQ(wide.name, 19u);
+  EXPECT_EQ(wide.version, 13u);
+
+  std::string folder = FreshFolder("groups-columns");
+  fs::copy_file(TestBinDir() + "hp51master.qmx", folder + "10guide.qmx");
+  fs::copy_file(TestBinDir() + "hp51master.qmx", folder + "81orderlistrep.qmx");
+  fs::copy_file(TestBinDir() + "hp51master.qmx", folder + "50mastermenu.qmx");
+  EXPECT_EQ(VersionLines(folder, "*.qmx", TLineKind::Plugin),
+            (std::vector<std::string>{"10guide.qmx        ( 9.99.2.0    ) / Group test plug-in",
+                                      "50mastermenu.qmx   ( 9.99.2.0    ) / Group test plug-in",
+                                      "81orderlistrep.qmx ( 9.99.2.0    ) / Group test plug-in"}));
 }
 
 // Every file of the folder once, by name, each with its own record: a file

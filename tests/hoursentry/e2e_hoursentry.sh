@@ -2,8 +2,9 @@
 # The operating hours per date in the real program under a virtual X
 # display, driven with xdotool: log in, press "基本情報" and in its bar
 # "稼動時間": December 2026 with the shop's holidays and per-date resources;
-# select December 15 and 16 and the first two resources, replace the frames
-# by one from 09:00 to 15:00, 保存, exit. The data file then holds the two
+# select December 15, then also 16, and the first two resources; the hints
+# of a day and of a resource, and the day hints switched off and on; add a
+# frame from 20:00 to 21:00, 保存, exit. The data file then holds the two
 # date rows and the frames of both resources on both days. A shopgen shop
 # of 2,000 jobs whose today is 2026-12-14; the program's wall clock stopped
 # there at 09:00 with libfaketime (FAKETIME_LIB from ctest). It runs a copy
@@ -40,10 +41,11 @@ xdotool click 1
 sleep 2
 kept_shot month hoursentry-month
 
-# December 15 and 16 (rows of 16 pixels from 227), then the first two
-# resources (rows of 28 from 162 in the middle grid).
+# December 15 alone, then also 16 (rows of 16 pixels from 227), then the
+# first two resources (rows of 28 from 162 in the middle grid).
 xdotool mousemove --window "$main" 200 451 click 1
-sleep 0.5
+sleep 1
+kept_shot oneday hoursentry-oneday
 xdotool mousemove --window "$main" 200 467 click 1
 sleep 1
 xdotool mousemove --window "$main" 720 162 click 1
@@ -51,6 +53,22 @@ sleep 0.5
 xdotool mousemove --window "$main" 720 190 click 1
 sleep 1
 kept_shot selected hoursentry-selected
+
+# The hints: December 12 (a holiday with per-date frames and a remark) and
+# the third resource; then the day hints switched off (情報表示 above the
+# days) and on again.
+xdotool mousemove --window "$main" 200 400 mousemove --window "$main" 200 403
+sleep 1.5
+kept_shot dayhint hoursentry-dayhint
+xdotool mousemove --window "$main" 720 215 mousemove --window "$main" 720 218
+sleep 1.5
+kept_shot reshint hoursentry-reshint
+xdotool mousemove --window "$main" 541 182 click 1
+xdotool mousemove --window "$main" 200 400 mousemove --window "$main" 200 403
+sleep 1.5
+kept_shot nohint hoursentry-nohint
+xdotool mousemove --window "$main" 541 182 click 1
+sleep 0.5
 
 # Their frames (08:00, 13:00 and 17:30 in the shop) get one from 20:00 to
 # 21:00: typed in the start and end fields, then 追加.

@@ -13,6 +13,7 @@
 #include "logic/resources.h"
 #include "logic/savedates.h"
 #include "model/databasedata.h"
+#include "model/frameedit.h"
 #include "model/framelist.h"
 
 namespace mirelo {
@@ -110,7 +111,14 @@ TEST_F(Hours, TheMonthAfterThePrune) {
   EXPECT_EQ(month.Days[19].Resources, "A");
   EXPECT_EQ(month.Days[5].Resources, "C");
   EXPECT_EQ(month.Days[5].Remark, "点検");
-  EXPECT_EQ(DayHint("20060901"), "[日付]：2006(平成18)年9月1日(金)");
+  // The hint of a business day with a calendar row, of a plain day, and of a
+  // company holiday with per-date frames and a remark.
+  EXPECT_EQ(DayHint(month.Days[0], "  <休業日>"), "[日付]：2006(平成18)年9月1日(金)\n[リソース]：\n[備考]：");
+  EXPECT_EQ(DayHint(month.Days[5], "  <休業日>"), "[日付]：2006(平成18)年9月6日(水)\n[リソース]：C\n[備考]：点検");
+  TDayRow holiday = month.Days[17];
+  holiday.Resources = "A,C";
+  holiday.Remark = "停電";
+  EXPECT_EQ(DayHint(holiday, "  <休日>"), "[日付]：2006(平成18)年9月18日(月)  <休日>\n[リソース]：A,C\n[備考]：停電");
   EXPECT_EQ(LoadMonthDays(db, TDateTimeEx::FromParts(2006, 2, 1)).Days.size(), 28u);
 }
 
@@ -127,10 +135,19 @@ TEST_F(Hours, TheResourcesOfADateAndTheirSelection) {
   EXPECT_EQ(rows[1].OutFg, 1);
   EXPECT_EQ(rows[1].DateSet, "");
   EXPECT_EQ(rows[1].Frames->Count(), 2);
-  EXPECT_EQ(ResourceHint(rows[0]), "[リソース]：A（旋盤）\n[指定日]：2006(平成18)年9月20日\n[稼働時間]\n    基本　 10:00 ～ 　 "
-                                   "14:00    4.00[H]");
-  EXPECT_EQ(ResourceHint(rows[2]), "[リソース]：C\n[適用日]：2006(平成18)年1月1日\n[稼働時間]\n    基本　 09:00 ～ 　 "
-                                   "14:00    5.00[H]");
+  const TReplaceStrings plain(nullptr);
+  EXPECT_EQ(ResourceHint(rows[0], plain),
+            "[リソース]：A（旋盤）\n[指定日]：2006(平成18)年9月20日\n[稼働時間]\n    基本　 10:00 ～ 　 14:00    4.00[H]");
+  EXPECT_EQ(ResourceHint(rows[2], plain),
+            "[リソース]：C\n[適用日]：2006(平成18)年1月1日\n[稼働時間]\n    基本　 09:00 ～ 　 14:00    5.00[H]");
+  // The kinds go through the user's terms.
+  store.SetValue("REPLACE_STRINGS", "\"基本,通常\",\"夜間,深夜\"");
+  const TReplaceStrings terms(&store);
+  store.DeleteValue("REPLACE_STRINGS");
+  const std::string hint = ResourceHint(rows[1], terms);
+  EXPECT_NE(hint.find("\n    通常　 08:00 ～ 　 16:00    8.00[H]"), std::string::npos) << hint;
+  EXPECT_NE(hint.find("\n    深夜"), std::string::npos) << hint;
+  EXPECT_EQ(hint.find("基本"), std::string::npos) << hint;
 
   Select(rows, sel, "20060905", {"A"});
   EXPECT_EQ(sel.Label(), "A");
@@ -318,6 +335,47 @@ TEST_F(Hours, TheChecksInTheirOrder) {
   big.Add(F(0, "00:00", "00:01", 1));
   EXPECT_EQ(CheckSave(1, 1, big)->Lines,
             (Strings{"に入力された範囲が大きすぎます。", "24 [H] 以内になるように入力してください。"}));
+}
+
+// The frames shown for a day belong to the date they were read for (C's
+// history row of 2006/1/1, A's per-date frames of 9/20), a typed frame to
+// today: the span from the first start to the last end is still that of one
+// day, so a day of frames passes and one of more than 24 hours is refused,
+// whichever of them comes first.
+TEST_F(Hours, TypedFramesBesideTheShownOnesSpanOneDay) {
+  const struct {
+    const char* name;
+    const char* date;
+    const char* res;
+    TOpeFrame typed;
+    std::string subject;
+  } cases[] = {
+      {"history of 1/1, 09:00 to 21:00", "20060905", "C", F(0, "18:00", "21:00"), ""},
+      {"history of 1/1, 09:00 to 翌09:00", "20060905", "C", F(1, "22:00", "09:00", 1), ""},
+      {"history of 1/1, 09:00 to 翌10:00", "20060905", "C", F(1, "22:00", "10:00", 1), "稼働時間の範囲"},
+      {"history of 1/1 with its night, 04:00 to 翌06:00", "20060905", "A", F(0, "04:00", "05:00"), "稼働時間の範囲"},
+      {"per-date of 9/20, 05:00 to 14:00", "20060920", "A", F(0, "05:00", "06:00"), ""},
+      {"per-date of 9/20, 10:00 to 翌11:00", "20060920", "A", F(1, "22:00", "11:00", 1), "稼働時間の範囲"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<TResourceRow> rows;
+    TResourceSelection sel(clock);
+    Select(rows, sel, c.date, {c.res});
+    ASSERT_GT(sel.Editing.Count(), 0);
+    ASSERT_NE(sel.Editing.GetFrame(0).BaseDateText(), c.typed.BaseDateText());
+    int index = -1;
+    TOpeFrame frame = c.typed;
+    ASSERT_TRUE(MergeFrame(sel.Editing, index, frame, clock).empty());
+    sel.Editing.Sort();
+    const auto refusal = CheckSave(1, 1, sel.Editing);
+    if (c.subject.empty()) {
+      EXPECT_FALSE(refusal) << refusal->Subject;
+    } else {
+      ASSERT_TRUE(refusal);
+      EXPECT_EQ(refusal->Subject, c.subject);
+    }
+  }
 }
 
 }  // namespace

@@ -103,6 +103,7 @@ TEST_F(SheetScreen, StartsOnAWeekFromTodayAndBuildsEveryResource) {
   const std::string info = Shell("pdfinfo '" + pdf + "'");
   EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +2\n"))) << info;
   EXPECT_TRUE(Landscape(info)) << info;
+  EXPECT_EQ(test::PdfFonts(pdf), std::vector<std::string>{"IPAMincho"}) << "the page font, Mincho";
   Shell("pdftoppm -png -r 60 '" + pdf + "' '" + dir + "instrrep-pdf'");
   ASSERT_TRUE(Form()->grab().save(QString::fromStdString(dir + "instrrep-form.png")));
 }

@@ -1,6 +1,7 @@
 // The load graph's capacity and load over a data file of its own, read
 // through the real dbbridge.so: one case of jobs per resource, summed for a
-// two-day period and for a one-day period.
+// two-day period and for a one-day period; nights over midnight counted
+// whole.
 #include <gtest/gtest.h>
 
 #include "core/commatext.h"
@@ -90,6 +91,57 @@ TEST_F(LoadCalc, OneDayPeriod) {
     EXPECT_EQ(model.CapacityOf(c.resource), 660);
     EXPECT_EQ(model.LoadOf(c.resource), c.load);
     EXPECT_EQ(Lines(c.resource), c.lines);
+  }
+}
+
+// Lathes with 19 hours a day: 08:00-18:00 and a night 20:00-05:00, the
+// night stored as one row across midnight (L1) or as two rows (L2); Sunday
+// the 20th a company holiday. A night belongs to the day it begins on, so
+// the last day's night counts whole and the holiday's early hours count on
+// the Saturday. A night job on the last day after midnight is load.
+const char kNightShop[] = R"(
+INSERT INTO M_CALENDAR (REC_DT, HOL_FG) VALUES ('20261220', 1);
+INSERT INTO M_RESOURCE (RES_ID, OUT_FG, DISP_ID, DISP_CL) VALUES ('L1', 0, 1, 0), ('L2', 0, 2, 0);
+INSERT INTO M_RESDETAIL (RES_ID, APP_DT, RES_CG, TTL_ID) VALUES
+  ('L1', '20260101', 3000, 'T1'), ('L2', '20260101', 3000, 'T1');
+INSERT INTO M_RESFRAME (RES_ID, APP_DT, ST_TM, DN_FG, OPE_LN) VALUES
+  ('L1', '20260101', '202601010800', 0, 600), ('L1', '20260101', '202601012000', 1, 540),
+  ('L2', '20260101', '202601010800', 0, 600), ('L2', '20260101', '202601012000', 1, 240),
+  ('L2', '20260101', '202601020000', 1, 300);
+INSERT INTO T_ORDER (ODR_ID, PR_NM, STS_FG) VALUES ('A', '製品Ａ', 1);
+INSERT INTO T_ODRDETAIL (ODR_ID, DRW_ID, PT_NM, STS_FG) VALUES ('A', 'D1', '部品Ａ１', 1);
+INSERT INTO T_MNFINFO (ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID, SPC_ID, LNK_ID, MNF_CT, MNF_TM, RESGRP_ID, RES_ID,
+                       ST_TM, ED_TM, DN_FG, STS_FG, RLT_FG) VALUES
+  ('A', 'D1', 1, 10, 0, 'N1', 'N1', 1, 120, 'G1', 'L1', '202612150100', '202612150300', 1, 0, 0);
+)";
+
+class LoadCalcNight : public LoadCalc {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    OpenOwnFile({kNightShop});
+  }
+};
+
+TEST_F(LoadCalcNight, ANightFrameCountsWholeOnTheDayItBegins) {
+  struct {
+    const char* first;
+    const char* last;
+    int hours;  // of each lathe
+    int load;   // of L1
+  } cases[] = {
+      {"2026/12/14", "2026/12/14", 19, 120},
+      {"2026/12/14", "2026/12/15", 38, 120},
+      {"2026/12/01", "2026/12/31", 30 * 19, 120},
+      {"2026/12/15", "2026/12/15", 19, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " - " + c.last);
+    Load(c.first, c.last);
+    EXPECT_EQ(model.CapacityOf("L1"), c.hours * 60);
+    EXPECT_EQ(model.CapacityOf("L2"), c.hours * 60);
+    EXPECT_EQ(model.LoadOf("L1"), c.load);
+    EXPECT_EQ(model.Totals.Capacity, 2 * c.hours * 60);
   }
 }
 

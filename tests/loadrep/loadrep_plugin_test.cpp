@@ -135,6 +135,7 @@ TEST_F(LoadScreen, FirstActivationBuildsEveryResourcesPages) {
   EXPECT_NE(text.find("2026年12月"), std::string::npos);
   const std::string info = Shell("pdfinfo '" + Dir() + "all.pdf'");
   EXPECT_TRUE(std::regex_search(info, std::regex("Page size: +842 x 595"))) << info;
+  EXPECT_EQ(test::PdfFonts(Dir() + "all.pdf"), std::vector<std::string>{"IPAMincho"}) << "the page font, Mincho";
   ASSERT_TRUE(Form()->grab().save(QString::fromStdString(Dir() + "form.png")));
   Shell("pdftoppm -png -r 96 -f 1 -l 1 '" + Dir() + "all.pdf' '" + Dir() + "page'");
 }

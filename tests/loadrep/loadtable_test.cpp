@@ -194,6 +194,49 @@ TEST_F(LoadTable, BackwardCursorOfAnUnplannedLot) {
   EXPECT_EQ(split, (loadrep::TMonthSplit{{"202704", 300}}));
 }
 
+// R5 works 08:00-17:00 and nights 22:00-24:00, but only days from 1 to 3
+// May. O50's unplanned night step, due 2 May, is laid back from midnight
+// after its due day: that day holds frames (of the other kind), so the
+// search for a day ends there and the step ends on 2 May at 17:00.
+const char kKindShop[] = R"(
+INSERT INTO M_RESOURCE (RES_ID, OUT_FG, DISP_ID, DISP_CL, REMARK) VALUES ('R5', 0, 1, 0, '夜間も');
+INSERT INTO M_RESDETAIL (RES_ID, APP_DT, RES_CG, TTL_ID) VALUES ('R5', '20260101', 3000, 'T1');
+INSERT INTO M_RESFRAME (RES_ID, APP_DT, ST_TM, DN_FG, OPE_LN) VALUES
+  ('R5', '20260101', '202601010800', 0, 540), ('R5', '20260101', '202601012200', 1, 120);
+INSERT INTO M_RESCALENDAR (HOL_DT) VALUES ('20270501'), ('20270502'), ('20270503');
+INSERT INTO M_RESCALDETAIL (RES_ID, HOL_DT, ST_TM, DN_FG, OPE_LN) VALUES
+  ('R5', '20270501', '202705010800', 0, 540), ('R5', '20270502', '202705020800', 0, 540),
+  ('R5', '20270503', '202705030800', 0, 540);
+INSERT INTO M_RESGROUP (RESGRP_ID, DISP_ID, REMARK) VALUES ('G5', 1, '夜間も');
+INSERT INTO M_RESGRPDETAIL (RESGRP_ID, RES_ID, RES_AV, RES_PR) VALUES ('G5', 'R5', 1.0, 1);
+INSERT INTO T_ORDER (ODR_ID, PR_NM, STS_FG) VALUES ('O50', '製品', 0);
+INSERT INTO T_ODRDETAIL (ODR_ID, DRW_ID, PT_NM, PAY_DT, QTY_CT, STS_FG) VALUES ('O50', 'D1', '部品', '20270502', 1, 0);
+INSERT INTO T_MNFINFO (ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID, SPC_ID, LNK_ID, MNF_CT, MNF_TM, RESGRP_ID, RES_ID,
+                       ST_TM, ED_TM, DN_FG, STS_FG, RLT_FG) VALUES
+  ('O50', 'D1', 1, 10, 0, 'S50', 'S50', 1, 60, 'G5', NULL, NULL, NULL, 1, 0, 0);
+)";
+
+class LoadTableKinds : public LoadTable {
+ protected:
+  void SetUp() override {
+    test::DbTest::SetUp();
+    OpenOwnFile({kKindShop});
+  }
+};
+
+TEST_F(LoadTableKinds, TheDaySearchEndsOnADayWithFramesOfEitherKind) {
+  ASSERT_TRUE(Compute("2027/03", "2027/06"));
+  EXPECT_EQ(Rows("R5", 1), V{});
+  EXPECT_EQ(Rows("R5", 2), (V{"O50:60:1"}));
+  TLinkNode* job = data.LinkNodeManager.FullSequences.Find("O50,D1,0001");
+  ASSERT_NE(job, nullptr);
+  TDateTimeEx cursor = Day("2027/05/03");
+  loadrep::TMonthSplit split;
+  EXPECT_EQ(table.SplitUnplannedJob(*job, cursor, split, false), "R5");
+  EXPECT_EQ(cursor.YYYYMMDDHHNN(), "202705021600");
+  EXPECT_EQ(split, (loadrep::TMonthSplit{{"202705", 60}}));
+}
+
 TEST_F(LoadTable, OperatingBoundaries) {
   ASSERT_TRUE(Compute("2027/03", "2027/06"));
   struct Case {

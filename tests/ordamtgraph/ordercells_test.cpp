@@ -8,9 +8,12 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
+#include <vector>
 
 #include "model/orderamount.h"
 #include "ordercells.h"
+#include "recordingdevice.h"
 #include "testsupport.h"
 #include "widgets/imagelist.h"
 
@@ -112,6 +115,32 @@ TEST(OrderAmountCells, LabelWithoutRoomGoesOverTheBarInBlack) {
   const TPainted cell("no-room", Amount(100, 990, 0, 990), TBasis::All, 990, false);
   EXPECT_EQ(cell.At(493, 3), kRed);
   EXPECT_FALSE(cell.Shows(kInfoBk, 0, 60));
+}
+
+// Narrow parts: the planned part's value would run into the unplanned
+// part's, the budget's into the over part's box, and in a finished order
+// the actuals' into the under part's box. Each later text starts right of
+// the one before it.
+TEST(OrderAmountCells, ValueTextsOfOneBandNeverOverlap) {
+  const struct {
+    TAmount amount;
+    bool finished;
+    size_t budgetTexts, actualTexts;
+  } cases[] = {{Amount(30000, 4000, 36000, 40000), false, 2, 2}, {Amount(60000, 1000, 3000, 4000), true, 1, 3}};
+  for (const auto& c : cases) {
+    test::TRecordingDevice device(QSize(520, 80));
+    QPainter p(&device);
+    p.setFont(CellFont());
+    DrawAmountBarCell(p, kCell, c.amount, TBasis::Budget, 1000000, c.finished, TCellLook{});
+    p.end();
+    for (int top : {0, 30}) {
+      std::vector<test::TRecordedText> texts = device.TextsIn(QRectF(0, top, 500, 30));
+      ASSERT_EQ(texts.size(), top == 0 ? c.budgetTexts : c.actualTexts) << top;
+      std::sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.ink.left() < b.ink.left(); });
+      for (size_t i = 1; i < texts.size(); ++i)
+        EXPECT_GT(texts[i].ink.left() - texts[i - 1].ink.right(), 3) << texts[i - 1].text << " " << texts[i].text;
+    }
+  }
 }
 
 TEST(OrderAmountCells, BudgetBasisDrawsTheInputPairInHalfBands) {

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -126,6 +127,8 @@ TEST_F(OrdAmtScreen, TheFirstActivationBuildsForTheStartFilter) {
   EXPECT_NE(text.find("受注番号：O4"), std::string::npos);
   EXPECT_EQ(text.find("受注番号：O1"), std::string::npos);
   EXPECT_TRUE(std::regex_search(text, std::regex("Page +1 / 1")));
+  // The page, caption and heading fonts the form's hidden controls carry.
+  EXPECT_EQ(test::PdfFonts(dir + "first.pdf"), std::vector<std::string>{"IPAMincho"}) << "the page font, Mincho";
   ASSERT_TRUE(Form()->grab().save(QString::fromStdString(dir + "form.png")));
   Shell("pdftoppm -png -r 96 '" + dir + "first.pdf' '" + dir + "first'");
 
@@ -207,6 +210,32 @@ TEST_F(OrdAmtScreen, TheLatestActualBoxServesTheDatesOrTheFirstStatus) {
   Reload();
   EXPECT_EQ(Main()->AmountManager.FOrderFilter, (std::vector<std::string>{"O1", "O3", "O4"}));
   EXPECT_NE(Label(), "表示可能なページがありません。");
+}
+
+// Leaving a span edit rewrites it with the data screens' reader, a day
+// typed without a year before today moved into next year; the picker reads
+// the edit without that move.
+TEST_F(OrdAmtScreen, TheSpanEditsReadTheDaysAheadWhenLeft) {
+  Open();
+  auto* edit = Find<QLineEdit>("EdtST_DT");
+  auto* picker = Find<QDateEdit>("DtpST_DT");
+  const struct {
+    const char* typed;
+    const char* left;
+  } cases[] = {
+      {"0101", "2027/01/01"},     {"1213", "2027/12/13"}, {"1214", "2026/12/14"}, {"1215", "2026/12/15"},
+      {"06:01:01", "2006/01/01"}, {"060101", "2006/01/01"}, {"20261101", "2026/11/01"}, {"13/45", ""},
+  };
+  for (const auto& c : cases) {
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->setText(QString::fromUtf8(c.typed));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(Text("EdtST_DT"), c.left) << c.typed;
+  }
+  Find("EdtST_ODR_ID")->setFocus(Qt::OtherFocusReason);
+  edit->setText("0101");
+  picker->setFocus(Qt::MouseFocusReason);
+  EXPECT_EQ(picker->date(), QDate(2026, 1, 1)) << "the picker takes the day as typed";
 }
 
 TEST_F(OrdAmtScreen, ACustomerAddedElsewhereAppearsAndTheChosenOneStays) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The order screen in the real program under a virtual X display, driven
 # with xdotool: log in, press "受注情報" (the first activation loads the
-# order list), click an order (its lines appear), 取消, type a new order
+# order list), click an order (its lines appear), double-click the third
+# order's number (it opens for 修正/削除), 取消, type a new order
 # with one line, 部品追加, 保存, exit; the new rows are in the data file. A
 # shopgen shop of 2,000 jobs with its history whose today is 2026-12-14;
 # the program's wall clock stopped there with libfaketime (FAKETIME_LIB
@@ -33,6 +34,13 @@ settled_shot "$out/orderentry-list.png"
 xdotool mousemove --window "$main" 200 172 click 1
 sleep 1
 settled_shot "$out/orderentry-clicked.png"
+# A double click on the third order's number (a fixed cell) opens that
+# order for 修正/削除: the list greyed with the order marked, its lines
+# with the sort mark.
+xdotool mousemove --window "$main" 40 186 click --repeat 2 --delay 80 1
+sleep 1
+xdotool mousemove --window "$main" 700 20
+settled_shot "$out/orderentry-open.png"
 
 # 取消 (the last button of the bottom bar), then a click into 受注番号.
 xdotool mousemove --window "$main" $((ww - 50)) $((wh - 43)) click 1
@@ -42,7 +50,7 @@ typed() { xdotool type --delay 30 "$1"; xdotool key Tab; }
 typed "E2E-1"
 typed "E2E PRODUCT"
 typed "270131"
-typed "50000"
+typed "123456789"  # 内作予算: eight digits taken, shown with their separators once left
 xdotool key Tab Tab Tab Tab Tab
 typed "E2E-D1"
 typed "E2E PART"
@@ -56,11 +64,11 @@ settled_shot "$out/orderentry-new.png"
 xdotool mousemove --window "$main" $((ww - 50 - 2 * 90)) $((wh - 43)) click 1
 sleep 2
 settled_shot "$out/orderentry-saved.png"
-for f in list clicked new saved; do cp "$out/orderentry-$f.png" "$keep/orderentry-$f.png"; done
+for f in list clicked open new saved; do cp "$out/orderentry-$f.png" "$keep/orderentry-$f.png"; done
 
 exit_program
 
-[ "$(data_sql "SELECT PR_NM || '|' || PAY_DT || '|' || BUD_CT FROM T_ORDER WHERE ODR_ID = 'E2E-1';")" = "E2E PRODUCT|202701310000|50000" ] ||
+[ "$(data_sql "SELECT PR_NM || '|' || PAY_DT || '|' || BUD_CT FROM T_ORDER WHERE ODR_ID = 'E2E-1';")" = "E2E PRODUCT|202701310000|12345678" ] ||
   fail "the order is not in the data file"
 [ "$(data_sql "SELECT PT_NM || '|' || PAY_DT || '|' || QTY_CT FROM T_ODRDETAIL WHERE ODR_ID = 'E2E-1';")" = "E2E PART|202701200000|3" ] ||
   fail "the order line is not in the data file"

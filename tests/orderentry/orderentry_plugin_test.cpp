@@ -52,7 +52,9 @@ class OrderScreen : public test::DbTest {
     DbTest::SetUp();
     test::DeleteValues(store, TUpdateControl::ModelKeys());
     test::DeleteValues(store, {"PLUGIN_READING", "REPLACE_STRINGS", "MRL_SELECTED_ODR_ID", "MRL_SELECTED_DRW_ID"});
-    OpenOwnFile({kOrders});
+    std::vector<std::string> sql{kOrders};
+    if (moreSql != nullptr) sql.push_back(moreSql);
+    OpenOwnFile(sql);
     if (closeFirst) db.ForceCloseDatabase();
     ASSERT_TRUE(notes.Installed());
     ASSERT_TRUE(host.Show(1000, 760, 57));
@@ -109,8 +111,14 @@ class OrderScreen : public test::DbTest {
       if (Cell(grid, 0, r) == id || Cell(grid, 1, r) == id) return r;
     return -1;
   }
+  // A click (and a double click) on the row's product or part name.
   void Click(const char* grid, int row, bool twice = false) {
-    const QPoint at = CellRect(grid, ColOf(grid, grid[4] == 'O' ? "製品名" : "部品名"), row).center();
+    ClickCell(grid, std::string(grid) == "SGT_ORDER" ? "製品名" : "部品名", row, twice);
+  }
+  void ClickCell(const char* grid, const std::string& title, int row, bool twice = false) {
+    const int col = ColOf(grid, title);
+    ASSERT_GE(col, 0) << title;
+    const QPoint at = CellRect(grid, col, row).center();
     QTest::mouseClick(Viewport(grid), Qt::LeftButton, {}, at);
     if (twice) QTest::mouseDClick(Viewport(grid), Qt::LeftButton, {}, at);
   }
@@ -141,9 +149,47 @@ class OrderScreen : public test::DbTest {
   }
 
   bool closeFirst = false;  // the process's connection closed before the screen loads
+  const char* moreSql = nullptr;  // orders beside Q1 and Q2
   TValStoreCall store;
   test::NoteboxHook notes;
   test::TPluginHost host;
+};
+
+// Five orders F0..F4 before Q1 and Q2 whose own result flags are 0..4.
+// F0 has five lines G0..G4 whose flags are 0..4; F1..F4 one line each,
+// H1..H4. No routing is made (IND_FG 0: the red bulb, the same picture as
+// the result mark), and no remark is given.
+const char* kFlagOrders = R"sql(
+INSERT INTO T_ORDER (ODR_ID, PR_NM, PAY_DT, BUD_CT, STS_FG, RLT_FG) VALUES
+  ('F0', '旗零', '200607010000', 100, 0, 0), ('F1', '旗一', '200607010000', 100, 0, 1),
+  ('F2', '旗二', '200607010000', 100, 0, 2), ('F3', '旗三', '200607010000', 100, 0, 3),
+  ('F4', '旗四', '200607010000', 100, 0, 4);
+INSERT INTO T_ODRDETAIL (ODR_ID, DRW_ID, PT_NM, PAY_DT, QTY_CT, IND_FG, STS_FG, RLT_FG) VALUES
+  ('F0', 'G0', '部品零', '200606010000', 1, 0, 0, 0), ('F0', 'G1', '部品一', '200606010000', 1, 0, 0, 1),
+  ('F0', 'G2', '部品二', '200606010000', 1, 0, 0, 2), ('F0', 'G3', '部品三', '200606010000', 1, 0, 0, 3),
+  ('F0', 'G4', '部品四', '200606010000', 1200, 0, 0, 4),
+  ('F1', 'H1', '部品', '200606010000', 1, 0, 0, 0), ('F2', 'H2', '部品', '200606010000', 1, 0, 0, 0),
+  ('F3', 'H3', '部品', '200606010000', 1, 0, 0, 0), ('F4', 'H4', '部品', '200606010000', 1, 0, 0, 0);
+)sql";
+
+class OrderScreenOfFlags : public OrderScreen {
+ protected:
+  void SetUp() override {
+    moreSql = kFlagOrders;
+    OrderScreen::SetUp();
+  }
+  // The square a 20 x 20 picture takes in the middle of a cell, as the grid
+  // shows it now.
+  QImage Square(const QImage& grab, const char* grid, const std::string& title, int row) {
+    const QRect cell = CellRect(grid, ColOf(grid, title), row);
+    const int left = cell.left() + (cell.width() - 20) / 2, top = cell.top() + (cell.height() - 20) / 2;
+    return grab.copy(left, top, 20, 20);
+  }
+  // The same square in an empty part of the row: the remark's cell.
+  QImage Blank(const QImage& grab, const char* grid, int row) {
+    const QRect cell = CellRect(grid, ColOf(grid, "備考"), row);
+    return grab.copy(cell.left() + 6, cell.top() + (cell.height() - 20) / 2, 20, 20);
+  }
 };
 
 class OrderScreenWithoutConnection : public OrderScreen {
@@ -317,6 +363,56 @@ TEST_F(OrderScreen, ANewOrderWithTwoLinesIsSaved) {
   EXPECT_EQ(Text("EdtREMARK"), "X");
 }
 
+// Every byte-limited field of a new order and its line, typed past its
+// limit, keeps what fits and shows it formatted once Tab leaves it; a second
+// pass of Tab through the fields holding those values changes nothing, and
+// the save stores what was shown. The amounts take eight digits: a ninth is
+// refused, so no amount is cut when its separators come.
+TEST_F(OrderScreen, TabThroughEveryLimitedFieldKeepsItsLongestValue) {
+  const std::string ten = "一二三四五六七八九十", fifteen = ten + "一二三四五";
+  const struct {
+    const char* field;
+    std::string typed, shown;
+  } fields[] = {
+      {"EdtODR_ID", "A2345678901234567890X", "A2345678901234567890"},
+      {"EdtPR_NM", fifteen + "六", fifteen},
+      {"EdtPAY_DT", "20060420", "2006/04/20"},
+      {"EdtBUD_CT", "123456789", "12,345,678"},
+      {"EdtINC_DT", "20060401", "2006/04/01"},
+      {"EdtQTY_CT", "99999", "9999"},
+      {"EdtAMT_CT", "987654321", "98,765,432"},
+      {"EdtREMARK", fifteen + "六", fifteen},
+      {"EdtDDRW_ID", ten + "X", ten},
+      {"EdtDPT_NM", fifteen + "六", fifteen},
+      {"EdtDPAY_DT", "20060415", "2006/04/15"},
+      {"EdtDQTY_CT", "12345", "1234"},
+      {"EdtDCOM_DT", "20060410", "2006/04/10"},
+      {"EdtDREMARK", fifteen + "六", fifteen},
+  };
+  for (int pass = 0; pass < 2; ++pass)
+    for (const auto& f : fields) {
+      SCOPED_TRACE(std::string(f.field) + (pass == 0 ? " typed" : " tabbed through"));
+      if (pass == 0) {
+        Type(f.field, f.typed.c_str());
+      } else {
+        Find(f.field)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Find(f.field), Qt::Key_Tab);
+      }
+      EXPECT_EQ(Text(f.field), f.shown);
+    }
+  Press("BtnDetailSave");
+  Press("BtnSave");
+  EXPECT_TRUE(notes.Messages().empty());
+  EXPECT_EQ(Db("SELECT PR_NM, PAY_DT, BUD_CT, INC_DT, QTY_CT, AMT_CT, REMARK FROM T_ORDER WHERE ODR_ID = "
+               "'A2345678901234567890'",
+               {"PR_NM", "PAY_DT", "BUD_CT", "INC_DT", "QTY_CT", "AMT_CT", "REMARK"}),
+            (std::vector<std::string>{fifteen + "|200604200000|12345678|200604010000|9999|98765432|" + fifteen}));
+  EXPECT_EQ(Db("SELECT DRW_ID, PT_NM, PAY_DT, QTY_CT, COM_DT, REMARK FROM T_ODRDETAIL WHERE ODR_ID = "
+               "'A2345678901234567890'",
+               {"DRW_ID", "PT_NM", "PAY_DT", "QTY_CT", "COM_DT", "REMARK"}),
+            (std::vector<std::string>{ten + "|" + fifteen + "|200604150000|1234|200604100000|" + fifteen}));
+}
+
 TEST_F(OrderScreen, TheCopiedLinesShiftWithTheNewDueDateOnce) {
   Click("SGT_ORDER", RowOf("SGT_ORDER", "Q1"));
   EXPECT_EQ(Text("EdtPR_NM"), "製品一");
@@ -412,6 +508,190 @@ TEST_F(OrderScreen, SearchSortAndDrag) {
   QDir().mkpath(QString::fromStdString(folder));
   QCoreApplication::processEvents();  // the layouts of the changed titles, as the host's loop runs them
   EXPECT_TRUE(host.window.grab().save(QString::fromStdString(folder + "/orders.png")));
+}
+
+// A press on the fixed number columns selects its row: a click copies that
+// order (or takes that line as a template), a double click opens it.
+TEST_F(OrderScreenOfFlags, APressOnANumberActsOnItsOwnRow) {
+  for (const char* grid : {"SGT_ORDER", "SGT_ODRDETAIL"})
+    EXPECT_EQ(Find(grid)->toolTip().toStdString(), "クリックでコピー、ダブルクリックで修正/削除ができます") << grid;
+  ASSERT_EQ(Cell("SGT_ORDER", 0, 3), "F2");
+  ClickCell("SGT_ORDER", "受注番号", 3);
+  EXPECT_EQ(Prop("SGT_ORDER", "row"), 3);
+  EXPECT_EQ(Text("LblMode"), "新規作成");
+  EXPECT_EQ(Text("EdtPR_NM"), "旗二") << "the third order copied";
+  EXPECT_EQ(Cell("SGT_ODRDETAIL", 1, 1), "H2");
+
+  Click("SGT_ORDER", 1);
+  ASSERT_EQ(Prop("SGT_ORDER", "row"), 1);
+  ClickCell("SGT_ORDER", "受注番号", 3, true);
+  EXPECT_EQ(Text("LblMode"), "修正/削除");
+  EXPECT_EQ(Text("EdtODR_ID"), "F2") << "the order double-clicked, not the one current before";
+  EXPECT_EQ(Text("LblDetailCount"), "登録数 1 件");
+  // The disabled list still marks the open order.
+  QApplication::processEvents();
+  const QImage grab = Viewport("SGT_ORDER")->grab().toImage();
+  const auto back = [&](int row) {
+    const QRect cell = CellRect("SGT_ORDER", 0, row);
+    return grab.pixelColor(cell.right() - 4, cell.center().y());
+  };
+  EXPECT_NE(back(3), back(1));
+  EXPECT_EQ(back(1), back(2));
+
+  // The lines of F0: the drawing number, a fixed column, does the same.
+  Press("BtnCancel");
+  Click("SGT_ORDER", 1, true);
+  ASSERT_EQ(Text("EdtODR_ID"), "F0");
+  ASSERT_EQ(Cell("SGT_ODRDETAIL", 1, 3), "G2");
+  ClickCell("SGT_ODRDETAIL", "図面番号", 3);
+  EXPECT_EQ(Prop("SGT_ODRDETAIL", "row"), 3);
+  EXPECT_EQ(Text("EdtDDRW_ID"), "G2") << "the line as a template";
+  EXPECT_TRUE(Find("EdtDDRW_ID")->isEnabled());
+  Click("SGT_ODRDETAIL", 1);
+  ASSERT_EQ(Text("EdtDDRW_ID"), "G0");
+  ClickCell("SGT_ODRDETAIL", "図面番号", 4, true);
+  EXPECT_EQ(Text("EdtDDRW_ID"), "G3") << "the line double-clicked is open";
+  EXPECT_FALSE(Find("EdtDDRW_ID")->isEnabled());
+  EXPECT_FALSE(Find("SGT_ODRDETAIL")->isEnabled());
+}
+
+// The mark of 不備 against two control squares of the same row: the
+// routing cell, whose IND_FG 0 shows the red bulb (the grey one while the
+// grid is disabled), and an empty part of the remark cell. Flags 1 to 3 show
+// the picture, 0 and 4 nothing; both grids, enabled and disabled.
+TEST_F(OrderScreenOfFlags, TheResultMarkShowsForUnplannedAndDeficientFlagsOnly) {
+  const auto check = [&](const char* grid, const std::vector<int>& rows) {
+    QApplication::processEvents();
+    const QImage grab = Viewport(grid)->grab().toImage();
+    const bool enabled = Find(grid)->isEnabled();
+    for (int value = 0; value <= 4; ++value) {
+      SCOPED_TRACE(std::string(grid) + (enabled ? " enabled" : " disabled") + ", flag " + std::to_string(value));
+      const int row = rows[static_cast<size_t>(value)];
+      ASSERT_EQ(CellOf(grid, "不備", row), std::to_string(value));
+      const QImage picture = Square(grab, grid, "工順\r\n作成", row);
+      const QImage blank = Blank(grab, grid, row);
+      ASSERT_NE(picture, blank) << "the controls differ";
+      const bool shown = value >= 1 && value <= 3;
+      EXPECT_EQ(Square(grab, grid, "不備", row), shown ? picture : blank);
+    }
+  };
+  // Orders F0..F4 in rows 1..5.
+  check("SGT_ORDER", {1, 2, 3, 4, 5});
+  Click("SGT_ORDER", 1, true);
+  ASSERT_FALSE(Find("SGT_ORDER")->isEnabled());
+  check("SGT_ORDER", {1, 2, 3, 4, 5});
+  check("SGT_ODRDETAIL", {1, 2, 3, 4, 5});
+  Click("SGT_ODRDETAIL", 1, true);
+  ASSERT_FALSE(Find("SGT_ODRDETAIL")->isEnabled());
+  check("SGT_ODRDETAIL", {1, 2, 3, 4, 5});
+  const std::string folder = test::FreshFolder("orderentry-marks");
+  EXPECT_TRUE(host.window.grab().save(QString::fromStdString(folder + "marks.png")));
+}
+
+// A title of the line grid sorts the lines of a stored order only: in a new
+// order the typed lines stay as they are, and no mark shows.
+TEST_F(OrderScreen, ALineTitleSortsOnlyTheLinesOfAStoredOrder) {
+  Type("EdtODR_ID", "A300");
+  for (const char* drw : {"B2", "B1"}) {
+    Type("EdtDDRW_ID", drw);
+    Type("EdtDPT_NM", "部品");
+    Type("EdtDPAY_DT", "060415");
+    Type("EdtDQTY_CT", "2");
+    Press("BtnDetailSave");
+  }
+  const auto lines = [&] {
+    std::vector<std::string> rows;
+    for (int r = 1; r < Prop("SGT_ODRDETAIL", "rowCount"); ++r)
+      rows.push_back(Cell("SGT_ODRDETAIL", 0, r) + "|" + CellOf("SGT_ODRDETAIL", "図面番号", r) + "|" +
+                     CellOf("SGT_ODRDETAIL", "完了期限", r));
+    return rows;
+  };
+  const std::vector<std::string> typed = {"*|B2|200604150000", "*|B1|200604150000"};
+  ASSERT_EQ(lines(), typed);
+  QApplication::processEvents();
+  const QRect drwTitle = CellRect("SGT_ODRDETAIL", ColOf("SGT_ODRDETAIL", "図面番号"), 0);
+  const QImage newTitle = Viewport("SGT_ODRDETAIL")->grab().toImage().copy(drwTitle);
+  for (const char* title : {"図面番号", "数量"}) {
+    QTest::mouseClick(Viewport("SGT_ODRDETAIL"), Qt::LeftButton, {},
+                      CellRect("SGT_ODRDETAIL", ColOf("SGT_ODRDETAIL", title), 0).center());
+    EXPECT_EQ(lines(), typed) << title;
+  }
+  // Nor does a sort of the orders drop them.
+  QTest::mouseClick(Viewport("SGT_ORDER"), Qt::LeftButton, {}, CellRect("SGT_ORDER", 0, 0).center());
+  EXPECT_EQ(Cell("SGT_ORDER", 0, 1), "Q2");
+  EXPECT_EQ(lines(), typed);
+  EXPECT_EQ(Text("LblDetailCount"), "登録数 2 件");
+
+  // A stored order: its lines sort by the title, the mark on the title.
+  Press("BtnCancel");
+  Click("SGT_ORDER", RowOf("SGT_ORDER", "Q2"), true);
+  ASSERT_EQ(Text("LblMode"), "修正/削除");
+  QApplication::processEvents();
+  const QImage storedTitle = Viewport("SGT_ODRDETAIL")->grab().toImage().copy(drwTitle);
+  EXPECT_EQ(newTitle.copy(0, 0, drwTitle.width() / 3, drwTitle.height()),
+            storedTitle.copy(0, 0, drwTitle.width() / 3, drwTitle.height()));
+  EXPECT_NE(newTitle.copy(drwTitle.width() * 3 / 4, 0, drwTitle.width() / 4, drwTitle.height()),
+            storedTitle.copy(drwTitle.width() * 3 / 4, 0, drwTitle.width() / 4, drwTitle.height()))
+      << "the sort mark at the right";
+  EXPECT_EQ(CellOf("SGT_ODRDETAIL", "図面番号", 1), "M1");
+  QTest::mouseClick(Viewport("SGT_ODRDETAIL"), Qt::LeftButton, {}, drwTitle.center());
+  EXPECT_EQ(CellOf("SGT_ODRDETAIL", "図面番号", 1), "M2") << "descending";
+  EXPECT_EQ(CellOf("SGT_ODRDETAIL", "図面番号", 2), "M1");
+}
+
+// A line added to a stored order is the current line afterwards.
+TEST_F(OrderScreen, ALineAddedToAStoredOrderIsSelected) {
+  Click("SGT_ORDER", RowOf("SGT_ORDER", "Q2"), true);
+  ASSERT_EQ(Prop("SGT_ODRDETAIL", "row"), 1);
+  Type("EdtDDRW_ID", "M3");
+  Type("EdtDPT_NM", "部品四");
+  Type("EdtDPAY_DT", "060515");
+  Type("EdtDQTY_CT", "1");
+  Press("BtnDetailSave");
+  EXPECT_TRUE(notes.Messages().empty());
+  ASSERT_EQ(Text("LblDetailCount"), "登録数 3 件");
+  EXPECT_EQ(Prop("SGT_ODRDETAIL", "row"), RowOf("SGT_ODRDETAIL", "M3"));
+  EXPECT_EQ(Text("EdtDDRW_ID"), "") << "the pane is ready for the next line";
+}
+
+// The labels of required fields flash in the eight colours from blue to
+// pale blue; a stopped label shows the first, blue. A label's ink is read
+// on black: the brightest value of each channel among its glyphs' pixels.
+TEST_F(OrderScreen, RequiredLabelsFlashFromBlueToPaleBlue) {
+  const auto ink = [&](const char* label) {
+    QWidget* l = Find(label);
+    QImage image(l->size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    l->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    int r = 0, g = 0, b = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        r = std::max(r, c.red());
+        g = std::max(g, c.green());
+        b = std::max(b, c.blue());
+      }
+    return std::vector<int>{r, g, b};
+  };
+  Type("EdtODR_ID", "A1");
+  EXPECT_FALSE(Find("LblODR_ID")->property("flash").toBool());
+  const std::vector<int> stopped = ink("LblODR_ID");
+  EXPECT_LE(stopped[0], 4) << "blue, no red";
+  EXPECT_LE(stopped[1], 4);
+  EXPECT_GE(stopped[2], 240);
+
+  QWidget* flashing = Find("LblDDRW_ID");
+  ASSERT_TRUE(flashing->property("flash").toBool());
+  flashing->setProperty("flash", true);  // from the first colour again
+  for (int tick = 1; tick <= 8; ++tick) {
+    // Ticks 7 and 8: the eighth colour, kept for two ticks at the turn.
+    QMetaObject::invokeMethod(flashing, "OnTimer");
+    if (tick < 7) continue;
+    const std::vector<int> pale = ink("LblDDRW_ID");
+    EXPECT_GE(pale[0], 200) << tick;
+    EXPECT_LE(pale[0], 0xE0) << "not white";
+    EXPECT_GE(pale[2], 240);
+  }
 }
 
 }  // namespace

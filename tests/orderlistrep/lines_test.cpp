@@ -15,6 +15,7 @@
 #include "datafile.h"
 #include "listlayout.h"
 #include "orderlines.h"
+#include "recordingdevice.h"
 #include "reportframe/reportpages.h"
 #include "testsupport.h"
 
@@ -320,8 +321,11 @@ void CellByCell(const TListLayout& layout, TPageCanvas& canvas, const std::map<i
       if (cut == std::string::npos) {
         layout.DrawTextMiddleCenter(canvas, rect, clBlack, column.Caption);
       } else {
+        // The two lines of "工順作成" at 7 points, where both fit the row.
+        canvas.SetFontSize(7);
         layout.DrawCaptionTopCenter(canvas, rect, clBlack, column.Caption.substr(0, cut));
         layout.DrawCaptionBottomCenter(canvas, rect, clBlack, column.Caption.substr(cut + 2));
+        canvas.SetFontSize(points);
       }
       continue;
     }
@@ -410,6 +414,40 @@ TEST_F(OrderListRows, TableRowsShowTheSamePixelsAsCellByCell) {
   }
   // The pages hold what the rows draw: numbers, dates, marks and blanks.
   EXPECT_NE(pages[0].size(), 0u);
+}
+
+// The two lines of the last line column's caption, "工順" over "作成", lie
+// apart inside the row's borders and the column's.
+TEST(OrderListLayout, TheTwoLineCaptionFitsItsCell) {
+  TListLayout layout;
+  layout.BuildColumns();
+  report::TPageRecorder recorder(QSize(layout.PageWidth(), layout.PageHeight()));
+  recorder.Canvas().SetFont("ＭＳ 明朝", -12);
+  layout.FirstRow();
+  layout.DrawLineCaptionRow(recorder.Canvas());
+  const report::TReportPage page = recorder.Finish("caption");
+  test::TRecordingDevice device(page.size);
+  {
+    QPainter painter(&device);
+    report::PlayPage(painter, page, QRectF(QPointF(0, 0), QSizeF(page.size)));
+  }
+  const TColLayout& column = layout.LineColumns.at(11);
+  const test::TRecordedText* upper = device.FindText("工順");
+  const test::TRecordedText* lower = device.FindText("作成");
+  ASSERT_NE(upper, nullptr);
+  ASSERT_NE(lower, nullptr);
+  for (const test::TRecordedText* line : {upper, lower}) {
+    SCOPED_TRACE(line->text);
+    EXPECT_GT(line->ink.top(), layout.RowTop + 1);
+    EXPECT_LT(line->ink.bottom(), layout.RowBottom - 1);
+    EXPECT_GT(line->ink.left(), column.Left + 1);
+    EXPECT_LT(line->ink.right(), column.Right - 1);
+    EXPECT_EQ(line->horizontal, test::THorizontal::Center);
+  }
+  EXPECT_LE(upper->ink.bottom(), lower->ink.top()) << "one above the other";
+  // The one-line captions keep the row's size.
+  ASSERT_NE(device.FindText("部品名"), nullptr);
+  EXPECT_EQ(device.FindText("部品名")->fontUnits, report::PointsToUnits(9));
 }
 
 TEST(OrderListQuery, AFailingQueryGivesItsError) {

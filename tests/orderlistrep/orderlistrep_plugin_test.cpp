@@ -149,6 +149,8 @@ TEST_F(OrderListScreen, TheFirstActivationListsTheLatestEntryDay) {
   const std::string text = PrintAll("first.pdf");
   for (const char* shown : {"受注一覧", "件目", "2006/1/1", "受注番号：N1", "150,000円", "2006/1/11＊"})
     EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+  // The page and title fonts the form's hidden controls carry.
+  EXPECT_EQ(test::PdfFonts(dir + "first.pdf"), std::vector<std::string>{"IPAMincho"}) << "the page font, Mincho";
   Shell("pdftoppm -png -r 96 '" + dir + "first.pdf' '" + dir + "first'");
   ASSERT_TRUE(Form()->grab().save(QString::fromStdString(dir + "form.png")));
 
@@ -158,6 +160,34 @@ TEST_F(OrderListScreen, TheFirstActivationListsTheLatestEntryDay) {
   Reload();
   EXPECT_EQ(Orders().size(), 12u);
   EXPECT_EQ(Label(), "表示中のページ    1 /  10");
+}
+
+// An activation that finds the host loading its plug-ins does nothing, but
+// the next one that rebuilds takes the latest entry day again.
+TEST_F(OrderListScreen, AfterTheHostLoadedThePlugInsTheLatestEntryDayIsTakenAgain) {
+  Open();
+  SetText("EdtInpST_DT", "");
+  SetText("EdtInpED_DT", "");
+  Reload();
+  ASSERT_EQ(Orders().size(), 12u);
+  ASSERT_EQ(test::Exec(db, "INSERT INTO T_ORDER (ODR_ID, PR_NM, PAY_DT, STS_FG, CR_DT) VALUES "
+                           "('N3', '製品Ｎ３', '20060331', 0, '2006/03/18 11:00:00')"),
+            "");
+  ASSERT_EQ(test::Exec(db, "INSERT INTO T_ODRDETAIL (ODR_ID, DRW_ID, PT_NM, PAY_DT, QTY_CT, STS_FG, IND_FG) VALUES "
+                           "('N3', 'D1', '部品Ｄ', '20060331', 1, 0, 0)"),
+            "");
+  store.SetValue("PLUGIN_READING", "1");
+  store.SetValue("T_ORDER_CHANGED", "20060320090000");
+  BeforeActive();
+  EXPECT_EQ(Orders().size(), 12u) << "nothing rebuilt while the host loads";
+  EXPECT_EQ(Text("EdtInpST_DT"), "");
+  EXPECT_TRUE(Main()->ResetInputDate);
+  test::DeleteValues(store, {"PLUGIN_READING"});
+  BeforeActive();
+  EXPECT_EQ(Text("EdtInpST_DT"), "2006/03/18");
+  EXPECT_EQ(Text("EdtInpED_DT"), "2006/03/18");
+  EXPECT_EQ(Orders(), std::vector<std::string>{"N3"});
+  EXPECT_FALSE(Main()->ResetInputDate);
 }
 
 TEST_F(OrderListScreen, ByCustomerThePageLabelNamesTheGroupsPage) {

@@ -225,14 +225,12 @@ TEST(BoardHeader, TextsTicksAndLabelsByZoom) {
             "12月14日(月)@2,12");
   EXPECT_EQ(texts(6), "");
 
-  struct Row {
-    int zoom, width;
-    std::vector<int> ticks;
-    std::string labels;
-  };
-  auto labels = [](int zoom, int width) {
+  // In a font of a pixel a character every label has room.
+  const TTextWidth narrow = [](const std::string& text) { return static_cast<int>(text.size()); };
+  auto labels = [&narrow](int zoom, int width) {
     std::string out;
-    for (const THourLabel& l : HourLabels(zoom, width)) out += (out.empty() ? "" : " ") + l.text + "@" + std::to_string(l.x);
+    for (const THourLabel& l : HourLabels(zoom, width, narrow))
+      out += (out.empty() ? "" : " ") + l.text + "@" + std::to_string(l.x);
     return out;
   };
   EXPECT_TRUE(HourTickXs(0, 48).empty());
@@ -243,10 +241,67 @@ TEST(BoardHeader, TextsTicksAndLabelsByZoom) {
   EXPECT_EQ(labels(3, 288), "2@23 4@47 6@71 8@95 10@119 12@143 14@167 16@191 18@215 20@239 22@263");
   EXPECT_EQ(HourTickXs(5, 1440).size(), 47u);
   EXPECT_EQ(HourTickXs(5, 1440).front(), 29);
-  const std::vector<THourLabel> hours = HourLabels(4, 720);
+  const std::vector<THourLabel> hours = HourLabels(4, 720, narrow);
   ASSERT_EQ(hours.size(), 23u);
   EXPECT_EQ(hours.front().text, "1時");
   EXPECT_EQ(hours.back().text + "@" + std::to_string(hours.back().x), "23時@689");
+}
+
+// Widths of the board's header font (12 pixels): a digit 8, two digits 15,
+// "時" 12, a blank 3; `scale` times that for a wider font.
+TTextWidth HeaderFont(int scale = 1) {
+  return [scale](const std::string& text) {
+    int digits = 0, other = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] >= '0' && text[i] <= '9') ++digits;
+      else if (text.compare(i, 3, "時") == 0) other += 12, i += 2;
+      else if (text[i] == ' ') other += 3;
+    }
+    return scale * ((15 * digits + 1) / 2 + other);
+  };
+}
+
+// "from-to" hours every `every`, each followed by the suffix.
+std::string Hours(int from, int to, int every, const char* suffix) {
+  std::string out;
+  for (int h = from; h <= to; h += every) out += (out.empty() ? "" : " ") + std::to_string(h) + suffix;
+  return out;
+}
+
+// The labels each zoom step draws in the header's font: a blank's width
+// (3 pixels) or more between any two; at 96 pixels a day 16 would touch 12,
+// so every other label stays (as on the graphs' scales: never an odd one
+// beside an even one); every other step keeps all its labels. A font twice
+// as wide keeps every other hour at 720 pixels a day.
+TEST(BoardHeader, HourLabelsOfEveryZoomStepKeepABlankApart) {
+  struct Row {
+    int zoom, width, scale;
+    std::string texts;
+  };
+  const Row rows[] = {
+      {0, 48, 1, ""},
+      {1, 96, 1, "8 16"},
+      {2, 144, 1, Hours(4, 20, 4, "")},
+      {3, 288, 1, Hours(2, 22, 2, "")},
+      {4, 720, 1, Hours(1, 23, 1, "時")},
+      {5, 1440, 1, Hours(1, 23, 1, "時")},
+      {1, 96, 2, "8 16"},
+      {4, 720, 2, Hours(2, 22, 2, "時")},
+  };
+  for (const Row& r : rows) {
+    const TTextWidth width = HeaderFont(r.scale);
+    const std::vector<THourLabel> labels = HourLabels(r.zoom, r.width, width);
+    std::string texts;
+    for (size_t i = 0; i < labels.size(); ++i) {
+      texts += (i == 0 ? "" : " ") + labels[i].text;
+      EXPECT_EQ(labels[i].right - labels[i].left, width(labels[i].text));
+      EXPECT_EQ(labels[i].left, labels[i].x - width(labels[i].text) / 2) << "centred on its tick";
+      if (i > 0) {
+        EXPECT_GE(labels[i].left - labels[i - 1].right, width(" ")) << r.zoom << ": " << labels[i].text;
+      }
+    }
+    EXPECT_EQ(texts, r.texts) << "step " << r.zoom << ", font x" << r.scale;
+  }
 }
 
 TEST_F(BoardCache, RowHeadersShowTheSelectedJobsGroup) {
@@ -259,6 +314,26 @@ TEST_F(BoardCache, RowHeadersShowTheSelectedJobsGroup) {
   params.SelectJob(job);
   EXPECT_EQ(RowLook(data, params, "S1").image, TBoardImage::Select) << "a member of the job's group G2";
   EXPECT_EQ(RowLook(data, params, "M1").image, TBoardImage::Fixed);
+}
+
+// A row header 120 wide with texts 13 high, the name 26 wide, an inset of 2:
+// the remark has the whole cell once two lines fit, else the room right of
+// the name.
+TEST(BoardRowHeader, TheRemarkKeepsBesideTheNameInALowRow) {
+  struct Row {
+    int height, nameWidth;
+    const char* box;
+  };
+  const Row rows[] = {
+      {24, 26, "(30,0)-(120,24)"},   // the default height: one line
+      {29, 26, "(30,0)-(120,29)"},   // one unit short of two lines
+      {30, 26, "(0,0)-(120,30)"},    // two lines
+      {48, 26, "(0,0)-(120,48)"},
+      {24, 200, "(120,0)-(120,24)"}, // a name as wide as the cell leaves none
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(Show(RowRemarkBox({0, 0, 120, r.height}, 13, r.nameWidth, 2)), r.box)
+        << r.height << " high, name " << r.nameWidth;
 }
 
 // Cells at the widest zoom (a pixel a minute) and 24 pixels high: the day

@@ -21,6 +21,7 @@
 #include "board/boardpaint.h"
 #include "board/ganttparams.h"
 #include "components/gantt.h"
+#include "components/stringgrid.h"
 #include "core/commatext.h"
 #include "core/database.h"
 #include "core/noteboxcall.h"
@@ -310,6 +311,138 @@ TEST_F(BoardPlug, BarsArePaintedInTheirModesColourWhereGanttRectPutsThem) {
   EXPECT_EQ(colourAt(a02.left + 30, laneMiddle), defaults.Color(kColorNormal));
   EXPECT_TRUE(Button("SpbAfterResource")->isEnabled());
   Form()->grab().save(QString::fromStdString(TestBinDir() + "t/" + name + "/board.png"));
+}
+
+// At the default row height a remark too long for the row header ends
+// beside the resource's name instead of over it: the columns that hold ink
+// of the text colour make the name's run, a gap, then the remark's blocks
+// and its ellipsis up to the cell's right end.
+TEST_F(BoardPlug, ARowHeadersLongRemarkEndsBesideTheName) {
+  Start({"UPDATE M_RESOURCE SET DISP_CL = 255, REMARK = '■■■■■■■■■■■■■■' WHERE RES_ID = 'M2';"});
+  Load();
+  Show(0);
+  const std::vector<std::string> rows = Rows();
+  const auto at = std::find(rows.begin(), rows.end(), "M2");
+  ASSERT_NE(at, rows.end());
+  ASSERT_EQ(Gantt().GetGanttRowHeight(), 24);
+  auto* left = Gantt().findChild<QWidget*>("GanttLeftBox");
+  ASSERT_NE(left, nullptr);
+  const QImage image = left->grab().toImage();
+  const int top = static_cast<int>(at - rows.begin()) * 24;
+  std::string columns;  // '#' a column with red ink in the row, '.' one without
+  for (int x = 0; x < Gantt().GanttLeftWidth(); ++x) {
+    bool ink = false;
+    for (int y = top; y < top + 23; ++y) {
+      const QColor c = image.pixelColor(x, y);
+      ink |= c.red() - std::max(c.green(), c.blue()) > 80;
+    }
+    columns += ink ? '#' : '.';
+  }
+  // Glyphs leave up to three clear columns between them; the name ends
+  // where four follow it.
+  const size_t nameEnd = columns.find("....", columns.find('#'));
+  const size_t remarkStart = columns.find('#', nameEnd);
+  ASSERT_NE(remarkStart, std::string::npos) << columns;
+  EXPECT_LE(nameEnd, 2u + 24u) << "the name M2 alone: " << columns;
+  EXPECT_GE(columns.find_last_not_of('.'), 100u) << "the remark up to the right end: " << columns;
+  image.copy(0, top, image.width(), 24).save(QString::fromStdString(TestBinDir() + "t/" + name + "/row.png"));
+}
+
+// Which lines of a part of the picture hold ink, as '#' (a line with a
+// pixel darker than the backgrounds and the silver ticks) and '.' (none):
+// its columns left to right, or with `rows` its rows top to bottom.
+std::string InkLines(const QImage& image, const QRect& part, bool rows = false) {
+  std::string lines;
+  const int count = rows ? part.height() : part.width();
+  const int across = rows ? part.width() : part.height();
+  for (int i = 0; i < count; ++i) {
+    bool ink = false;
+    for (int j = 0; j < across; ++j) {
+      const QColor c = rows ? image.pixelColor(part.left() + j, part.top() + i)
+                            : image.pixelColor(part.left() + i, part.top() + j);
+      ink |= std::max({c.red(), c.green(), c.blue()}) < 110;
+    }
+    lines += ink ? '#' : '.';
+  }
+  return lines;
+}
+
+// The hour labels of the date header stand apart at every zoom step. Of
+// the labels the step has (the hours a tick stands for), those drawn show
+// ink at their tick (x = hour x W / 24 - 1), those left out none; between
+// two drawn neighbours the middle lies in a run of at least four clear
+// columns (within a label the glyphs of "12" keep four apart, so less would
+// read as one number). At 96 pixels a day the two-digit labels ran together
+// ("121620"): every other label stays, 8 and 16. At the two widest steps the labels wholly
+// on screen are looked at.
+TEST_F(BoardPlug, TheHourLabelsStandApartAtEveryZoomStep) {
+  Start();
+  Load();
+  Show(0);
+  auto* top = Gantt().findChild<QWidget*>("GanttTopBox");
+  ASSERT_NE(top, nullptr);
+  struct Step {
+    int zoom, every;  // a label every so many hours
+    std::vector<int> drawn;
+  };
+  std::vector<int> everyHour;
+  for (int hour = 1; hour <= 23; ++hour) everyHour.push_back(hour);
+  const Step steps[] = {{1, 4, {8, 16}},
+                        {2, 4, {4, 8, 12, 16, 20}},
+                        {3, 2, {2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22}},
+                        {4, 1, everyHour},
+                        {5, 1, everyHour}};
+  for (const Step& step : steps) {
+    ZoomIn(1);
+    ASSERT_EQ(Gantt().GetGanttColSizeIndex(), step.zoom);
+    const int width = Gantt().GetGanttColWidth();
+    const QImage image = top->grab().toImage();
+    const int shown = std::min(width - 1, image.width() - 20);  // a label reaches at most 14 right of its tick
+    const std::string columns = InkLines(image, QRect(0, image.height() - 18, shown, 17));
+    auto tick = [&](int hour) { return hour * width / 24 - 1; };
+    std::vector<int> drawn, expected;
+    for (int hour = step.every; tick(hour) < shown - 3; hour += step.every)
+      if (columns.substr(tick(hour) - 3, 7).find('#') != std::string::npos) drawn.push_back(hour);
+    for (int hour : step.drawn)
+      if (tick(hour) < shown - 3) expected.push_back(hour);
+    EXPECT_EQ(drawn, expected) << "step " << step.zoom << ": " << columns;
+    for (size_t i = 1; i < drawn.size(); ++i) {
+      const int middle = (tick(drawn[i - 1]) + tick(drawn[i])) / 2;
+      const size_t from = columns.find_last_of('#', middle), to = columns.find('#', middle);
+      EXPECT_GE(to - from - 1, 4u) << "step " << step.zoom << ", between " << drawn[i - 1] << " and " << drawn[i]
+                                   << ": " << columns;
+    }
+    image.copy(0, 0, std::min(2 * width, image.width()), image.height())
+        .save(QString::fromStdString(TestBinDir() + "t/" + name + "/step" + std::to_string(step.zoom) + ".png"));
+  }
+}
+
+// The list's number and name of a lot lie apart inside their row, also
+// where a long name reaches under the number: the dark rows of the cell
+// make two bands with a clear row between them, and clear rows part them
+// from the row above and the cell's own bottom line.
+TEST_F(BoardPlug, TheListsNumberAndNameLieApartInTheirRow) {
+  Start({"UPDATE T_ODRDETAIL SET PT_NM = '搬送コンベア組立ユニット' WHERE ODR_ID = 'O1' AND DRW_ID = 'D2';"});
+  Load();
+  Show(0);
+  auto* list = Form()->findChild<QWidget*>("TFrm2");
+  ASSERT_NE(list, nullptr);
+  auto& grid = *static_cast<TStringGrid*>(list->findChild<QWidget*>("SGMain"));
+  ASSERT_EQ(grid.Cell(1, 0), "図面番号");
+  const int row = 3;  // the lots in key order: O1/D1 twice, then O1/D2
+  ASSERT_NE(grid.Row(), row) << "not the current row: no focus frame over it";
+  const QRect cell = grid.CellRect(1, row);
+  ASSERT_EQ(cell.height(), 26);
+  const QImage image = grid.viewport()->grab().toImage();
+  image.copy(0, 0, image.width(), cell.bottom() + 27)
+      .save(QString::fromStdString(TestBinDir() + "t/" + name + "/list.png"));
+  const std::string rows = InkLines(image, QRect(cell.left() + 1, cell.top(), cell.width() - 3, 25), true);
+  EXPECT_EQ(rows.front(), '.') << rows;
+  EXPECT_EQ(rows.back(), '.') << "above the bottom line: " << rows;
+  const size_t upperEnd = rows.find('.', rows.find('#'));
+  const size_t lowerStart = rows.find('#', upperEnd);
+  ASSERT_NE(lowerStart, std::string::npos) << "one band only: " << rows;
+  EXPECT_EQ(rows.find('.', lowerStart), rows.find_last_of('#') + 1) << "two bands: " << rows;
 }
 
 // A planner's session: 割付, a look at the board, 保存, switching screens

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The planning board in the real program under a virtual X display, driven
-# with xdotool: log in, press the board's button (it loads the plan),
-# press 割付, press 保存 and answer yes, exit; start again, log in: the board
-# shows the same plan. A shopgen shop of 2,000 jobs whose today is
+# with xdotool: log in, press the board's button (it loads the plan), one
+# zoom step in on the date header and back (pictures of the lot list and of
+# the hour labels), press 割付, press 保存 and answer yes, exit; start again,
+# log in: the board shows the same plan. A shopgen shop of 2,000 jobs whose today is
 # 2026-12-14; the program runs on that day at 10:00 (its wall clock stopped
 # there with libfaketime, FAKETIME_LIB from ctest). It runs a copy of the
 # program folder in t/e2e_board/prog of the test program folder; the
@@ -83,6 +84,23 @@ show_board() {
 login
 show_board "$out/board-loaded.png"
 undo_off=$(piece "${undo_button[@]}")
+# The lot list beside the chart: each lot's number over its name.
+convert "$out/board-loaded.png" -crop "300x260+$wx+$((wy + chart[1]))" +repage "$out/board-list.png"
+
+# A left click on the date header is one zoom step in (96 pixels a day),
+# where the hour labels must stand apart; a right click goes back.
+header=(${chart[0]} ${chart[1]} ${chart[2]} 64)
+zoom_header() {  # mouse button
+  local before
+  before=$(piece "${header[@]}")
+  xdotool mousemove --window "$main" $((chart[0] + 160)) $((chart[1] + 20)) click "$1"
+  wait_piece change "${header[@]}" "$before" || fail "the date header did not zoom"
+}
+zoom_header 1
+settled_shot "$out/board-zoom1.png"
+convert "$out/board-zoom1.png" -crop "${chart[2]}x64+$((wx + chart[0]))+$((wy + chart[1]))" +repage \
+  "$out/board-zoom1-header.png"
+zoom_header 3
 
 xdotool mousemove --window "$main" $(button 112) click 1
 wait_piece change "${undo_button[@]}" "$undo_off" || fail "アンドゥ did not come on after 割付"

@@ -152,6 +152,33 @@ TEST_F(Panels, RepeatedNumbersAreLeftOutBelowTheTopUnlessSelected) {
         << row.index << "," << row.column << " top " << row.top;
 }
 
+// A lot's number over its name in a list cell, with line heights of the
+// form's font (a pixel more than its size): the row of 26 pixels is too low
+// for two lines of 12 or 11, so both are drawn at 10, one under the other
+// inside the inset of 2; a higher cell keeps the size; the lower line
+// always ends at the inset above the bottom.
+TEST(OrderListCell, TheNumberAndTheNameLieOneAboveTheOther) {
+  const auto lineHeight = [](int size) { return size + 1; };
+  struct Row {
+    int top, bottom, size;
+    const char* lines;  // size: upper top-bottom, lower top-bottom
+  };
+  const Row rows[] = {
+      {0, 26, 12, "10: 2-13, 13-24"},
+      {52, 78, 12, "10: 54-65, 65-76"},  // the third row of the grid
+      {0, 30, 12, "12: 2-15, 15-28"},
+      {0, 40, 12, "12: 2-15, 25-38"},
+      {0, 6, 12, "1: 2-4, 2-4"},  // no room: the smallest size, overlapping
+  };
+  for (const Row& r : rows) {
+    const TTwoLines l = TwoLines(r.top, r.bottom, 2, r.size, lineHeight);
+    const std::string text = std::to_string(l.size) + ": " + std::to_string(l.upperTop) + "-" +
+                             std::to_string(l.upperBottom) + ", " + std::to_string(l.lowerTop) + "-" +
+                             std::to_string(l.lowerBottom);
+    EXPECT_EQ(text, r.lines) << r.top << ".." << r.bottom;
+  }
+}
+
 // ---- Information panel
 
 TEST_F(Panels, InformationTextsOfOrderAndLine) {

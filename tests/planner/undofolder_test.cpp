@@ -11,6 +11,9 @@
 #include <filesystem>
 
 #include "board/undofolder.h"
+#include "model/linknodemanager.h"
+#include "model/undocontrol.h"
+#include "processes.h"
 #include "testsupport.h"
 
 namespace mirelo {
@@ -90,6 +93,37 @@ TEST(UndoFolder, NoFolderInABaseThatIsNotTheUsersFolder) {
   fs::create_directory_symlink(root + "real", root + "link");
   EXPECT_FALSE(folder.Create(root + "link", error)) << "a link";
   EXPECT_EQ(folder.Path(), "");
+}
+
+// Why no snapshot can be made, in Japanese with the system's own text after
+// it: a base where the user may not make a folder, and the board's folder
+// gone while the board runs. (A full disk and a read-only file system:
+// undofull_test.)
+TEST(UndoFolder, TheCauseInJapaneseThenTheSystemsText) {
+  const std::string root = test::FreshFolder("undofolder-causes");
+  std::string error;
+  fs::create_directory(root + "locked");
+  fs::permissions(root + "locked", fs::perms::owner_read | fs::perms::owner_exec);
+  {
+    test::PermissionsBind bind;  // root too
+    TUndoFolder folder;
+    EXPECT_FALSE(folder.Create(root + "locked/mirelo", error));
+  }
+  fs::permissions(root + "locked", fs::perms::owner_all);
+  EXPECT_EQ(error, "フォルダ " + root +
+                       "locked/mirelo を作成できません。アクセスの権限がありません。ファイルとフォルダの権限を確かめて"
+                       "ください。(Permission denied)");
+
+  TUndoFolder folder;
+  ASSERT_TRUE(folder.Create(root + "cache/mirelo", error)) << error;
+  TUndoControl undo;
+  ASSERT_TRUE(undo.SetDirectory(folder.Path())) << undo.LastError();
+  fs::remove_all(folder.Path());
+  const TLinkNodeManager jobs;
+  EXPECT_FALSE(undo.Reset(jobs));
+  EXPECT_EQ(undo.LastError(), "ファイル " + folder.Path() +
+                                  "0.txt を書き込めません。ファイルまたはフォルダが見つかりません。場所を確かめてください。"
+                                  "(No such file or directory)");
 }
 
 // Folders left in the base, each with what it holds; which of them the next

@@ -3,9 +3,10 @@
 // runtime folders on a 64 KiB tmpfs filled to the last byte, mounted in a
 // mount namespace of this process alone (before main, while the process
 // has one thread). The board says once why no snapshot can be written,
-// naming the file and the cause, keeps undo off, and still saves what it
-// changed and warns on leaving. Without the right to mount, the test is
-// skipped. Today is 2026-12-14 10:00.
+// naming the file and the cause in Japanese with the system's own text
+// after it, keeps undo off, and still saves what it changed and warns on
+// leaving. The same warning for folders on a read-only tmpfs. Without the
+// right to mount, the tests are skipped. Today is 2026-12-14 10:00.
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -63,17 +64,22 @@ bool PrivateMounts(std::string& why) {
   return true;
 }
 
-// The full folder, mounted and filled before main; `why` when it could not be.
+// The full folder, mounted and filled before main, and a read-only one;
+// `why` when they could not be.
 struct TFullFolder {
   std::string path;
+  std::string readOnly;
   std::string why;
 
   TFullFolder() {
     path = test::FreshFolder("undofull-disk");
     path.pop_back();  // no trailing '/'
+    readOnly = test::FreshFolder("undofull-readonly");
+    readOnly.pop_back();
 
     if (!PrivateMounts(why)) return;
-    if (::mount("tmpfs", path.c_str(), "tmpfs", 0, "size=64k,mode=0700") != 0) {
+    if (::mount("tmpfs", path.c_str(), "tmpfs", 0, "size=64k,mode=0700") != 0 ||
+        ::mount("tmpfs", readOnly.c_str(), "tmpfs", MS_RDONLY, "size=64k,mode=0700") != 0) {
       why = std::string("mount tmpfs: ") + std::strerror(errno);
       return;
     }
@@ -107,27 +113,44 @@ std::string Text(const test::NoteMessage& message) {
   return text;
 }
 
-TEST(UndoOnAFullDisk, TheBoardSavesAndWarnsWithoutSnapshots) {
-  ASSERT_TRUE(kMounted);
-  if (!FullFolder().why.empty()) GTEST_SKIP() << "no tmpfs of our own: " << FullFolder().why;
-  std::string error;
-  const std::string file = test::MakeDataFile("undofull", {test::kSmallShop}, &error);
-  ASSERT_FALSE(file.empty()) << error;
+// The board over the small shop of a data file of its own, with the folders
+// the environment names for its snapshots.
+class UndoOnADisk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(kMounted);
+    if (!FullFolder().why.empty()) GTEST_SKIP() << "no tmpfs of our own: " << FullFolder().why;
+  }
+  void TearDown() override {
+    host.loader.ClosePlugins();
+    db.ForceCloseDatabase();
+  }
+  void Open(const std::string& name) {
+    std::string error;
+    const std::string file = test::MakeDataFile(name, {test::kSmallShop}, &error);
+    ASSERT_FALSE(file.empty()) << error;
+    ASSERT_EQ(db.OpenDatabase(file), "");
+    test::DeleteValues(store, TUpdateControl::ModelKeys());
+    test::DeleteValues(store, {"PLUGIN_READING", "MRL_BACKDAYS", "MRL_FOREDAYS", "REPLACE_STRINGS"});
+    ASSERT_TRUE(hook.Installed());
+    ASSERT_TRUE(host.Show(1280, 760, 40));
+    ASSERT_TRUE(host.loader.AddPlugin(test::TestBinDir() + "40planner.qmx"));
+    ASSERT_TRUE(host.loader.AddPlugin(test::TestBinDir() + "hp10first.qmx"));
+    host.ResizePanels();
+    host.Activate(0);
+    form = host.loader.GetPanel(0)->findChild<QWidget*>("TFrmMain");
+    ASSERT_NE(form, nullptr);
+  }
+
   TDatabase db;
-  ASSERT_EQ(db.OpenDatabase(file), "");
   TValStoreCall store;
-  test::DeleteValues(store, TUpdateControl::ModelKeys());
-  test::DeleteValues(store, {"PLUGIN_READING", "MRL_BACKDAYS", "MRL_FOREDAYS", "REPLACE_STRINGS"});
   test::NoteboxHook hook;
-  ASSERT_TRUE(hook.Installed());
   test::TPluginHost host;
-  ASSERT_TRUE(host.Show(1280, 760, 40));
-  ASSERT_TRUE(host.loader.AddPlugin(test::TestBinDir() + "40planner.qmx"));
-  ASSERT_TRUE(host.loader.AddPlugin(test::TestBinDir() + "hp10first.qmx"));
-  host.ResizePanels();
-  host.Activate(0);
-  QWidget* form = host.loader.GetPanel(0)->findChild<QWidget*>("TFrmMain");
-  ASSERT_NE(form, nullptr);
+  QWidget* form = nullptr;
+};
+
+TEST_F(UndoOnADisk, TheBoardSavesAndWarnsWithoutSnapshots) {
+  Open("undofull");
   auto click = [&](const char* name) { QTest::mouseClick(form->findChild<QToolButton*>(name), Qt::LeftButton); };
 
   // The first load cannot write snapshot 0: said once, with file and cause.
@@ -135,7 +158,10 @@ TEST(UndoOnAFullDisk, TheBoardSavesAndWarnsWithoutSnapshots) {
   const std::string warning = Text(hook.Messages()[0]);
   EXPECT_EQ(warning.rfind("元に戻すための記録を作成できません。|", 0), 0u) << warning;
   EXPECT_NE(warning.find(FullFolder().path + "/mirelo/"), std::string::npos) << warning;
-  EXPECT_NE(warning.find("No space left on device"), std::string::npos) << warning;
+  EXPECT_NE(warning.find(
+                ".txt を書き込めません。ディスクの空きが足りません。空き容量を確かめてください。(No space left on device)|"),
+            std::string::npos)
+      << warning;
   EXPECT_NE(warning.find("元に戻す・やり直しは使えません。保存はできます。"), std::string::npos) << warning;
 
   // 割付 changes the plan without a snapshot: no second warning, undo off,
@@ -156,8 +182,22 @@ TEST(UndoOnAFullDisk, TheBoardSavesAndWarnsWithoutSnapshots) {
   host.Activate(1);
   ASSERT_EQ(hook.Messages().size(), 1u);
   EXPECT_EQ(hook.Messages()[0].lines[0].text, "計画立案画面の変更は保存されていません。");
-  host.loader.ClosePlugins();
-  db.ForceCloseDatabase();
+}
+
+// Both places on a read-only file system: no folder can be made in either.
+TEST_F(UndoOnADisk, AReadOnlyFileSystemIsNamedInJapanese) {
+  const std::string cache = FullFolder().readOnly + "/cache", runtime = FullFolder().readOnly + "/runtime";
+  const std::string full = FullFolder().path;
+  setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  Open("undofull-rofile");
+  setenv("XDG_CACHE_HOME", full.c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", full.c_str(), 1);
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  const std::string cause = " を作成できません。読み取り専用のファイルシステムのため、書き込めません。(Read-only file system)|";
+  EXPECT_EQ(Text(hook.Messages()[0]), "元に戻すための記録を作成できません。||フォルダ " + cache + cause + "フォルダ " +
+                                          runtime + cause + "|元に戻す・やり直しは使えません。保存はできます。|");
+  EXPECT_FALSE(form->findChild<QToolButton*>("SpbUndo")->isEnabled());
 }
 
 }  // namespace

@@ -145,6 +145,7 @@ TEST_F(ScheduleSheets, TheTablesReloadChecksAndPrint) {
   EXPECT_NE(text.find("O1 D1"), std::string::npos) << text;
   const std::string info = Shell("pdfinfo '" + pdf + "'");
   EXPECT_TRUE(Landscape(info)) << info;
+  EXPECT_EQ(test::PdfFonts(pdf), std::vector<std::string>{"IPAMincho"}) << "the page font, Mincho";
   Shell("pdftoppm -png -r 60 '" + pdf + "' '" + dir + "procrep-pdf'");
   host.Activate(kTable);
   ASSERT_TRUE(Form(kTable)->grab().save(QString::fromStdString(dir + "procrep-form.png")));

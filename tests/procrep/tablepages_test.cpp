@@ -59,13 +59,16 @@ class TableShop : public test::DbTest {
  protected:
   void SetUp() override {
     DbTest::SetUp();
-    OpenOwnFile({test::kReportShop, kMore});
+    std::vector<std::string> sql = {test::kReportShop, kMore};
+    sql.insert(sql.end(), extraSql.begin(), extraSql.end());
+    OpenOwnFile(sql);
     const TDateTimeEx start = TDateTimeEx::Parse("2026/12/15");
     layout.Grid.SetPeriod(start, start.AddDays(6));
     LoadTableData(db, data, start, start.AddDays(6));
   }
   TListLayout layout;
   TDatabaseData data;
+  std::vector<std::string> extraSql;
 };
 
 TEST_F(TableShop, ElevenResourcesOnTwoPagesWithLabelledBars) {
@@ -161,6 +164,66 @@ TEST_F(TableShop, BarsOfADay) {
   const TBar first = ParseBarRecord(bars[0]);
   EXPECT_EQ(first.spcId, "26-R03");
   EXPECT_EQ(first.limitX, layout.Grid.StartX(TDateTimeEx::Parse("202612171300")));
+}
+
+// Four day jobs of two hours on R02 on the 16th: the labels of the first
+// two are cut where the third and fourth start, the lanes' next labels.
+class CrowdedDay : public TableShop {
+ protected:
+  CrowdedDay() {
+    extraSql = {R"(
+INSERT INTO T_MNFINFO (ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID, SPC_ID, LNK_ID, MNF_CT, MNF_TM, RESGRP_ID, RES_ID,
+                       ST_TM, ED_TM, DN_FG, STS_FG, RLT_FG) VALUES
+  ('O3', 'D1', 2, 10, 0, '26-C1', '26-C1', 1, 120, 'G1', 'R02', '202612160800', '202612161000', 0, 0, 0),
+  ('O3', 'D1', 3, 10, 0, '26-C2', '26-C2', 1, 120, 'G1', 'R02', '202612161000', '202612161200', 0, 0, 0),
+  ('O3', 'D1', 4, 10, 0, '26-C3', '26-C3', 1, 120, 'G1', 'R02', '202612161300', '202612161500', 0, 0, 0),
+  ('O3', 'D1', 5, 10, 0, '26-C4', '26-C4', 1, 120, 'G1', 'R02', '202612161500', '202612161700', 0, 0, 0);
+)"};
+  }
+};
+
+// A cut label keeps to the room before the next label of its lane and ends
+// in an ellipsis after whole characters, so the two read apart; the last
+// labels of the day show whole, in the page's label font.
+TEST_F(CrowdedDay, ACutLabelEndsInAnEllipsisBeforeTheNextLabel) {
+  report::TReportPages pages(true);
+  BuildTablePages(layout, data, TableResourceIds(data), {"印刷日", "期間"}, pages);
+  const auto page = Model(pages.PageList()[0]);
+  {
+    const std::string dir = test::TestBinDir() + "t/schedsheets/";
+    std::filesystem::create_directories(dir);
+    QImage out(pages.PageList()[0].size * 2, QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter painter(&out);
+    report::PlayPage(painter, pages.PageList()[0], QRectF(QPointF(0, 0), QSizeF(out.size())));
+    painter.end();
+    out.copy(0, 0, out.width(), out.height() / 2).save(QString::fromStdString(dir + "procrep-crowded.png"));
+  }
+  auto starting = [&](const std::string& head) {
+    for (const test::TRecordedText& t : page->Texts())
+      if (t.text.rfind(head, 0) == 0) return &t;
+    return static_cast<const test::TRecordedText*>(nullptr);
+  };
+  const int x3 = layout.Grid.StartX(TDateTimeEx::Parse("202612161300"));
+  const int x4 = layout.Grid.StartX(TDateTimeEx::Parse("202612161500"));
+  struct Row {
+    const char* head;
+    int limit;  // the next label of the lane starts 3 units after it
+    bool cut;
+  };
+  const Row rows[] = {{"26-C1 ", x3, true}, {"26-C2 ", x4, true}, {"26-C3 ", kPageWidth, false},
+                      {"26-C4 ", kPageWidth, false}};
+  for (const Row& r : rows) {
+    const test::TRecordedText* line2 = starting(r.head);
+    ASSERT_NE(line2, nullptr) << r.head;
+    EXPECT_EQ(line2->fontUnits, report::PointsToUnits(7)) << r.head;
+    EXPECT_LE(line2->ink.right(), line2->box.right() + 0.5) << r.head << "no glyph cut at its box";
+    EXPECT_LT(line2->ink.right(), r.limit) << r.head;
+    const bool ellipsis = line2->text.size() >= 3 && line2->text.compare(line2->text.size() - 3, 3, "…") == 0;
+    EXPECT_EQ(ellipsis, r.cut) << line2->text;
+  }
+  EXPECT_NE(page->FindText("26-C3 1/2個 2H"), nullptr);
+  EXPECT_NE(page->FindText("26-C4 1/2個 2H"), nullptr);
 }
 
 }  // namespace

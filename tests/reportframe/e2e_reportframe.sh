@@ -4,7 +4,10 @@
 # reportplug.qmx (a page per order, each with a band of its own colour) as
 # its first screen, which builds at its first activation and shows page 1;
 # Page Down shows page 2, a notch of the wheel over the preview scrolls it.
-# The picture stays as t/e2e/reportframe.png of the test program folder.
+# Then printing with no printer set up: the dialog's PDF file target, an
+# empty file name refused, the report's pages in a PDF file, and a file the
+# printer cannot start. The pictures stay as t/e2e/reportframe*.png of the
+# test program folder.
 # It runs a copy of the program folder with the reports' container and the
 # test report as the only plug-ins, in t/e2e_reportframe/prog, on the report
 # shop (password "mirelo"), the wall clock stopped at 2026-12-14 09:00.
@@ -13,6 +16,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
 source "$here/../host/e2e_prog.sh"
+chattr -a "$2/t/e2e_reportframe/locked.pdf" 2>/dev/null || true  # left by a run cut short
 e2e_folders e2e_reportframe "$1" "$2"
 copy_program "$bin" "$out/prog" 80reportmenu.qmx
 link_modules "$out/prog" "$testbin/reportplug.qmx"
@@ -43,5 +47,68 @@ xdotool mousemove --window "$main" "$band_x" 500 click 5
 wait_pixel "$main" "$band_x" "$above_y" "#80c0ff" || fail "a wheel notch does not scroll the page"
 kept_shot reportframe
 
+# Printing with no printer set up: 印刷 offers a PDF file. An empty file
+# name is refused by the dialog itself; a file name given prints every
+# page into that file.
+print_dialog() {
+  xdotool mousemove --window "$main" 659 133 click 1
+  dialog=$(wait_window "$first" "印刷" 30) || fail "印刷 shows no dialog"
+}
+file_name() {  # the dialog's output file name replaced, then its print button
+  local windows
+  press "$dialog" alt+f
+  xdotool key --clearmodifiers ctrl+a BackSpace
+  windows=$(xdotool search --onlyvisible --pid "$first" | wc -l)
+  [ -z "$1" ] || xdotool type --delay 10 "$1"
+  # An existing file's name pops up the field's completion list, which
+  # would take the Return.
+  sleep 0.5
+  [ "$(xdotool search --onlyvisible --pid "$first" | wc -l)" -le "$windows" ] || xdotool key --clearmodifiers Escape
+  xdotool key --clearmodifiers Return
+}
+second_window() {  # waits for a message over the dialog (its title is the dialog's)
+  local deadline=$((SECONDS + 30))
+  until [ "$(xdotool search --all --onlyvisible --pid "$first" --name "印刷" | wc -l)" -ge 2 ]; do
+    [ $SECONDS -lt $deadline ] || fail "$1"
+    sleep 0.2
+  done
+}
+print_dialog
+kept_shot reportframe_print
+file_name ""
+second_window "no word on an empty file name"
+kept_shot reportframe_print_refused
+xdotool key --clearmodifiers Return
+file_name "$out/report.pdf"
+deadline=$((SECONDS + 30))
+until [ -s "$out/report.pdf" ] && pdfinfo "$out/report.pdf" >/dev/null 2>&1; do
+  [ $SECONDS -lt $deadline ] || fail "no PDF file printed"
+  sleep 0.2
+done
+pdfinfo "$out/report.pdf" | grep -Eq '^Pages: +3$' || fail "the PDF holds not the report's three pages"
+text=$(pdftotext -layout "$out/report.pdf" -)
+for shown in "受注テスト帳票" "1 / 3" "3 / 3" "製品Ａ"; do
+  grep -qF -- "$shown" <<<"$text" || fail "the PDF does not read $shown"
+done
+
+# A file the printer cannot start (append only: the dialog's own check
+# passes, the PDF writer is refused) stops with the report's message.
+# Only where the attribute can be set (it takes the right to).
+locked=$out/locked.pdf
+touch "$locked"
+if chattr +a "$locked" 2>/dev/null; then
+  trap 'chattr -a "$locked" 2>/dev/null; cleanup' EXIT
+  print_dialog
+  file_name "$locked"
+  second_window "no question about the existing file"
+  xdotool key --clearmodifiers alt+y
+  stop=$(wait_window "$first" "エラー" 30) || fail "no message when the printer cannot start"
+  kept_shot reportframe_print_failed
+  press "$stop" Return
+  chattr -a "$locked"
+else
+  echo "no append-only file here: the printer that cannot start is left to the plug-in test"
+fi
+
 exit_program
-echo "the report form: $keep/reportframe.png"
+echo "the report form: $keep/reportframe.png, printing: $keep/reportframe_print*.png, $out/report.pdf"

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -28,6 +29,7 @@
 #include "dbtest.h"
 #include "noteboxhook.h"
 #include "pluginhost.h"
+#include "reportframe/frmreport.h"
 #include "reportshop.h"
 #include "testsupport.h"
 #include "widgets/drawhelpers.h"
@@ -254,6 +256,55 @@ TEST_F(ReportFrame, PagesFocusKeysZoomWheelPanAndPrint) {
   EXPECT_FALSE(Enabled("BtnNextPage"));
   EXPECT_FALSE(Enabled("BtnBeforePage"));
   EXPECT_EQ(PrintDialogRange(print), "1-1 of 1-1");
+}
+
+// What the print dialog left decides: no printer and no file, or a file
+// that cannot be written, stops with a message saying so; the next print,
+// to a file that can be written, prints every page; a cancelled dialog
+// says nothing.
+TEST_F(ReportFrame, PrintingThatCannotHappenSaysWhy) {
+  Open();
+  ASSERT_EQ(Label(), "表示中のページ    1 /   3");
+  const std::string dir = test::FreshFolder("reportframe-print");
+  auto* form = static_cast<report::TReportForm*>(Form());
+  std::string file;
+  bool accept = true;
+  form->PrintDialog = [&](QWidget*, QPrinter& printer, int) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(file));
+    printer.setPrintRange(QPrinter::AllPages);
+    return accept;
+  };
+  test::NoteboxHook notes;
+  const struct {
+    std::string file;
+    bool accept;
+    std::vector<test::NoteLine> lines;
+  } cases[] = {
+      {"", true, {{"印刷先が選択されていません。", 255}, {"プリンタ、またはファイル（PDF）を選択してください。", 0}}},
+      {dir + "missing/report.pdf",
+       true,
+       {{"印刷を開始できませんでした。", 255}, {"印刷先：" + dir + "missing/report.pdf", 0}}},
+      {dir + "report.pdf", true, {}},
+      {dir + "cancelled.pdf", false, {}},
+  };
+  for (const auto& c : cases) {
+    notes.Clear();
+    file = c.file;
+    accept = c.accept;
+    Click("BtnPrint");
+    if (c.lines.empty()) {
+      EXPECT_TRUE(notes.Messages().empty()) << c.file;
+      continue;
+    }
+    ASSERT_EQ(notes.Messages().size(), 1u) << c.file;
+    EXPECT_EQ(notes.Messages()[0].kind, kNoteboxStop);
+    EXPECT_EQ(notes.Messages()[0].lines, c.lines);
+  }
+  form->PrintDialog = report::ShowPrintDialog;
+  EXPECT_NE(test::Shell("pdfinfo '" + dir + "report.pdf'").find("Pages:           3"), std::string::npos)
+      << "the printer that failed was left behind";
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(dir + "cancelled.pdf")));
 }
 
 TEST_F(ReportFrame, ARepaintDuringTheBuildPaintsTheButtonFace) {

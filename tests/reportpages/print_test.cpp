@@ -11,6 +11,7 @@
 #include <QPrintDialog>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 #include <regex>
 
 #include "amountsample.h"
@@ -88,7 +89,8 @@ TEST_F(ReportPrint, RangesAndCopies) {
     int copyCount;
   };
   for (const Case& c : {Case{"collated.pdf", {2, 3}, 2, true, {2, 3, 2, 3}, 1},
-                        Case{"uncollated.pdf", {2, 3}, 2, false, {2, 3}, 2},
+                        // A PDF file makes no copies itself: each page twice.
+                        Case{"uncollated.pdf", {2, 3}, 2, false, {2, 2, 3, 3}, 1},
                         Case{"past.pdf", {2, 5}, 1, false, {2, 3}, 1},
                         Case{"all.pdf", {0, 0}, 1, true, {1, 2, 3}, 1}}) {
     QPrinter printer(QPrinter::HighResolution);
@@ -150,45 +152,77 @@ TEST_F(ReportPrint, TheDialogStep) {
   const std::string pdf = Pdf(printer, "dialog.pdf");
   printer.setPageOrientation(QPageLayout::Landscape);
   int offered = 0;
-  const bool printed = PrintReport(nullptr, printer, pages_, TPrintJob{kPortraitPage, TOrientationRule::FromPageSize,
-                                                                      "受注番号別金額表"},
-                                   [&](QWidget*, QPrinter& p, int pageCount) {
-                                     offered = pageCount;
-                                     EXPECT_EQ(p.pageLayout().orientation(), QPageLayout::Portrait);
-                                     EXPECT_EQ(p.docName(), QStringLiteral("受注番号別金額表"));
-                                     p.setPrintRange(QPrinter::PageRange);
-                                     p.setFromTo(2, 7);
-                                     p.setCopyCount(2);
-                                     p.setCollateCopies(true);
-                                     return true;
-                                   });
-  EXPECT_TRUE(printed);
+  const TPrintOutcome printed =
+      PrintReport(nullptr, printer, pages_, TPrintJob{kPortraitPage, TOrientationRule::FromPageSize, "受注番号別金額表"},
+                  [&](QWidget*, QPrinter& p, int pageCount) {
+                    offered = pageCount;
+                    EXPECT_EQ(p.pageLayout().orientation(), QPageLayout::Portrait);
+                    EXPECT_EQ(p.docName(), QStringLiteral("受注番号別金額表"));
+                    p.setPrintRange(QPrinter::PageRange);
+                    p.setFromTo(2, 7);
+                    p.setCopyCount(2);
+                    p.setCollateCopies(true);
+                    return true;
+                  });
+  EXPECT_EQ(printed, TPrintOutcome::Printed);
   EXPECT_EQ(offered, 3);
   EXPECT_EQ(PrintedPages(pdf), (std::vector<int>{2, 3, 2, 3}));
 
   QPrinter cancelled(QPrinter::HighResolution);
   const std::string none = Pdf(cancelled, "cancelled.pdf");
-  EXPECT_FALSE(PrintReport(nullptr, cancelled, pages_, TPrintJob{kPortraitPage, TOrientationRule::Landscape, "x"},
-                           [](QWidget*, QPrinter& p, int) {
-                             EXPECT_EQ(p.pageLayout().orientation(), QPageLayout::Landscape) << "a fixed orientation";
-                             return false;
-                           }));
+  EXPECT_EQ(PrintReport(nullptr, cancelled, pages_, TPrintJob{kPortraitPage, TOrientationRule::Landscape, "x"},
+                        [](QWidget*, QPrinter& p, int) {
+                          EXPECT_EQ(p.pageLayout().orientation(), QPageLayout::Landscape) << "a fixed orientation";
+                          return false;
+                        }),
+            TPrintOutcome::Cancelled);
   EXPECT_FALSE(QFile::exists(QString::fromStdString(none)));
   bool asked = false;
-  EXPECT_FALSE(PrintReport(nullptr, cancelled, {}, TPrintJob{kPortraitPage, TOrientationRule::FromPageSize, ""}, [&](QWidget*, QPrinter&, int) {
-    return asked = true;
-  }));
+  EXPECT_EQ(PrintReport(nullptr, cancelled, {}, TPrintJob{kPortraitPage, TOrientationRule::FromPageSize, ""},
+                        [&](QWidget*, QPrinter&, int) { return asked = true; }),
+            TPrintOutcome::Cancelled);
   EXPECT_FALSE(asked) << "no dialog without pages";
 }
 
+// What the dialog may leave: no printer and no file, or a file the printer
+// cannot write; either way nothing is printed, and the outcome tells which.
+TEST_F(ReportPrint, NoTargetOrATargetThatCannotStart) {
+  const std::string missing = dir_ + "no-such-folder/report.pdf";
+  struct Case {
+    const char* name;
+    std::function<void(QPrinter&)> choose;
+    bool target;
+    TPrintOutcome outcome;
+  } cases[] = {
+      {"no file", [](QPrinter& p) { p.setOutputFileName(QString()); }, false, TPrintOutcome::NoTarget},
+      {"an unwritable file", [&](QPrinter& p) { p.setOutputFileName(QString::fromStdString(missing)); }, true,
+       TPrintOutcome::Failed},
+  };
+  for (const Case& c : cases) {
+    QPrinter printer(QPrinter::HighResolution);
+    Pdf(printer, "target.pdf");
+    const TPrintOutcome outcome =
+        PrintReport(nullptr, printer, pages_, TPrintJob{kPortraitPage, TOrientationRule::FromPageSize, "x"},
+                    [&](QWidget*, QPrinter& p, int) {
+                      c.choose(p);
+                      return true;
+                    });
+    EXPECT_EQ(HasPrintTarget(printer), c.target) << c.name;
+    EXPECT_EQ(outcome, c.outcome) << c.name;
+  }
+  QPrinter printer(QPrinter::HighResolution);
+  Pdf(printer, "target.pdf");
+  EXPECT_EQ(PrintTargetText(printer), dir_ + "target.pdf");
+}
+
 // The real dialog gets the page limits for one page too, offers the range
-// and no print-to-file; cancelling it prints nothing.
+// and the file target; cancelling it prints nothing.
 TEST_F(ReportPrint, TheRealDialogsLimits) {
   for (int count : {3, 1}) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setFromTo(1, 5);  // left by an earlier, longer report
     int minPage = -1, maxPage = -1;
-    bool toFile = true, range = false;
+    bool toFile = false, range = false;
     QTimer timer;
     timer.setInterval(20);
     QObject::connect(&timer, &QTimer::timeout, [&] {
@@ -207,7 +241,7 @@ TEST_F(ReportPrint, TheRealDialogsLimits) {
     EXPECT_EQ(maxPage, count);
     EXPECT_EQ(printer.fromPage(), 1);
     EXPECT_EQ(printer.toPage(), count);
-    EXPECT_FALSE(toFile);
+    EXPECT_TRUE(toFile);
     EXPECT_TRUE(range);
   }
 }

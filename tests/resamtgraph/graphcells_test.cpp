@@ -57,7 +57,9 @@ TEST(AmountCells, BarsEndTruncatedAndUnplannedWorkContinuesTheActual) {
     EXPECT_EQ(cell.At(unplannedEnd - 2, actual + 3), kYellow) << band;
     EXPECT_NE(cell.At(unplannedEnd + 1, actual + 3), kYellow) << band;
   }
-  EXPECT_EQ(cell.device.TextsIn(QRectF(0, 0, 500, 15)).front().text, "333");
+  std::vector<std::string> budgetBand;
+  for (const test::TRecordedText& t : cell.device.TextsIn(QRectF(0, 0, 500, 15))) budgetBand.push_back(t.text);
+  EXPECT_EQ(budgetBand, (std::vector<std::string>{"18", "333"})) << "the overrun's box, then the texts over the bars";
   EXPECT_NE(cell.device.FindText("201"), nullptr);
   ASSERT_NE(cell.device.FindText("150"), nullptr);
   EXPECT_NEAR(cell.device.FindText("150")->box.left(), plannedEnd + 2, 1) << "from the unplanned bar's start";
@@ -103,6 +105,32 @@ TEST(AmountCells, OverrunWithoutRoomIsBlackTextFromItsStart) {
   EXPECT_NEAR(overrun->box.left(), 50 + 2, 1) << "from the budget bar's end";
   EXPECT_EQ(cell.At(300, 5), kRed);
   EXPECT_EQ(cell.At(498, 45), kYellow) << "the unplanned bar ends at the right edge";
+}
+
+// Narrow parts: a planned part of 2 pixels whose value would run into the
+// unplanned part's, and a budget whose value would run into the overrun's
+// box. Each second text starts right of the first one instead.
+TEST(AmountCells, ValueTextsOfOneBandNeverOverlap) {
+  const TPainted cell(Record(30000, 4000, 36000), TBasis::Budget, 800000);  // 0.0005 pixel per yen
+  for (int top : {0, 30}) {
+    std::vector<test::TRecordedText> texts = cell.device.TextsIn(QRectF(0, top, 500, 30));
+    ASSERT_EQ(texts.size(), 2u) << top;
+    std::sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.ink.left() < b.ink.left(); });
+    EXPECT_GT(texts[1].ink.left() - texts[0].ink.right(), 3) << texts[0].text << " " << texts[1].text;
+  }
+  const test::TRecordedText* overrun = nullptr;
+  for (const test::TRecordedText& t : cell.device.Texts())
+    if (t.text == "10,000" && t.color == kRed) overrun = &t;
+  ASSERT_NE(overrun, nullptr) << "still in its box";
+  EXPECT_GT(overrun->box.left(), cell.device.FindText("30,000")->ink.right());
+  EXPECT_EQ(cell.At(static_cast<int>(overrun->box.left()) + 1, 3), ColorOf(clInfoBk));
+  EXPECT_GT(cell.device.FindText("36,000")->ink.left(), cell.device.FindText("4,000")->ink.right() + 3);
+  // The planned part's text runs over the unplanned bar (2 to 20) and is
+  // drawn after it: dark glyph pixels inside the yellow.
+  int glyphs = 0;
+  for (int y = 35; y < 55; ++y)
+    for (int x = 5; x < 18; ++x) glyphs += qGray(cell.At(x, y).rgb()) < 100;
+  EXPECT_GT(glyphs, 10);
 }
 
 TEST(AmountCells, WithoutAMaximumOnlyBandLinesAndWithChargeTwoHalves) {

@@ -9,6 +9,7 @@
 #include "dbtest.h"
 #include "logic/reportdata.h"
 #include "model/databasedata.h"
+#include "model/orderamount.h"
 #include "model/resourceprice.h"
 
 namespace mirelo {
@@ -95,7 +96,8 @@ TEST(PriceTotals, WorkWithoutPlanMovesIntoTheUnplannedMembers) {
 // 09:00-12:00 at 6000 and R2 the same at 1000 (group A), R3 08:00-13:00 at
 // 1000 (group B). The period is the single day 2026-11-10.
 //   O1: a 90-minute finished job starting 10:30 on R1, its actual that day;
-//       a job of R1 not placed yet (no start: no planned days)
+//       a job of R1 not placed yet (no start: walked from the first
+//       loaded frame)
 //   O2: 360 minutes on R2 from 11-09 10:00 (11-09, 11-10, 11-11), actuals
 //       on 11-09 and 11-10
 //   O3: an actual on 11-10 and one on 11-11 (after the period)
@@ -169,9 +171,10 @@ class PriceModel : public test::DbTest {
 TEST_F(PriceModel, PlannedFramesAreSplitByThePeriod) {
   Calculate({kShop});
   // 90 minutes from 10:30 in the 09:00-12:00 frame at 6000 (the finished
-  // job counts: the status clamp keeps it in its link group).
-  EXPECT_DOUBLE_EQ(Cell("A", "R1", "O1").ChargeBudget.Total, 540000);
-  EXPECT_DOUBLE_EQ(Cell("A", "R1", "O1").ChargeBudget.InPeriod, 540000);
+  // job counts: the status clamp keeps it in its link group), and the 60
+  // minutes of the job without a start in the first frame loaded, 180 days
+  // before the period.
+  EXPECT_EQ(Cell("A", "R1", "O1").ChargeBudget, (TPriceBlock{900000, 540000, 360000, 0, 0, 0}));
   EXPECT_DOUBLE_EQ(Cell("A", "R1", "O1").ChargeResult.InPeriod, 540000);
   // 360 minutes: 120 the day before, 180 in the period, 60 the day after.
   EXPECT_EQ(Cell("A", "R2", "O2").ChargeBudget, (TPriceBlock{360000, 180000, 120000, 0, 0, 0}));
@@ -181,6 +184,20 @@ TEST_F(PriceModel, PlannedFramesAreSplitByThePeriod) {
   EXPECT_EQ(data.FirstDay(), Nov(10).DayNumber() - 180);
   EXPECT_EQ(data.LastDay(), Nov(11).DayNumber() + 365);
   EXPECT_EQ(model.Resources, (std::vector<std::string>{"R1", "R2", "R3"}));
+}
+
+// Both amount models charge a job with a resource and no start from the
+// first loaded frame: O1's plan is the same in the amount table by
+// resource and in the one by order.
+TEST_F(PriceModel, AJobWithoutAStartIsPlannedAlikeInBothAmountModels) {
+  Calculate({kShop});
+  const double byResource = model.Price.Orders.at("O1").ChargeBudget.Total / 60;
+  EXPECT_DOUBLE_EQ(byResource, (90 + 60) * 6000 / 60.0);
+  TAmountManager byOrder;
+  byOrder.FOrderFilter = {"O1"};
+  ASSERT_TRUE(byOrder.Calculate(db, data, Nov(10), Nov(11), false));
+  ASSERT_NE(byOrder.FindOrder("O1"), nullptr);
+  EXPECT_DOUBLE_EQ(byOrder.FindOrder("O1")->FTotal.BudgetCharge, byResource);
 }
 
 TEST_F(PriceModel, ActualsAfterThePeriodCountNowhere) {

@@ -100,6 +100,7 @@ TEST_F(ResAmtScreen, ButtonStartPeriodAndFirstBuild) {
   EXPECT_NE(text.find("■ 集計グループ別一覧"), std::string::npos);
   EXPECT_NE(text.find("（予定外作業）"), std::string::npos) << "O5 has no product name";
   EXPECT_TRUE(std::regex_search(text, std::regex("Page +1 / 1")));
+  EXPECT_EQ(test::PdfFonts(dir + "first.pdf"), std::vector<std::string>{"IPAMincho"}) << "the page font, Mincho";
   ASSERT_TRUE(Form()->grab().save(QString::fromStdString(dir + "form.png")));
   Shell("pdftoppm -png -r 96 -f 1 -l 1 '" + dir + "first.pdf' '" + dir + "page'");
 }

@@ -3,7 +3,7 @@
 # with xdotool: log in, press "基本情報" and in its bar "リソース": the list
 # of the shop's resources in their colours; double-click the resource used
 # by started orders (its history and frames); create a resource
-# with two frames and save it (its rows then stand in the data file); press
+# (its charge of seven digits left with Tab) with two frames and save it (its rows then stand in the data file); press
 # 削除 on the resource of the started orders: the question lists them,
 # answered no; delete the created resource and answer yes: it is gone from
 # the list and the data file; exit. A shopgen shop of 2,000 jobs whose today
@@ -109,7 +109,9 @@ click 1231 265  # 取消: new-resource mode
 sleep 1
 typed 843 177 "E2E01"
 typed 990 201 "e2e"
-typed 875 307 "1500"
+# The charge of seven digits left with Tab: shown and stored whole.
+typed 875 307 "1234567"
+xdotool key Tab
 typed 1020 307 "G"
 for frame in "0800 1200" "1300 1700"; do
   set -- $frame
@@ -124,7 +126,7 @@ sleep 2
 shot saved
 [ "$(sql "SELECT RES_ID || '|' || DISP_ID FROM M_RESOURCE WHERE RES_ID = 'E2E01';")" = "E2E01|$((count + 1))" ] ||
   fail "E2E01 is not stored"
-[ "$(sql "SELECT RES_CG || '|' || TTL_ID FROM M_RESDETAIL WHERE RES_ID = 'E2E01';")" = "1500|G" ] ||
+[ "$(sql "SELECT RES_CG || '|' || TTL_ID FROM M_RESDETAIL WHERE RES_ID = 'E2E01';")" = "1234567|G" ] ||
   fail "the history row of E2E01 is not stored"
 [ "$(sql "SELECT GROUP_CONCAT(ST_TM || '+' || OPE_LN, ' ') FROM (SELECT * FROM M_RESFRAME WHERE RES_ID = 'E2E01'
   ORDER BY ST_TM);")" = "202512140800+240 202512141300+240" ] || fail "the frames of E2E01 are not stored"

@@ -313,18 +313,86 @@ TEST_F(Resentry, TheInputChecks) {
   EXPECT_EQ(saved, 2);
 }
 
-TEST_F(Resentry, ANewResourceNamedLikeAGroupIsStoredAndTheBoxSaysWhy) {
+// The resource and its own group are saved together or not at all: a group
+// of the same name refuses the whole save, and the box says why.
+TEST_F(Resentry, ANewResourceNamedLikeAGroupIsRefusedAndTheBoxSaysWhy) {
   Open({"INSERT INTO M_RESGROUP (RESGRP_ID, DISP_ID, REMARK) VALUES ('R1', 5, 'R1')"});
   Inputs("R1", "1500", "G");
   Frame(0, "0800", "1200");
-  const std::string before = Stamp();
+  const std::string before = Stamp(), groupBefore = Stamp(kGroupStamp);
   test::NoteboxHook hook;
   Press("BtnSave");
   EXPECT_EQ(Lines(hook), "指定されたリソースはすでに登録されています。重複登録はできません。\n\nエラーが発生しました。\n");
-  EXPECT_EQ(Resources(), (Rows{"R1|1|0|0|"}));
+  EXPECT_EQ(Resources(), Rows{});
+  EXPECT_EQ(Details("R1"), Rows{});
+  EXPECT_EQ(Frames("R1"), Rows{});
   EXPECT_EQ(test::Value(db, "SELECT COUNT(*) AS V FROM M_RESGRPDETAIL"), "0");
-  EXPECT_EQ(Column("SGResources", 1), (Rows{"R1"}));
-  EXPECT_NE(Stamp(), before);
+  EXPECT_EQ(Column("SGResources", 1), (Rows{""}));
+  EXPECT_EQ(Text("EdtResourceName"), "R1") << "the input stays for another name";
+  EXPECT_EQ(Stamp(), before);
+  EXPECT_EQ(Stamp(kGroupStamp), groupBefore);
+}
+
+TEST_F(Resentry, TabThroughEveryLimitedFieldKeepsItsLongestValue) {
+  Open({"INSERT INTO M_RESOURCE (RES_ID, OUT_FG, ASY_FG, DISP_ID, DISP_CL) VALUES ('高額', 0, 0, 1, 0)",
+        "INSERT INTO M_RESDETAIL (RES_ID, APP_DT, RES_CG, TTL_ID) VALUES ('高額', '20250101', 1234567, '加工')",
+        "INSERT INTO M_RESFRAME (RES_ID, APP_DT, ST_TM, DN_FG, OPE_LN) VALUES ('高額', '20250101', "
+        "'202501010800', 0, 480)"});
+  const std::string ten = "一二三四五六七八九十", fifteen = ten + "一二三四五";
+  const struct {
+    const char* field;
+    std::string typed, shown;
+  } fields[] = {
+      {"EdtResourceName", ten + "X", ten},
+      {"EdtRemark", fifteen + "六", fifteen},
+      {"EdtAppDate", "20251214", "2025/12/14"},
+      {"EdtCharge", "12345678", "1,234,567"},
+      {"CBTotal", ten + "百", ten},
+      {"EdtDetailRemark", fifteen + "六", fifteen},
+  };
+  auto field = [&](const char* name) {
+    auto* combo = Form()->findChild<QComboBox*>(name);
+    return combo != nullptr ? combo->lineEdit() : Find<QLineEdit>(name);
+  };
+  for (int pass = 0; pass < 2; ++pass)
+    for (const auto& f : fields) {
+      SCOPED_TRACE(std::string(f.field) + (pass == 0 ? " typed" : " tabbed through"));
+      QLineEdit* edit = field(f.field);
+      edit->setFocus(Qt::TabFocusReason);
+      if (pass == 0) {
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        const QString typed = QString::fromStdString(f.typed);
+        if (typed.toLatin1() == typed.toUtf8()) {
+          QTest::keyClicks(edit, typed);
+        } else {
+          QInputMethodEvent commit;
+          commit.setCommitString(typed);
+          QApplication::sendEvent(edit, &commit);
+        }
+      }
+      QTest::keyClick(edit, Qt::Key_Tab);
+      EXPECT_NE(QApplication::focusWidget(), edit);
+      EXPECT_EQ(edit->text().toStdString(), f.shown);
+    }
+  Frame(0, "0800", "1700");
+  test::NoteboxHook hook;
+  Press("BtnSave");
+  EXPECT_EQ(Lines(hook), "boxes: 0");
+  EXPECT_EQ(Resources(), (Rows{"高額|1|0|0|", ten + "|2|0|0|" + fifteen}));
+  EXPECT_EQ(Details(ten), (Rows{"20251214|1234567|" + ten + "|" + fifteen}));
+
+  // The opened row puts the focus into the charge, its digits bare.
+  DoubleClick("SGResources", 1);
+  DoubleClick("SGDetail", 1);
+  QLineEdit* charge = Find<QLineEdit>("EdtCharge");
+  ASSERT_EQ(QApplication::focusWidget(), charge);
+  EXPECT_EQ(charge->text().toStdString(), "1234567");
+  QTest::keyClick(charge, Qt::Key_Tab);
+  EXPECT_EQ(Text("EdtCharge"), "1,234,567");
+  Press("BtnDetailSave");
+  EXPECT_EQ(Lines(hook), "boxes: 0");
+  EXPECT_EQ(Details("高額"), (Rows{"20250101|1234567|加工|"}));
 }
 
 TEST_F(Resentry, TheHistoryOfAResource) {
@@ -361,6 +429,10 @@ TEST_F(Resentry, TheHistoryOfAResource) {
   EXPECT_NE(Stamp(), before);
   EXPECT_TRUE(Find("EdtAppDate")->isEnabled());
   EXPECT_EQ(Text("EdtAppDate"), "2026/12/14");
+  // A new row follows, with empty inputs and the resource's buttons open.
+  EXPECT_EQ(Text("EdtCharge"), "");
+  EXPECT_EQ(Text("CBTotal"), "");
+  EXPECT_EQ(Cell("SGTime", 2, 1), "");
 
   // With one history row the delete stays disabled.
   Press("BtnCancel");
@@ -369,6 +441,108 @@ TEST_F(Resentry, TheHistoryOfAResource) {
   DoubleClick("SGDetail", 1);
   Find("EdtCharge")->setFocus();
   EXPECT_FALSE(Find<QPushButton>("BtnDetailDelete")->isEnabled());
+}
+
+// Under modification, frames typed first are saved with the history's
+// 保存 at once: entering the frame area opens the history's buttons and
+// closes the resource's, as the history area does; its 取消 does the same.
+TEST_F(Resentry, TheFrameAreaOpensTheHistorysButtons) {
+  Open();
+  DoubleClick("SGResources", 1);
+  auto enabled = [&](const char* name) { return Find<QPushButton>(name)->isEnabled(); };
+  auto resourceArea = [&] {
+    Find("BtnChangeColor")->setFocus(Qt::OtherFocusReason);  // in no area
+    Find("EdtRemark")->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(enabled("BtnSave"));
+    ASSERT_FALSE(enabled("BtnDetailSave"));
+  };
+  resourceArea();
+  QTest::mouseClick(Find("EdtST_TM"), Qt::LeftButton);
+  EXPECT_TRUE(enabled("BtnDetailSave"));
+  EXPECT_TRUE(enabled("BtnDetailCancel"));
+  EXPECT_FALSE(enabled("BtnDetailDelete")) << "no stored row is open";
+  for (const char* b : {"BtnSave", "BtnDelete", "BtnCancel"}) EXPECT_FALSE(enabled(b)) << b;
+  EXPECT_TRUE(enabled("BtnTimeAdd"));
+  EXPECT_TRUE(enabled("BtnTimeStop"));
+  EXPECT_FALSE(enabled("BtnTimeMod"));
+
+  // The frame grid and the kind are the frame area too.
+  resourceArea();
+  Find("SGTime")->setFocus(Qt::OtherFocusReason);
+  EXPECT_TRUE(enabled("BtnDetailSave"));
+  resourceArea();
+  Find("CBKbn")->setFocus(Qt::OtherFocusReason);
+  EXPECT_TRUE(enabled("BtnDetailSave"));
+  EXPECT_FALSE(enabled("BtnSave"));
+
+  // 取消 of the frames, pressed while the focus is elsewhere.
+  resourceArea();
+  Find<QPushButton>("BtnTimeCan")->click();
+  EXPECT_TRUE(enabled("BtnDetailSave"));
+  EXPECT_FALSE(enabled("BtnSave"));
+
+  // Frames typed first, then the history's inputs: 保存 writes the row.
+  resourceArea();
+  auto* start = Find<QLineEdit>("EdtST_TM");
+  QTest::mouseClick(start, Qt::LeftButton);
+  QTest::keyClicks(start, "0700");
+  auto* end = Find<QLineEdit>("EdtED_TM");
+  QTest::mouseClick(end, Qt::LeftButton);
+  QTest::keyClicks(end, "1100");
+  QTest::mouseClick(Find<QPushButton>("BtnTimeAdd"), Qt::LeftButton);
+  ASSERT_TRUE(enabled("BtnDetailSave"));
+  Type("EdtCharge", "1500");
+  Type("CBTotal", "加工");
+  test::NoteboxHook hook;
+  Press("BtnDetailSave");
+  EXPECT_EQ(Lines(hook), "boxes: 0");
+  EXPECT_EQ(Details("旋盤").back(), "20261214|1500|加工|");
+  EXPECT_EQ(Frames("旋盤").back(), "20261214|202612140700|0|240");
+}
+
+// A new history row made from an old one: its frames copied by a click
+// (they belong to 2025/1/1) and a frame typed beside them (it belongs to the
+// new row's date, today). A night to 09:00 of the next day stretches the day
+// from 08:00 past 24 hours and is refused; copied again, with a frame 18:00
+// to 21:00 beside them, the row is saved for today as shown.
+TEST_F(Resentry, AFrameAddedToCopiedFramesIsSavedWithThem) {
+  Open();
+  DoubleClick("SGResources", 1);
+  Click("SGDetail", 1);
+  ASSERT_EQ(Text("EdtAppDate"), "2026/12/14");
+  Frame(1, "2200", "3300");
+  test::NoteboxHook hook;
+  Press("BtnDetailSave");
+  EXPECT_EQ(Lines(hook),
+            "\"稼働時間の範囲\"\n入力された範囲が大きすぎます。\n最早開始時刻 ～ 最後終了時刻が 24 時間以内になるように入力してください。\n");
+  EXPECT_EQ(Details("旋盤").size(), 2u);
+
+  hook.Clear();
+  Click("SGDetail", 1);
+  Frame(0, "1800", "2100");
+  Press("BtnDetailSave");
+  EXPECT_EQ(Lines(hook), "boxes: 0");
+  EXPECT_EQ(Details("旋盤").back(), "20261214|1200|加工|旧");
+  EXPECT_EQ(Frames("旋盤"), (Rows{"20250101|202501010800|0|480", "20260401|202604010900|0|240",
+                                  "20260401|202604011300|0|240", "20261214|202612140800|0|480",
+                                  "20261214|202612141800|0|180"}));
+}
+
+// The amount-total group takes the name field's active colour while it has
+// the focus and the remark's colour again when it is left.
+TEST_F(Resentry, TheTotalGroupTakesTheActiveColour) {
+  Open();
+  DoubleClick("SGResources", 1);
+  auto* total = Find<QComboBox>("CBTotal");
+  total->setFocus(Qt::OtherFocusReason);
+  QApplication::processEvents();
+  EXPECT_EQ(total->palette().color(QPalette::Active, QPalette::Base), ColorOf(clInfoBk));
+  const QColor normal = Find<QLineEdit>("EdtRemark")->palette().color(QPalette::Active, QPalette::Base);
+  EXPECT_NE(normal, ColorOf(clInfoBk));
+  Find("EdtCharge")->setFocus(Qt::OtherFocusReason);
+  QApplication::processEvents();
+  EXPECT_EQ(total->palette().color(QPalette::Active, QPalette::Base), normal);
 }
 
 TEST_F(Resentry, AFailingFrameInsertLeavesNoHistoryRow) {

@@ -76,12 +76,35 @@ TEST(CheckInput, TheChecksBeforeAndAfterTheFrames) {
   EXPECT_EQ(CheckInput(false, "", 1, basic, false, 0, "G").Lines, (Rows{"\"適用日\"", "入力が行われていません。"}));
 }
 
+// Frames copied from a history row of an earlier date belong to that date,
+// a frame typed beside them to the new row's: the span from the first start
+// to the last end is measured as one day's.
+TEST(CheckInput, TheSpanOfFramesOfTwoDates) {
+  const struct {
+    const char* what;
+    std::vector<TOpeFrame> frames;
+    int check;
+  } cases[] = {
+      {"08:00 to 21:00", {Frame(0, 13, 8, 16), Frame(0, 14, 18, 21)}, 0},
+      {"08:00 to 翌08:00", {Frame(0, 13, 8, 16), Frame(1, 14, 22, 32)}, 0},
+      {"08:00 to 翌09:00", {Frame(0, 13, 8, 12), Frame(1, 14, 22, 33)}, 9},
+      {"an earlier frame last, 07:00 to 翌09:00", {Frame(0, 14, 7, 8), Frame(1, 1, 22, 33)}, 9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TFrameList frames(kClock);
+    for (const TOpeFrame& f : c.frames) frames.Add(f);
+    frames.Sort();
+    EXPECT_EQ(CheckInput(false, "2026/12/14", 1, frames, false, 0, "G").Check, c.check);
+  }
+}
+
 class ResourceData : public test::DbTest {
  protected:
   Rows Q(const std::string& sql, const std::vector<std::string>& columns) { return test::Rows(db, sql, columns); }
 };
 
-TEST_F(ResourceData, ANewResourceAndItsGroupInTwoSteps) {
+TEST_F(ResourceData, ANewResourceAndItsGroupInOneStep) {
   OpenOwnFile({"INSERT INTO M_RESGROUP (RESGRP_ID, DISP_ID) VALUES ('既存', 7)"});
   TFrameList frames(kClock);
   frames.Add(Frame(0, 13, 8, 17));
@@ -93,15 +116,16 @@ TEST_F(ResourceData, ANewResourceAndItsGroupInTwoSteps) {
   EXPECT_EQ(Q("SELECT RESGRP_ID, DISP_ID FROM M_RESGROUP ORDER BY DISP_ID", {"RESGRP_ID", "DISP_ID"}),
             (Rows{"既存|7", "R1|8"}));
 
-  // A resource named like a group: stored, its group not, the error kept.
+  // A resource named like a group: its group cannot be made, so nothing of
+  // it is stored, and the error is kept.
+  const std::string bytes = test::ReadFileBytes(test::TestBinDir() + file);
   r = SaveNewResource(db, {"既存", "", true, 0}, {"20251214", "G", "", 0}, frames, kClock);
   EXPECT_FALSE(r.Ok);
-  EXPECT_TRUE(r.Stored);
+  EXPECT_FALSE(r.Stored);
   EXPECT_FALSE(r.GroupStored);
   EXPECT_EQ(r.Subject, "指定されたリソース");
   EXPECT_NE(r.Error.find("M_RESGROUP"), std::string::npos) << r.Error;
-  EXPECT_EQ(test::Value(db, "SELECT COUNT(*) AS V FROM M_RESOURCE WHERE RES_ID='既存'"), "1");
-  EXPECT_EQ(test::Value(db, "SELECT COUNT(*) AS V FROM M_RESGRPDETAIL WHERE RES_ID='既存'"), "0");
+  EXPECT_EQ(test::ReadFileBytes(test::TestBinDir() + file), bytes) << "the data file as it was";
 }
 
 TEST_F(ResourceData, AFailedStepLeavesNothingOfItsTransaction) {

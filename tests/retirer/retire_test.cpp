@@ -77,8 +77,19 @@ TEST(RetireList, CellsCountAndCondition) {
   store.DeleteValue("REPLACE_STRINGS");
 
   retirer::TListCriterion criterion;
-  criterion.LimitDate = TDateTimeEx::FromParts(2025, 12, 14, 17, 30);
-  EXPECT_EQ(retirer::ListCondition(criterion), " AND (O.PAY_DT < '20251215') ");
+  const struct {
+    TDateTimeEx limit;
+    const char* condition;
+  } days[] = {
+      {TDateTimeEx::FromParts(2025, 12, 14, 17, 30), " AND (O.PAY_DT < '20251215') "},
+      {TDateTimeEx::FromParts(2025, 12, 31), " AND (O.PAY_DT < '20260101') "},
+      // The last day a date can hold: its next day has no four-digit year.
+      {TDateTimeEx::FromParts(9999, 12, 31), " AND (O.PAY_DT < '999912312400') "},
+  };
+  for (const auto& d : days) {
+    criterion.LimitDate = d.limit;
+    EXPECT_EQ(retirer::ListCondition(criterion), d.condition);
+  }
   criterion.ByDueDate = false;
   criterion.LastId = "N'1";
   EXPECT_EQ(retirer::ListCondition(criterion), " AND (O.ODR_ID <= 'N''1')");

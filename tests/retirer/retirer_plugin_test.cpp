@@ -309,6 +309,33 @@ TEST_F(RetirerScreen, TheListByDueDateOrByNumbersSortedAndWithMovedColumns) {
   EXPECT_EQ(Rows(), (Strings{"N2", "R1"}));
 }
 
+// A limit day typed and searched lists every order due on or before it; the
+// last day a date can hold lists them all.
+TEST_F(RetirerScreen, TheLimitDayListsEveryOrderDueOnOrBeforeIt) {
+  Open();
+  const struct {
+    const char* typed;
+    const char* shown;
+    Strings listed;
+  } days[] = {
+      {"250610", "2025/06/10", {"A1"}},
+      {"2025/12/14", "2025/12/14", {"A1", "A2", "A3"}},
+      {"2025/12/15", "2025/12/15", {"A1", "A2", "A3", "N1", "N2"}},
+      {"9999/12/31", "9999/12/31", {"A1", "A2", "A3", "N1", "N2", "R1"}},
+  };
+  auto* edit = Find<QLineEdit>("EdtLimitDate");
+  for (const auto& d : days) {
+    SCOPED_TRACE(d.typed);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, d.typed);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(edit->text().toStdString(), d.shown);
+    QTest::keyClick(Find("BtnSearch"), Qt::Key_Return);
+    EXPECT_EQ(Rows(), d.listed);
+  }
+}
+
 // Enter in the limit date and in the last order number goes to 再読込, where
 // it presses the button.
 TEST_F(RetirerScreen, EnterInTheLimitDateGoesToTheSearchButton) {

@@ -23,8 +23,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "childcheck.h"
 #include "core/database.h"
-#include "core/query.h"
 #include "logic/orderlist.h"
 #include "logic/retire.h"
 #include "model/entrytexts.h"
@@ -43,15 +43,6 @@ retirer::TListCriterion Criterion() {
 
 // The line of the check, or "" with the error.
 std::string Check(TDatabase& db, std::string& error) {
-  TQuery q(&db);
-  if (!q.OpenRecordSet("PRAGMA integrity_check")) {
-    error = q.GetLastError();
-    return "";
-  }
-  if (q.Fetch("integrity_check") != "ok") {
-    error = "integrity check: " + q.Fetch("integrity_check");
-    return "";
-  }
   std::string line;
   for (const char* table : {"T_ORDER", "T_ODRDETAIL", "T_MNFINFO", "T_MNFDATA", "M_CALENDAR", "M_RESCALENDAR",
                             "M_RESCALDETAIL"}) {
@@ -71,17 +62,11 @@ int main(int argc, char** argv) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives a trial that failed
   if (argc != 3 || (std::strcmp(argv[1], "check") != 0 && std::strcmp(argv[1], "retire") != 0)) return 2;
   TDatabase db;
-  std::string error = db.OpenDatabase(argv[2]);
-  const std::string line = error.empty() ? Check(db, error) : "";
-  if (!error.empty()) {
-    std::printf("%s\n", error.c_str());
-    return 1;
-  }
-  std::printf("%s\n", line.c_str());
-  std::fflush(stdout);
+  if (!test::WriteCheckLine(db, argv[2], [&](std::string& error) { return Check(db, error); })) return 1;
   if (std::strcmp(argv[1], "check") == 0) return 0;
 
   std::vector<retirer::TOrderRow> rows;
+  std::string error;
   if (!retirer::ReadOrderRows(db, retirer::ListSql(Criterion(), "O.ODR_ID", true), rows, error)) {
     std::printf("retiresaver: %s\n", error.c_str());
     return 1;

@@ -3,7 +3,8 @@
 # with xdotool: log in, press "工順作成" (the second button of the bar): the
 # order lines of a shopgen shop of 2,000 jobs and the step matrix of the
 # current line; type a search word, press 検索, click the second line of the
-# result; double-click the first line (all its jobs have a group), switch
+# result; double-click the first line (all its jobs have a group; the pane
+# names it and counts the groups), switch
 # to 工程追加, add a step with a group of the list and a per-part time of 1
 # hour, 保存: its jobs are in the data file and the screen is back in browse
 # mode. The program's wall clock is stopped at 2026-12-14 09:00 with
@@ -51,22 +52,30 @@ xdotool mousemove --window "$main" 700 20
 kept_shot routemaker-line
 
 # Editing that line: the pane opens under the matrix (modify mode: the line
-# has jobs). Positions on the 1280 x 800 window: the right panel from x 552,
-# the pane's radios at y 577, its group list from y 591.
+# has jobs), headed by the line's order and drawing, the group count under
+# its list. Positions on the 1280 x 800 window: the right panel from x 552,
+# the radios at y 539, the heading at 562, the group list from y 573.
 line_jobs="SELECT COUNT(*) FROM T_MNFINFO WHERE ODR_ID = '2604-0001' AND DRW_ID = 'BR-99445-C';"
 before=$(data_sql "$line_jobs")
 xdotool mousemove --window "$main" "$list_x" "$row1_y" click --repeat 2 --delay 80 1
 sleep 1
-xdotool mousemove --window "$main" 590 577 click 1
+xdotool mousemove --window "$main" 700 20
+kept_shot routemaker-edit
+xdotool mousemove --window "$main" 590 539 click 1
 sleep 0.5
-xdotool mousemove --window "$main" 600 605 click 1
-xdotool mousemove --window "$main" 818 629 click 1
+xdotool mousemove --window "$main" 600 587 click 1
+xdotool mousemove --window "$main" 818 611 click 1
 xdotool type --delay 20 "1"
-xdotool mousemove --window "$main" 750 725 click 1
+xdotool mousemove --window "$main" 750 707 click 1
 sleep 1
 xdotool mousemove --window "$main" 700 20
 kept_shot routemaker-append
-xdotool mousemove --window "$main" 1172 577 click 1
+# パターン追加 opens the chooser over the screen; Escape closes it, no walk.
+xdotool mousemove --window "$main" 981 706 click 1
+chooser=$(wait_window "$first" "加工工順パターン選択" 30) || fail "no pattern chooser"
+kept_shot routemaker-patterns
+press "$chooser" Escape
+xdotool mousemove --window "$main" 1172 539 click 1
 sleep 2
 xdotool mousemove --window "$main" 700 20
 kept_shot routemaker-saved

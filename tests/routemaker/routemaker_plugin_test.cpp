@@ -11,8 +11,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QListWidget>
 #include <QTest>
+#include <QStyle>
 #include <QTimer>
 
 #include "core/valstorecall.h"
@@ -364,14 +366,53 @@ TEST_F(RoutingScreen, TotalAndPerPartTimesFollowEachOther) {
   EXPECT_TRUE(Find("LblMNF_TMTitle")->property("flash").toBool()) << "no per-part time: the title flashes";
 }
 
+// Times typed (four digits each, a fifth refused) and left with Tab: the
+// other pair follows for nine parts, every digit of a five-digit total shown.
+TEST_F(RoutingScreen, TheTimesTypedAndTheOtherPairWithEveryDigit) {
+  ASSERT_EQ(test::Exec(db, "UPDATE T_ODRDETAIL SET QTY_CT = 9 WHERE DRW_ID = 'N-1'"), "");
+  Publish("C300", "N-1");
+  Open();
+  DoubleClickLine("C300/N-1");
+  const struct {
+    bool total;  // typed into the total pair, else into the per-part pair
+    const char* hours;
+    const char* minutes;
+    const char* otherHours;
+    const char* otherMinutes;
+    const char* totalLabel;
+  } cases[] = {
+      {false, "1", "", "9", "", "9.00[H]"},
+      {false, "99999", "99999", "91490", "51", "91490.85[H]"},  // 9 x 609,939 minutes
+      {true, "10", "", "1", "6", "10.00[H]"},                   // 600 div 9 = 66 minutes
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.hours) + " h " + c.minutes + " min");
+    const char* typed[] = {c.total ? "EdtMNF_SMHour" : "EdtMNF_TMHour", c.total ? "EdtMNF_SMTime" : "EdtMNF_TMTime"};
+    const char* other[] = {c.total ? "EdtMNF_TMHour" : "EdtMNF_SMHour", c.total ? "EdtMNF_TMTime" : "EdtMNF_SMTime"};
+    for (int i = 0; i < 2; ++i) {
+      QLineEdit* edit = Edit(typed[i]);
+      edit->setFocus(Qt::TabFocusReason);
+      edit->selectAll();
+      QTest::keyClick(edit, Qt::Key_Delete);
+      QTest::keyClicks(edit, i == 0 ? c.hours : c.minutes);
+      QTest::keyClick(edit, Qt::Key_Tab);
+      EXPECT_EQ(edit->text().toStdString(), std::string(i == 0 ? c.hours : c.minutes).substr(0, 4));
+    }
+    EXPECT_EQ(Edit(other[0])->text().toStdString(), c.otherHours);
+    EXPECT_EQ(Edit(other[1])->text().toStdString(), c.otherMinutes);
+    EXPECT_EQ(Text("LblMNF_SM"), c.totalLabel);
+  }
+}
+
 TEST_F(RoutingScreen, APatternWalkSkipsAGroupMissingFromTheList) {
   test::NoteboxHook hook;
   Publish("C300", "N-1");
   Open();
-  // Another workstation adds D and its pattern step after the list was read.
+  // Another workstation adds D and its pattern step after the list was read
+  // (a click on a line reads it again; editing does not).
+  DoubleClickLine("C300/N-1");
   ASSERT_EQ(test::Exec(db, "INSERT INTO M_RESGROUP (RESGRP_ID, DISP_ID) VALUES ('D', 2)"), "");
   ASSERT_EQ(test::Exec(db, "INSERT INTO M_MNFPTNDETAIL (MNFPTN_ID, MNF_ID, RESGRP_ID) VALUES ('P1', 2, 'D')"), "");
-  DoubleClickLine("C300/N-1");
   ASSERT_TRUE(Button("BtnAddPattern")->isVisible());
 
   // Escape cancels: no walk.
@@ -388,7 +429,18 @@ TEST_F(RoutingScreen, APatternWalkSkipsAGroupMissingFromTheList) {
   QTimer::singleShot(0, [] {
     QWidget* chooser = QApplication::activeModalWidget();
     ASSERT_NE(chooser, nullptr);
-    EXPECT_EQ(chooser->findChild<QLabel*>("LblPatternCount")->text().toStdString(), "登録数 1 件");
+    auto* count = chooser->findChild<QLabel*>("LblPatternCount");
+    EXPECT_EQ(count->text().toStdString(), "登録数 1 件");
+    // The count shows whole, a blank's width at least after the caption on its line.
+    const int countWidth = count->fontMetrics().horizontalAdvance(count->text());
+    EXPECT_LE(countWidth, count->contentsRect().width());
+    QLabel* caption = nullptr;
+    for (QLabel* label : chooser->findChildren<QLabel*>())
+      if (label->text() == QString::fromUtf8("現在登録されているパターン")) caption = label;
+    ASSERT_NE(caption, nullptr);
+    const QRect drawn = QStyle::alignedRect(count->layoutDirection(), count->alignment(),
+                                            QSize(countWidth, count->height()), count->contentsRect());
+    EXPECT_LE(caption->x() + caption->fontMetrics().horizontalAdvance(caption->text() + ' '), count->x() + drawn.x());
     QWidget* ok = chooser->findChild<QPushButton*>("BtnOK");
     ok->setFocus();
     QTest::keyClick(ok, Qt::Key_Return);
@@ -502,6 +554,87 @@ TEST_F(RoutingScreen, CancelDropsTheAdditionsAndAFailedSavePublishesNothing) {
   EXPECT_EQ(store.FindValue("T_ODRDETAIL_CHANGED"), "");
   EXPECT_EQ(store.FindValue("T_MNFINFO_CHANGED"), "");
   EXPECT_TRUE(Find("PnlInputControl")->isVisible());
+}
+
+// Editing a line, the pane's heading names it (order and product, drawing
+// and part, cut to the label's width) and the group list has its count.
+TEST_F(RoutingScreen, ThePaneNamesTheEditedLineAndCountsTheGroups) {
+  std::string part;
+  for (int i = 0; i < 40; ++i) part += "部";
+  ASSERT_EQ(test::Exec(db, "UPDATE T_ODRDETAIL SET PT_NM = '" + part + "' WHERE DRW_ID = 'N-1'"), "");
+  Publish("C200", "B2-7");
+  Open();
+  EXPECT_EQ(Text("LblGroupCount"), "登録数 5 件");
+  DoubleClickLine("C200/B2-7");
+  ASSERT_TRUE(Find("PnlInputControl")->isVisible());
+  for (const char* label : {"LblODR_ID_PR_NM", "LblDRW_ID_PT_NM", "LblGroupCount"})
+    EXPECT_TRUE(Find(label)->isVisible()) << label;
+  EXPECT_EQ(Text("LblODR_ID_PR_NM"), "C200 (製品乙)");
+  EXPECT_EQ(Text("LblDRW_ID_PT_NM"), "B2-7 (部品乙)");
+  QApplication::processEvents();
+  const std::string dir = test::TestBinDir() + "t/routemaker/";
+  QDir().mkpath(QString::fromStdString(dir));
+  EXPECT_TRUE(Form()->grab().save(QString::fromStdString(dir + "heading.png")));
+
+  // Another workstation adds a group: a click on a line reads the list again.
+  Press("BtnCancel");
+  ASSERT_EQ(test::Exec(db, "INSERT INTO M_RESGROUP (RESGRP_ID, DISP_ID) VALUES ('D', 2)"), "");
+  DoubleClickLine("C300/N-1");
+  EXPECT_EQ(Text("LblGroupCount"), "登録数 6 件");
+  const std::string cut = Text("LblDRW_ID_PT_NM");
+  EXPECT_EQ(cut.rfind("N-1 (部部", 0), 0u) << cut;
+  EXPECT_TRUE(cut.ends_with("...")) << "a part name wider than the label is cut";
+  EXPECT_LT(cut.size(), ("N-1 (" + part + ")").size());
+}
+
+// The matrix keys move and delete steps in modify mode only, and end with
+// the pane showing the selected job again; appending, they do nothing, not
+// even scroll the chart. A narrow window, so that the chart scrolls.
+TEST_F(RoutingScreen, MatrixKeysActInModifyModeOnly) {
+  test::NoteboxHook hook;
+  ASSERT_TRUE(host.Show(700, 740, 57));
+  Publish("C200", "B2-7");
+  Open();
+  const int w = ChartProp("ganttColWidth"), h = ChartProp("ganttRowHeight");
+  ASSERT_LT(MainBox()->width(), 3 * w) << "the third step is out of sight";
+  QScrollBar* bar = nullptr;
+  for (QScrollBar* b : Chart()->findChildren<QScrollBar*>())
+    if (b->orientation() == Qt::Horizontal) bar = b;
+  ASSERT_NE(bar, nullptr);
+  DoubleClickLine("C200/B2-7");
+  QTest::mouseClick(Find("TransAppend"), Qt::LeftButton);
+  ASSERT_EQ(Button("BtnSaveDetail")->text().toStdString(), "追加");
+  QTest::mouseClick(MainBox(), Qt::LeftButton, {}, QPoint(w + w / 4, h / 2));
+  ASSERT_EQ(Selected(), "S-710");
+  ASSERT_EQ(bar->value(), 0);
+  for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Delete}) {
+    QTest::keyClick(Chart(), key);
+    EXPECT_EQ(bar->value(), 0) << "appending: nothing scrolls";
+  }
+  EXPECT_EQ(Steps(), 3);
+  EXPECT_EQ(Selected(), "S-710");
+  EXPECT_TRUE(hook.Messages().empty());
+
+  // Modify mode: → presses 後へ移動 (refused next to the unplanned S-720)
+  // and brings the step to the left.
+  QTest::mouseClick(Find("TransModify"), Qt::LeftButton);
+  ASSERT_EQ(Selected(), "S-710");
+  Chart()->setFocus();
+  QTest::keyClick(Chart(), Qt::Key_Right);
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  EXPECT_EQ(Texts(hook.Messages()[0])[0], "工順変更");
+  const int scrolled = bar->value();
+  EXPECT_GT(scrolled, 0);
+  // S-720 cannot move: ← clicks nothing, and the pane shows the job again.
+  hook.Clear();
+  QTest::mouseClick(MainBox(), Qt::LeftButton, {}, QPoint(2 * w + w / 4 - scrolled, h / 2));
+  ASSERT_EQ(Selected(), "S-720");
+  ASSERT_FALSE(Button("BtnMovePrev")->isEnabled());
+  Edit("EdtREMARK")->setText("X");
+  Chart()->setFocus();
+  QTest::keyClick(Chart(), Qt::Key_Left);
+  EXPECT_TRUE(hook.Messages().empty());
+  EXPECT_EQ(Edit("EdtREMARK")->text().toStdString(), "検査");
 }
 
 }  // namespace

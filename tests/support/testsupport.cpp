@@ -84,4 +84,18 @@ std::string Shell(const std::string& command) {
   return out;
 }
 
+std::vector<std::string> PdfFonts(const std::string& pdf) {
+  std::vector<std::string> fonts;
+  std::istringstream lines(Shell("pdffonts '" + pdf + "'"));
+  std::string line;
+  // Two lines of headings, then a font a line, its name first.
+  for (int row = 0; std::getline(lines, line); ++row) {
+    std::string name = line.substr(0, line.find(' '));
+    if (row < 2 || name.empty()) continue;
+    if (name.size() > 7 && name[6] == '+') name.erase(0, 7);
+    if (std::find(fonts.begin(), fonts.end(), name) == fonts.end()) fonts.push_back(name);
+  }
+  return fonts;
+}
+
 }  // namespace mirelo::test

@@ -26,4 +26,8 @@ std::string FreshFolder(const std::string& name);
 // What the shell command writes, its errors included.
 std::string Shell(const std::string& command);
 
+// The fonts a PDF file uses as pdffonts names them (a subset's tag left
+// off), each once, in its order.
+std::vector<std::string> PdfFonts(const std::string& pdf);
+
 }  // namespace mirelo::test

@@ -1,5 +1,7 @@
 #include "logic/versionlines.h"
 
+#include <algorithm>
+
 #include "core/cp932.h"
 #include "core/findfiles.h"
 #include "core/modulepath.h"
@@ -9,9 +11,6 @@
 namespace mirelo::aboutbox {
 
 namespace {
-
-constexpr size_t kNameWidth = 16;
-constexpr size_t kVersionWidth = 12;
 
 bool IsUtf8(std::string_view s) {
   for (size_t i = 0; i < s.size();) {
@@ -42,19 +41,34 @@ std::string PadCp932(const std::string& text, size_t width) {
   return length >= width ? text : text + std::string(width - length, ' ');
 }
 
-std::string VersionLine(TLineKind kind, const std::string& fileName, const TVersionInfo& version) {
-  std::string line = PadCp932(fileName, kNameWidth) + "( " + PadCp932(version.FileVersion, kVersionWidth) + ")";
+std::string VersionLine(TLineKind kind, const std::string& fileName, const TVersionInfo& version,
+                        TVersionColumns columns) {
+  const size_t nameWidth = std::max(columns.name, Cp932Length(fileName) + 1);
+  std::string line =
+      PadCp932(fileName, nameWidth) + "( " + PadCp932(version.FileVersion, columns.version) + ")";
   if (kind == TLineKind::Plugin) line += " / " + version.FileDescription;
   return line;
 }
 
+TVersionColumns ColumnsFor(const std::vector<std::pair<std::string, TVersionInfo>>& files) {
+  TVersionColumns columns;
+  for (const auto& [name, version] : files) {
+    columns.name = std::max(columns.name, Cp932Length(name) + 1);
+    columns.version = std::max(columns.version, Cp932Length(version.FileVersion));
+  }
+  return columns;
+}
+
 std::vector<std::string> VersionLines(const std::string& folder, const std::string& mask, TLineKind kind) {
-  std::vector<std::string> lines;
+  std::vector<std::pair<std::string, TVersionInfo>> files;
   for (const std::string& file : FindFilesByName(folder, mask)) {
     TVersionInfo version;  // a fresh record: no file shows another's values
     version.Load(file);
-    lines.push_back(VersionLine(kind, FileNameOf(file), version));
+    files.emplace_back(FileNameOf(file), version);
   }
+  const TVersionColumns columns = ColumnsFor(files);
+  std::vector<std::string> lines;
+  for (const auto& [name, version] : files) lines.push_back(VersionLine(kind, name, version, columns));
   if (lines.empty()) lines.push_back("( NONE )");
   return lines;
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/versioninfo.h"
@@ -17,13 +18,27 @@ std::string PadCp932(const std::string& text, size_t width);
 
 enum class TLineKind { Library, Plugin };
 
-// Library: pad(file name, 16) "( " pad(FileVersion, 12) ")"; a plug-in line
-// goes on with " / " and the FileDescription. The name without its folder.
-std::string VersionLine(TLineKind kind, const std::string& fileName, const TVersionInfo& version);
+// The widths in bytes of a list's two padded columns.
+struct TVersionColumns {
+  size_t name = 16;
+  size_t version = 12;
+};
+
+// Library: pad(file name, name width) "( " pad(FileVersion, version width)
+// ")"; a plug-in line goes on with " / " and the FileDescription. The name
+// without its folder; a name as long as its column or longer is still
+// followed by a blank, so that it never touches the bracket.
+std::string VersionLine(TLineKind kind, const std::string& fileName, const TVersionInfo& version,
+                        TVersionColumns columns = {});
+
+// The columns that keep a list's brackets one under the other: the longest
+// name and a blank, the longest version; never less than the defaults.
+TVersionColumns ColumnsFor(const std::vector<std::pair<std::string, TVersionInfo>>& files);
 
 // One line per file of the folder that matches the mask, by name, each
-// with the version record of that file alone (empty texts without one);
-// the single line "( NONE )" when no file matches.
+// with the version record of that file alone (empty texts without one), in
+// the columns of the whole list; the single line "( NONE )" when no file
+// matches.
 std::vector<std::string> VersionLines(const std::string& folder, const std::string& mask, TLineKind kind);
 
 // The lines, each ended by a line break.

@@ -5,17 +5,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <vector>
 
 #include "core/processtemp.h"
+#include "core/systemerror.h"
 #include "core/textformat.h"
 
 namespace mirelo {
 
 namespace {
-
-std::string Reason(int err) { return std::strerror(err); }
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -35,7 +33,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& err
   bytes.clear();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    error = Format("ファイル %s を読み込めません (%s)。", {path, Reason(errno)});
+    error = Format("ファイル %s を読み込めません。%s", {path, SystemErrorText(errno)});
     return false;
   }
   struct stat st {};
@@ -46,7 +44,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& err
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
-      error = Format("ファイル %s を読み込めません (%s)。", {path, Reason(errno)});
+      error = Format("ファイル %s を読み込めません。%s", {path, SystemErrorText(errno)});
       ::close(fd);
       bytes.clear();
       return false;
@@ -63,7 +61,7 @@ bool ReplaceWholeFile(const std::string& path, std::string_view bytes, std::stri
   temp.push_back('\0');
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
-    error = Format("ファイル %s を書き込めません (%s)。", {path, Reason(errno)});
+    error = Format("ファイル %s を書き込めません。%s", {path, SystemErrorText(errno)});
     return false;
   }
   bool ok = WriteAll(fd, bytes) && (sync == TFileSync::None || ::fsync(fd) == 0);
@@ -78,7 +76,7 @@ bool ReplaceWholeFile(const std::string& path, std::string_view bytes, std::stri
   }
   if (!ok) {
     ::unlink(temp.data());
-    error = Format("ファイル %s を書き込めません (%s)。", {path, Reason(err)});
+    error = Format("ファイル %s を書き込めません。%s", {path, SystemErrorText(err)});
   }
   return ok;
 }

@@ -63,6 +63,11 @@ int TFrameList::BasicCount() const {
       std::count_if(Frames.begin(), Frames.end(), [](const auto& f) { return f.second.DN_FG == 0; }));
 }
 
+int TFrameList::SpanMinutes() const {
+  if (Frames.empty()) return 0;
+  return Frames.back().second.EndMinutes() - Frames.front().second.StartMinutes();
+}
+
 void TFrameList::Assign(const TFrameList& source) {
   if (&source == this) return;
   Clear();

@@ -76,6 +76,10 @@ class TFrameList {
   int TotalMinutes() const;
   int BasicMinutes() const;
   int BasicCount() const;
+  // From the start of the frame at index 0 to the end of the last one, each
+  // counted from its own base date: frames read for one date and frames
+  // typed on another are all frames of one day. 0 without frames.
+  int SpanMinutes() const;
 
   // A copy of every frame of the source, in its order.
   void Assign(const TFrameList& source);

@@ -139,12 +139,12 @@ void TPriceControl::Calculate(TDatabase& database, TDatabaseData& data, TDateTim
 
 void TPriceControl::AddPlan(TDatabaseData& data, TLinkNode& job, TPriceData& out, TDateTimeEx from,
                             TDateTimeEx to) {
-  // A job without a start has no place on the board, so no planned days:
-  // walking it from the first loaded frame would invent them.
-  if (job.ST_TM.IsEmpty()) return;
   TTimeNode* head = data.TimeManager.GetChain(job.RES_ID, job.DN_FG);
   if (!head) return;
+  // A job without a start is walked from the first loaded frame, as the
+  // amount table by order spreads it; the head itself holds no time.
   TTimeNode* frame = head->FindAtOrAfter(job.ST_TM);
+  if (frame == head) frame = head->Next();
   if (!frame) return;
 
   double factor = 1.0;

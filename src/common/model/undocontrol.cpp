@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -10,6 +11,7 @@
 #include "core/compress.h"
 #include "core/cp932less.h"
 #include "core/processtemp.h"
+#include "core/systemerror.h"
 #include "core/textformat.h"
 #include "core/wholefile.h"
 
@@ -35,7 +37,7 @@ bool TUndoControl::SetDirectory(const std::string& path) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec || !std::filesystem::is_directory(folder, ec)) {
-    error_ = Format("フォルダ %s を作成できません。", {folder});
+    error_ = Format("フォルダ %s を作成できません。", {folder}) + SystemErrorText(ec ? ec.value() : ENOTDIR);
     return false;
   }
   // Copies half-written by a board that was killed would stay for good: its

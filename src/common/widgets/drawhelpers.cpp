@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
+#include <utility>
 
 #include "widgets/imagelist.h"
 #include "widgets/paintbox.h"
@@ -65,11 +66,15 @@ TColor TColorOf(const QColor& color) {
 }
 
 QFont FormFont(const std::string& name, int pixelSize) {
+  // A font read back from a widget already carries the family it was mapped
+  // to; handed in again it keeps it.
+  static const std::pair<const char*, const char*> kFamilies[] = {{"ＭＳ ゴシック", "IPAGothic"},
+                                                                   {"ＭＳ Ｐゴシック", "IPAPGothic"},
+                                                                   {"ＭＳ 明朝", "IPAMincho"},
+                                                                   {"ＭＳ Ｐ明朝", "IPAPMincho"}};
   QString family = QStringLiteral("IPAGothic");
-  const QString n = QString::fromStdString(name);
-  if (n == QStringLiteral("ＭＳ Ｐゴシック")) family = QStringLiteral("IPAPGothic");
-  else if (n == QStringLiteral("ＭＳ 明朝")) family = QStringLiteral("IPAMincho");
-  else if (n == QStringLiteral("ＭＳ Ｐ明朝")) family = QStringLiteral("IPAPMincho");
+  for (const auto& [original, mapped] : kFamilies)
+    if (name == original || name == mapped) family = QString::fromLatin1(mapped);
   QFont font(family);
   font.setPixelSize(pixelSize);
   return font;
@@ -221,6 +226,16 @@ void DrawTextMultiLine(QPainter& painter, const QRect& rect, TColor color, const
     painter.drawStaticText(QPoint(box.left(), y), line);
     y += height;
   }
+  painter.restore();
+}
+
+void DrawFocusFrame(QPainter& painter, const QRect& rect) {
+  painter.save();
+  QPen dots(Qt::black, 0);
+  dots.setDashPattern({1.0, 1.0});
+  painter.setPen(dots);
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(rect.adjusted(0, 0, -1, -1));
   painter.restore();
 }
 

@@ -62,8 +62,9 @@ QColor ColorOf(TColor color);
 TColor TColorOf(const QColor& color);
 
 // A form's font by the original's name: "ＭＳ ゴシック" IPAGothic, "ＭＳ Ｐゴシック"
-// IPAPGothic, "ＭＳ 明朝" IPAMincho, "ＭＳ Ｐ明朝" IPAPMincho; any other name
-// IPAGothic. Sized in pixels, as the forms give their fonts.
+// IPAPGothic, "ＭＳ 明朝" IPAMincho, "ＭＳ Ｐ明朝" IPAPMincho; each of the four
+// families by its own name too (a font read back from a widget); any other
+// name IPAGothic. Sized in pixels, as the forms give their fonts.
 QFont FormFont(const std::string& name, int pixelSize);
 
 // Alignment flags of the text helpers, the platform's values; left and top
@@ -91,6 +92,10 @@ void FillRectWithImage(QPainter& painter, const QRect& rect, const QPixmap& imag
 // one pixel wide in the painter's pen colour, gaps of broken styles left
 // transparent. Qt::NoPen draws nothing for that line.
 void DrawCellLines(QPainter& painter, const QRect& rect, Qt::PenStyle bottom, Qt::PenStyle right);
+
+// The platform's focus rectangle along the rectangle's edge: a black line
+// of one pixel on, one off; inside it nothing is painted.
+void DrawFocusFrame(QPainter& painter, const QRect& rect);
 
 // How far a text keeps off each side of its rectangle: x from the left and
 // right edges, y from the top and bottom. The screens keep 2 pixels; the

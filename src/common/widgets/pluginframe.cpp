@@ -35,7 +35,10 @@ std::string TPluginForm::PublishStamp(const std::string& key, TDateTimeEx now) {
 void TPluginForm::MarkStampsSeen() { watch_.IsLatest(store_); }
 
 void TPluginForm::Activate() {
-  if (rule_ == TReadingRule::Skip && !store_.FindValue("PLUGIN_READING").empty()) return;
+  if (rule_ == TReadingRule::Skip && !store_.FindValue("PLUGIN_READING").empty()) {
+    PluginsReading();
+    return;
+  }
   std::vector<std::string> moved = watch_.MovedKeys(store_);
   if (!moved.empty()) StampsMoved(moved);
   BeforeActivation();

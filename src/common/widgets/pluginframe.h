@@ -61,9 +61,9 @@ class TPluginForm : public QWidget {
   // later changes.
   void MarkStampsSeen();
 
-  // The activation the host asks for with BeforeActive: nothing while
-  // PLUGIN_READING is set (under TReadingRule::Skip; no stamp is read then);
-  // otherwise the stamps are compared and remembered, StampsMoved runs when
+  // The activation the host asks for with BeforeActive: only PluginsReading
+  // while PLUGIN_READING is set (under TReadingRule::Skip; no stamp is read
+  // then); otherwise the stamps are compared and remembered, StampsMoved runs when
   // one moved, then BeforeActivation.
   void Activate();
 
@@ -72,6 +72,8 @@ class TPluginForm : public QWidget {
   // BeforeActive found moved stamps (every one on the first activation):
   // reload what the form shows. `moved` lists them in watch order.
   virtual void StampsMoved(const std::vector<std::string>& /*moved*/) {}
+  // A BeforeActive that found PLUGIN_READING set (and so did nothing else).
+  virtual void PluginsReading() {}
   // Every BeforeActive that got past PLUGIN_READING, after the watch.
   virtual void BeforeActivation() {}
   // AfterActive: the panel is shown and the form focused.

@@ -84,8 +84,10 @@ std::string EraDateText(const std::string& date) {
   return TDateTimeEx::Parse(date).FormatString("yyyy'('gge')年'm'月'd'日'");
 }
 
-std::string DayHint(const std::string& date) {
-  return "[日付]：" + EraDateText(date) + "(" + TDateTimeEx::Parse(date).FormatString("ddd") + ")";
+std::string DayHint(const TDayRow& day, const std::string& holidayMark) {
+  std::string hint = "[日付]：" + EraDateText(day.Date) + "(" + TDateTimeEx::Parse(day.Date).FormatString("ddd") + ")";
+  if (day.HolFg == "1") hint += holidayMark;
+  return hint + "\n[リソース]：" + day.Resources + "\n[備考]：" + day.Remark;
 }
 
 }  // namespace mirelo

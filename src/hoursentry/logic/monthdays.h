@@ -47,8 +47,10 @@ TMonthDays LoadMonthDays(TDatabase& database, TDateTimeEx first);
 // the error text, when the delete or its transaction failed (nothing went).
 bool PruneResCalendar(TDatabase& database, bool& removed, std::string& error);
 
-// "[日付]：2006(平成18)年9月1日(金)".
-std::string DayHint(const std::string& date);
+// The hint of a day: "[日付]：2006(平成18)年9月1日(金)", the holiday mark (the
+// caller's replaced "  <休業日>") on a company holiday, then the lines
+// "[リソース]：" with its per-date resources and "[備考]：" with its remark.
+std::string DayHint(const TDayRow& day, const std::string& holidayMark);
 // "yyyy(gge)年m月d日" of a "yyyymmdd" date.
 std::string EraDateText(const std::string& date);
 

@@ -9,6 +9,7 @@
 #include "core/readrows.h"
 #include "core/sqlhelpers.h"
 #include "core/textformat.h"
+#include "model/frameedit.h"
 #include "monthdays.h"
 
 namespace mirelo {
@@ -88,7 +89,7 @@ bool SameFrames(const TFrameList& a, const TFrameList& b) {
   return true;
 }
 
-std::string ResourceHint(const TResourceRow& row, const std::string& hourFormat) {
+std::string ResourceHint(const TResourceRow& row, const TReplaceStrings& replace, const std::string& hourFormat) {
   std::string hint = "[リソース]：" + row.ResId;
   if (!Blank(row.Remark)) hint += "（" + row.Remark + "）";
   hint += "\n";
@@ -96,8 +97,7 @@ std::string ResourceHint(const TResourceRow& row, const std::string& hourFormat)
   hint += "\n[稼働時間]";
   if (row.Frames) {
     for (const auto& [key, f] : row.Frames->Frames)
-      hint += "\n    " + std::string(f.DN_FG == 0 ? "基本" : "夜間") + f.RangeText() + "    " +
-              Format(hourFormat, {f.Length() / 60.0});
+      hint += "\n    " + FrameKindName(replace, f.DN_FG) + f.RangeText() + "    " + HourText(hourFormat, f.Length());
   }
   return hint;
 }

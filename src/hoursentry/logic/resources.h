@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/clock.h"
+#include "core/replacestrings.h"
 #include "model/framelist.h"
 
 namespace mirelo {
@@ -42,8 +43,10 @@ bool LoadCurrentFrames(TDatabase& database, const std::string& resId, const std:
 // least one frame.
 bool SameFrames(const TFrameList& a, const TFrameList& b);
 
-// "[リソース]：..." with the date of the frames and the frames.
-std::string ResourceHint(const TResourceRow& row, const std::string& hourFormat = "%.2f[H]");
+// "[リソース]：..." with the date of the frames and the frames, their kinds
+// through the replacement.
+std::string ResourceHint(const TResourceRow& row, const TReplaceStrings& replace,
+                         const std::string& hourFormat = "%.2f[H]");
 
 class TResourceSelection {
  public:

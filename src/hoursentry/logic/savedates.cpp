@@ -77,13 +77,12 @@ std::optional<TSaveRefusal> CheckSave(size_t selectedDates, size_t selectedResou
   if (frames.Count() == 0) return Refusal("稼働時間", {"が入力されていません。"});
   if (frames.BasicCount() == 0 || (frames.BasicMinutes() <= 0 && frames.Count() > frames.BasicCount()))
     return Refusal("基本稼働時間", {"が入力されていません。"});
-  const TOpeFrame first = frames.GetFrame(0);
-  const TOpeFrame last = frames.GetFrame(frames.Count() - 1);
-  if (first.StartDayOffset() == 1) return Refusal("最初の稼働時間", {"の開始時間は当日で入力してください。"});
+  if (frames.GetFrame(0).StartDayOffset() == 1)
+    return Refusal("最初の稼働時間", {"の開始時間は当日で入力してください。"});
   if (frames.TotalMinutes() < 0) return Refusal("稼働時間", {"に入力された値が不正です。"});
   if (frames.TotalMinutes() > 1440)
     return Refusal("稼働時間", {"に入力された範囲が大きすぎます。", "24 [H] 以内になるように入力してください。"});
-  if (first.StartTime.AddDays(1) < last.EndTime)
+  if (frames.SpanMinutes() > 1440)
     return Refusal("稼働時間の範囲", {"入力された範囲が大きすぎます。",
                                       "最初の開始時刻 ～ 最後の終了時刻が 24 時間以内になるように入力してください。"});
   return std::nullopt;

@@ -48,8 +48,10 @@ bool ReadPeriod(TLinkNodeManager& jobs, TDatabase& database, TDateTimeEx from, T
 
 namespace {
 
+// A frame's day is the day it belongs to: the part of a night frame past
+// midnight counts on the day the night began, so a night is counted whole.
 bool OnPeriodDay(const TTimeNode* frame, int32_t first, int32_t last) {
-  const int32_t day = frame->Start().DayNumber();
+  const int32_t day = frame->Day.DayNumber();
   return first <= day && day <= last;
 }
 

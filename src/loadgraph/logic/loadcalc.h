@@ -53,11 +53,12 @@ std::string PeriodJobSql(TDateTimeEx from, TDateTimeEx to);
 // TLinkNodeManager::Read of that statement without the status clamp.
 bool ReadPeriod(TLinkNodeManager& jobs, TDatabase& database, TDateTimeEx from, TDateTimeEx to);
 
-// The walks over one chain from its head (null: 0). Capacity: the lengths of
-// the frames that start on a day of firstDay..lastDay. Load: the minutes of
-// the job jobStart..jobEnd on the chain's frames, from the head on while the
-// frames start on a day of the period; the first frame at or after the
-// job's end ends the walk.
+// The walks over one chain from its head (null: 0). A frame's day is the day
+// it belongs to (TTimeNode::Day), so a night frame past midnight belongs to
+// the day it began on. Capacity: the lengths of the frames of the days
+// firstDay..lastDay. Load: the minutes of the job jobStart..jobEnd on the
+// chain's frames, from the head on while the frames belong to a day of the
+// period; the first frame at or after the job's end ends the walk.
 int DayRangeMinutes(const TTimeNode* head, TDateTimeEx firstDay, TDateTimeEx lastDay);
 int PeriodOverlapMinutes(const TTimeNode* head, TDateTimeEx firstDay, TDateTimeEx lastDay, TDateTimeEx jobStart,
                          TDateTimeEx jobEnd);
@@ -76,7 +77,7 @@ struct TLoadModel {
   TJobManager Jobs;
 
   // Masters, open orders, the operating time from the first day to the day
-  // after the last and the jobs from the first day to two days after the
+  // after the last (where the last night ends) and the jobs from the first day to two days after the
   // last, then the in-house resource list.
   void LoadPeriod(TDatabaseData& data, TDatabase& database, TDateTimeEx firstDay, TDateTimeEx lastDay);
   // The sums of the data as loaded.

@@ -223,18 +223,16 @@ std::string TLoadTable::SplitUnplannedJob(TLinkNode& job, TDateTimeEx& cursor, T
   }
   if (chain == nullptr) return resId;
 
-  // The day's frames of the chain's own kind: a day job is never laid on a
-  // night frame of the same day, nor the other way round.
-  const int kind = job.DN_FG;
+  // The search ends on the first day back with frames of either kind; the
+  // walk starts from the first of them.
   const int32_t firstDay = Period.PeriodStart.DayNumber();
   const TTimeNode* start = nullptr;
   while (start == nullptr) {
-    for (const TTimeNode* frame : data_.TimeManager.GetFramesOfDay(resId, cursor))
-      if (frame->DN_FG() == kind) {
-        start = frame;
-        break;
-      }
-    if (start != nullptr) break;
+    const std::vector<TTimeNode*>& frames = data_.TimeManager.GetFramesOfDay(resId, cursor);
+    if (!frames.empty()) {
+      start = frames.front();
+      break;
+    }
     cursor = TDateTimeEx::FromDayNumber(cursor.DayNumber() - 1);
     if (cursor.DayNumber() < firstDay) {
       cursor = TDateTimeEx();

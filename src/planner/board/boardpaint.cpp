@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/axislabels.h"
 #include "core/civildate.h"
 #include "engine/schedulingengine.h"
 #include "model/databasedata.h"
@@ -167,7 +168,7 @@ std::vector<int> HourTickXs(int zoom, int width) {
   return xs;
 }
 
-std::vector<THourLabel> HourLabels(int zoom, int width) {
+std::vector<THourLabel> HourLabels(int zoom, int width, const TTextWidth& textWidth) {
   int step = 0, hours = 0;
   if (zoom == 1 || zoom == 2) {
     step = width / 6;
@@ -181,8 +182,12 @@ std::vector<THourLabel> HourLabels(int zoom, int width) {
   }
   std::vector<THourLabel> labels;
   if (step <= 0) return labels;
-  for (int k = 1, x = step - 1; x < width - 1; ++k, x += step)
-    labels.push_back({x, std::to_string(k * hours) + (zoom >= 4 ? "時" : "")});
+  for (int k = 1, x = step - 1; x < width - 1; ++k, x += step) {
+    std::string text = std::to_string(k * hours) + (zoom >= 4 ? "時" : "");
+    const int w = textWidth(text);
+    labels.push_back({k, x, std::move(text), x - w / 2, x - w / 2 + w});
+  }
+  ThinAxisLabels(labels, textWidth(" "));
   return labels;
 }
 
@@ -196,6 +201,13 @@ TRowLook RowLook(const TDatabaseData& data, const TGanttParams& params, const st
   else if (res != nullptr && res->OUT_FG != 0)
     look.image = TBoardImage::OutRes;
   return look;
+}
+
+TGanttBox RowRemarkBox(TGanttBox cell, int lineHeight, int nameWidth, int inset) {
+  if (Height(cell) - 2 * inset >= 2 * lineHeight) return cell;
+  TGanttBox box = cell;
+  box.left = std::min(cell.right, cell.left + inset + nameWidth + inset);
+  return box;
 }
 
 TCellLanes CellLanes(const TDatabaseData& data, const std::string& resource, TGanttBox cell) {

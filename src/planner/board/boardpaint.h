@@ -70,10 +70,18 @@ std::string ResourceCalendarRemark(const TDatabaseData& data, TDateTimeEx day);
 // from the cell's left edge; none at step 0.
 std::vector<int> HourTickXs(int zoom, int width);
 struct THourLabel {
-  int x;  // the tick the label is centred on
+  int step;  // which label of the day, from 1
+  int x;     // the tick the label is centred on
   std::string text;
+  int left, right;  // the text's box, centred on x (right just outside)
 };
-std::vector<THourLabel> HourLabels(int zoom, int width);
+// A text's width in the header's font.
+using TTextWidth = std::function<int(const std::string& text)>;
+// The hour labels of a day cell of that width at the zoom step, left to
+// right, thinned as the graphs' scales are (ThinAxisLabels) with a blank's
+// width between labels; a label left out keeps its tick. At the narrow
+// steps two-digit hours would otherwise read as one number ("121620").
+std::vector<THourLabel> HourLabels(int zoom, int width, const TTextWidth& textWidth);
 
 // ---- Resource rows
 
@@ -83,6 +91,13 @@ struct TRowLook {
   std::string remark;
 };
 TRowLook RowLook(const TDatabaseData& data, const TGanttParams& params, const std::string& resource);
+
+// Where a row header's remark goes (bottom right; the name stands top
+// left): the whole cell when it holds two text lines inside its inset on
+// each side; in a lower row the part right of the name and a gap of
+// 2 x inset, so that a long remark ends in an ellipsis beside the name
+// instead of running over it. Empty when the name leaves no room.
+TGanttBox RowRemarkBox(TGanttBox cell, int lineHeight, int nameWidth, int inset);
 
 // ---- Main cells
 

@@ -70,4 +70,11 @@ bool TOrderList::ShowsIds(int index, int column, int topIndex, bool selected) co
 
 std::string OrderCountText(int rows, const std::string& caption) { return std::to_string(rows) + caption; }
 
+TTwoLines TwoLines(int top, int bottom, int inset, int size, const std::function<int(int size)>& lineHeight) {
+  const int room = bottom - top - 2 * inset;
+  while (size > 1 && 2 * lineHeight(size) > room) --size;
+  const int height = lineHeight(size);
+  return {size, top + inset, top + inset + height, bottom - inset - height, bottom - inset};
+}
+
 }  // namespace mirelo

@@ -5,6 +5,7 @@
 // the lateness rule, the search and the leaving-out of repeated numbers are
 // worked out here for the panel and its tests.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,5 +71,18 @@ bool LotIsLate(const TDatabaseData& data, TLinkNode* head);
 
 // The count label: the number of rows followed by the caption (" 件").
 std::string OrderCountText(int rows, const std::string& caption);
+
+// A lot's number and its name share a cell of the list, the number on the
+// upper line and the name on the lower. A row of 26 pixels holds two lines
+// of the 12-pixel form font only one over the other, so both are drawn at
+// the largest size, from `size` down, whose lines (`lineHeight` of a size)
+// fit one above the other in the cell from `top` to `bottom` (just outside)
+// less `inset` at each end. The lines' boxes end just outside too.
+struct TTwoLines {
+  int size = 0;
+  int upperTop = 0, upperBottom = 0;
+  int lowerTop = 0, lowerBottom = 0;
+};
+TTwoLines TwoLines(int top, int bottom, int inset, int size, const std::function<int(int size)>& lineHeight);
 
 }  // namespace mirelo

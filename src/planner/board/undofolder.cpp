@@ -8,8 +8,9 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
+
+#include "core/systemerror.h"
 
 namespace mirelo {
 
@@ -26,7 +27,7 @@ bool IsFolderName(std::string_view name) {
   return name.size() == TUndoFolder::kPrefix.size() + 6 && name.substr(0, TUndoFolder::kPrefix.size()) == TUndoFolder::kPrefix;
 }
 
-std::string SystemText(const std::string& what) { return what + " (" + std::strerror(errno) + ")"; }
+std::string SystemText(const std::string& what) { return what + SystemErrorText(errno); }
 
 // A folder of this user that is no link, made (0700) when missing.
 bool EnsureBase(const std::string& base, std::string& error) {

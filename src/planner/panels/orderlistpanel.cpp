@@ -1,5 +1,7 @@
 #include "panels/orderlistpanel.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -18,6 +20,27 @@ namespace mirelo {
 namespace {
 
 constexpr int kRowHeight = 26;
+
+// A lot's number on the cell's upper line and its name (when there is one)
+// right-aligned on the lower, both at the size TwoLines gives for the
+// painter's font.
+void DrawNumberAndName(QPainter& p, const QRect& rect, const std::string& number, const std::string* name) {
+  const QFont font = p.font();
+  const int size = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+  const auto sized = [&font](int px) {
+    QFont f(font);
+    f.setPixelSize(px);
+    return f;
+  };
+  const TTwoLines lines = TwoLines(rect.top(), rect.top() + rect.height(), kScreenInset.y, size,
+                                   [&sized](int px) { return QFontMetrics(sized(px)).height(); });
+  const auto line = [&rect](int top, int bottom) { return QRect(rect.left(), top, rect.width(), bottom - top); };
+  const TInset across(kScreenInset.x, 0);
+  p.setFont(sized(lines.size));
+  DrawTextTopLeft(p, line(lines.upperTop, lines.upperBottom), clBlack, number, across);
+  if (name != nullptr) DrawTextBottomRight(p, line(lines.lowerTop, lines.lowerBottom), clBlack, *name, across);
+  p.setFont(font);
+}
 
 }  // namespace
 
@@ -226,12 +249,13 @@ void TFrm2::DrawIdCell(QPainter& p, int col, int index, const QRect& rect, bool 
   if (!list_.ShowsIds(index, col, SGMain->TopRow() - 1, selected)) return;
   const TOrderListRow& r = list_.Rows()[static_cast<size_t>(index)];
   const TDatabaseData& data = Main().Board().Data();
-  DrawTextTopLeft(p, rect, clBlack, col == 0 ? r.ODR_ID : r.DRW_ID);
+  const std::string* name = nullptr;
   if (col == 0) {
-    if (const TT_ORDER_DATA* order = data.Orders().Find(r.ODR_ID)) DrawTextBottomRight(p, rect, clBlack, order->PR_NM);
+    if (const TT_ORDER_DATA* order = data.Orders().Find(r.ODR_ID)) name = &order->PR_NM;
   } else if (const TT_ODRDETAIL_DATA* line = data.OdrDetails().Find(r.ODR_ID, r.DRW_ID)) {
-    DrawTextBottomRight(p, rect, clBlack, line->PT_NM);
+    name = &line->PT_NM;
   }
+  DrawNumberAndName(p, rect, col == 0 ? r.ODR_ID : r.DRW_ID, name);
 }
 
 }  // namespace mirelo

@@ -22,12 +22,11 @@ int ToInt(const std::string& text) {
   return (text.empty() || *end != '\0') ? 0 : static_cast<int>(value);
 }
 
-TSaveResult Failed(std::string error, const char* subject, bool stored = false) {
+TSaveResult Failed(std::string error, const char* subject) {
   TSaveResult r;
   r.Ok = false;
   r.Error = std::move(error);
   r.Subject = subject;
-  r.Stored = stored;
   return r;
 }
 
@@ -196,15 +195,11 @@ TCheckResult CheckInput(bool newResource, const std::string& appDateText, int fr
   if (frames.TotalMinutes() > 1440)
     return fail(8, "稼働時間", {"入力された値が大きすぎます。", "24 [H] 以内になるように入力してください。"},
                 TCheckFocus::StartTime);
-  if (frames.Count() > 0) {
-    const TOpeFrame first = frames.GetFrame(0), last = frames.GetFrame(frames.Count() - 1);
-    const int firstStart = first.StartMinutes() + (first.BaseDate.DayNumber() - last.BaseDate.DayNumber()) * 1440;
-    if (firstStart + 1440 < last.EndMinutes())
-      return fail(9, "稼働時間の範囲",
-                  {"入力された範囲が大きすぎます。",
-                   "最早開始時刻 ～ 最後終了時刻が 24 時間以内になるように入力してください。"},
-                  TCheckFocus::StartTime);
-  }
+  if (frames.SpanMinutes() > 1440)
+    return fail(9, "稼働時間の範囲",
+                {"入力された範囲が大きすぎます。",
+                 "最早開始時刻 ～ 最後終了時刻が 24 時間以内になるように入力してください。"},
+                TCheckFocus::StartTime);
   if (charge < 0) return fail(10, "リソースチャージ", {"入力内容が不正です。"}, TCheckFocus::Charge);
   if (total.empty()) return fail(11, "金額集計グループ", {"入力が行われていません。"}, TCheckFocus::Total);
   return {};
@@ -212,33 +207,26 @@ TCheckResult CheckInput(bool newResource, const std::string& appDateText, int fr
 
 TSaveResult SaveNewResource(TDatabase& database, const TResourceInput& r, const TDetailInput& detail,
                             TFrameList& frames, const TClock& clock) {
-  int dispId = 0;
+  TScopedTransaction transaction(database);
+  if (!transaction.Begun()) return Failed(database.GetLastError(), kResourceSubject);
+  int dispId = 0, groupId = 0;
   std::string error;
   if (!NextDispId(database, "M_RESOURCE", dispId, error)) return Failed(error, kResourceSubject);
-  {
-    TScopedTransaction transaction(database);
-    if (!transaction.Begun()) return Failed(database.GetLastError(), kResourceSubject);
-    const std::string sql = FormatAuditSql(
-        "INSERT INTO M_RESOURCE (RES_ID, OUT_FG, ASY_FG, DISP_ID, DISP_CL, REMARK, CR_DT, CR_USR, UD_DT, UD_MOD, "
-        "UD_FNC, UD_USR) VALUES (%s, %s, %s, %s, %s, %s, <CR_DT>, <CR_USR>, <UD_DT>, <UD_MOD>, <UD_FNC>, "
-        "<UD_USR>)",
-        Audit("TFrmMain::BtnSaveClick", clock),
-        {QuoteSql(r.ResId), std::string(r.OutSide ? "1" : "0"), std::string("0"), std::to_string(dispId),
-         std::to_string(r.DispCl), QuoteSql(r.Remark)});
-    if (!Exec(database, sql, error)) return Failed(error, kResourceSubject);
-    TSaveResult result;
-    if (!WriteDetail(database, r.ResId, detail, true, frames, clock, result)) return result;
-    if (!transaction.Commit()) return Failed(database.GetLastError(), kResourceSubject);
-  }
-  // The resource is stored from here on: whatever fails below, the caller
-  // reloads and writes the stamp.
-  int groupId = 0;
-  if (!NextDispId(database, "M_RESGROUP", groupId, error)) return Failed(error, kResourceSubject, true);
-  TScopedTransaction transaction(database);
-  if (!transaction.Begun()) return Failed(database.GetLastError(), kResourceSubject, true);
   const TAuditInfo audit = Audit("TFrmMain::BtnSaveClick", clock);
   const std::string name = QuoteSql(r.ResId);
-  if (!Exec(database,
+  const std::string sql = FormatAuditSql(
+      "INSERT INTO M_RESOURCE (RES_ID, OUT_FG, ASY_FG, DISP_ID, DISP_CL, REMARK, CR_DT, CR_USR, UD_DT, UD_MOD, "
+      "UD_FNC, UD_USR) VALUES (%s, %s, %s, %s, %s, %s, <CR_DT>, <CR_USR>, <UD_DT>, <UD_MOD>, <UD_FNC>, <UD_USR>)",
+      audit,
+      {name, std::string(r.OutSide ? "1" : "0"), std::string("0"), std::to_string(dispId), std::to_string(r.DispCl),
+       QuoteSql(r.Remark)});
+  if (!Exec(database, sql, error)) return Failed(error, kResourceSubject);
+  TSaveResult result;
+  if (!WriteDetail(database, r.ResId, detail, true, frames, clock, result)) return result;
+  // Its own group in the same transaction: a resource stored without one
+  // could never be planned.
+  if (!NextDispId(database, "M_RESGROUP", groupId, error) ||
+      !Exec(database,
             FormatAuditSql("INSERT INTO M_RESGROUP (RESGRP_ID, DISP_ID, REMARK, CR_DT, CR_USR, UD_DT, UD_MOD, UD_FNC, "
                            "UD_USR) VALUES (%s, %s, %s, <CR_DT>, <CR_USR>, <UD_DT>, <UD_MOD>, <UD_FNC>, <UD_USR>)",
                            audit, {name, std::to_string(groupId), name}),
@@ -248,14 +236,11 @@ TSaveResult SaveNewResource(TDatabase& database, const TResourceInput& r, const 
                            "UD_MOD, UD_FNC, UD_USR) VALUES (%s, %s, %s, %s, <CR_DT>, <CR_USR>, <UD_DT>, <UD_MOD>, "
                            "<UD_FNC>, <UD_USR>)",
                            audit, {name, name, std::string("1.0"), std::string("1")}),
-            error)) {
-    transaction.Rollback();
-    return Failed(error, kResourceSubject, true);
-  }
-  if (!transaction.Commit()) return Failed(database.GetLastError(), kResourceSubject, true);
-  TSaveResult ok;
-  ok.Stored = ok.GroupStored = true;
-  return ok;
+            error))
+    return Failed(error, kResourceSubject);
+  if (!transaction.Commit()) return Failed(database.GetLastError(), kResourceSubject);
+  result.Stored = result.GroupStored = true;
+  return result;
 }
 
 TSaveResult UpdateResource(TDatabase& database, const TResourceInput& r, const TClock& clock) {

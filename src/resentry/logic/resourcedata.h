@@ -75,14 +75,14 @@ struct TSaveResult {
   bool Ok = true;
   std::string Error;    // the database's text
   std::string Subject;  // "指定されたリソース", "指定された適用日", ...
-  // The resource row reached the data file: the list is reloaded and the
-  // stamp written even though a later step failed.
+  // What reached the data file: the list is reloaded and the stamps written.
   bool Stored = false;
   bool GroupStored = false;
 };
 
-// A new resource: the resource row, its first history row and frames in one
-// transaction; then its group and membership in a second one.
+// A new resource: the resource row, its first history row and frames, its
+// own group and the membership, all in one transaction; a failure of any
+// leaves nothing.
 TSaveResult SaveNewResource(TDatabase& database, const TResourceInput& resource, const TDetailInput& detail,
                             TFrameList& frames, const TClock& clock);
 // The resource row of an existing resource, one statement.

@@ -20,6 +20,14 @@ constexpr char kListSql[] =
 
 constexpr char kCountPattern[] = "削除対象 %d 件 / 登録数 %d 件";
 
+// The text every due time on or before the limit day sorts below: the next
+// day's date; for 9999/12/31, whose next day has no four-digit year, the
+// limit day's 24:00.
+std::string DueBound(const TDateTimeEx& limit) {
+  const std::string day = limit.YYYYMMDD(), next = limit.DayStart().AddDays(1).YYYYMMDD();
+  return next > day ? next : day + "2400";
+}
+
 }  // namespace
 
 const std::vector<TOrderColumn> kOrderColumns = {
@@ -50,8 +58,7 @@ int ColumnOfTitle(const std::vector<std::string>& titles, const std::string& tit
 }
 
 std::string ListCondition(const TListCriterion& criterion) {
-  if (criterion.ByDueDate)
-    return Format(" AND (O.PAY_DT < %s) ", {QuoteSql(criterion.LimitDate.DayStart().AddDays(1).YYYYMMDD())});
+  if (criterion.ByDueDate) return Format(" AND (O.PAY_DT < %s) ", {QuoteSql(DueBound(criterion.LimitDate))});
   const std::string first = QuoteSql(criterion.FirstId), last = QuoteSql(criterion.LastId);
   if (!criterion.FirstId.empty() && !criterion.LastId.empty())
     return Format(" AND (O.ODR_ID BETWEEN %s AND %s)", {first, last});
