@@ -62,8 +62,7 @@ struct Fixture {
 };
 
 Fixture& F() {
-  static Fixture f;
-  return f;
+  return bench::KeptUntilExit([] { return std::make_unique<Fixture>(); });
 }
 
 void Count(benchmark::State& state) {

@@ -290,8 +290,9 @@ void BM_ReopenQuickCheck(benchmark::State& state) {
   }
 }
 
-// The compacted content copied beside the data file, synced, and renamed
-// over it.
+// The compacted content copied beside the data file (inside the kernel, as
+// the library copies it), synced, and renamed over it. The library does the
+// copy while it checks the export.
 void BM_CopyOver(benchmark::State& state) {
   for (auto _ : state) {
     Exported();
@@ -303,9 +304,8 @@ void BM_CopyOver(benchmark::State& state) {
     const int in = open(ExportTarget().c_str(), O_RDONLY | O_CLOEXEC);
     const int out = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (in < 0 || out < 0) bench::Fail("cannot copy the export");
-    static char buf[1 << 16];
-    for (ssize_t n; (n = read(in, buf, sizeof buf)) > 0;)
-      if (write(out, buf, static_cast<size_t>(n)) != n) bench::Fail("cannot write the copy");
+    for (ssize_t n; (n = copy_file_range(in, nullptr, out, nullptr, size_t{1} << 30, 0)) != 0;)
+      if (n < 0) bench::Fail("cannot write the copy");
     if (fsync(out) != 0) bench::Fail("cannot sync the copy");
     close(out);
     close(in);

@@ -3,9 +3,10 @@
 // the save also shops of 5,000 to 80,000 (the report ends with the growth
 // per doubling). The board's reload
 // (masters, orders, operating time, plan, indexes, lanes and the undo
-// snapshot of the loaded plan) and its save of the whole plan in one
-// transaction, each also on the same shop without its years of finished
-// orders; 割付 with the repaint after it; a full repaint of the real board
+// snapshot of the loaded plan) and its save of a plan in which nothing
+// changed, each also on the same shop without its years of finished
+// orders; the save after 割付, which places every job anew; 割付 with the
+// repaint after it; a full repaint of the real board
 // form's chart (corner, headers and a 1600 x 900 main area) at the default
 // zoom, and the painting logic of that repaint alone.
 #include <benchmark/benchmark.h>
@@ -14,9 +15,10 @@
 #include <QImage>
 #include <cstdlib>
 #include <map>
-#include <utility>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "board/planboard.h"
 #include "boardwindow.h"
@@ -110,6 +112,42 @@ void BM_Save(benchmark::State& state) {
   state.counters["jobs"] = static_cast<double>(board->Data().LinkNodeManager.Count());
 }
 BENCHMARK(BM_Save)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+
+// The save after 割付, which places every job anew: the plan loaded and
+// allocated (untimed), saved (timed), then put back as it was loaded
+// (undone to the loaded plan and saved, untimed), so that every iteration
+// saves the same change.
+void BM_SaveAfterAllocation(benchmark::State& state) {
+  TDatabase& db = Shop();
+  auto board = MakeBoard();
+  std::string error;
+  size_t changed = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const TReloadOutcome outcome = board->Reload(db);
+    if (!outcome.loaded) state.SkipWithError(outcome.error.c_str());
+    std::vector<std::pair<std::string, std::string>> before;
+    for (const auto& [key, job] : board->Data().LinkNodeManager.Jobs()) before.emplace_back(key, job->ToLine());
+    if (!board->AutoAllocate(nullptr).completed) state.SkipWithError("割付 failed");
+    changed = 0;
+    for (const auto& [key, line] : before) {
+      const auto& jobs = board->Data().LinkNodeManager.Jobs();
+      auto it = jobs.find(key);
+      changed += it == jobs.end() || it->second->ToLine() != line;
+    }
+    if (!board->PushUndo(error)) state.SkipWithError(error.c_str());
+    state.ResumeTiming();
+    if (!board->Save(db, error)) state.SkipWithError(error.c_str());
+    state.PauseTiming();
+    if (!board->Undo(error)) state.SkipWithError(error.c_str());
+    board->MarkChanged();
+    if (!board->Save(db, error)) state.SkipWithError(error.c_str());
+    state.ResumeTiming();
+  }
+  state.counters["jobs"] = static_cast<double>(board->Data().LinkNodeManager.Count());
+  state.counters["changed"] = static_cast<double>(changed);
+}
+BENCHMARK(BM_SaveAfterAllocation)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The real form in a window whose chart has a 1600 x 900 main area.
 struct TBoardWindow {

@@ -54,8 +54,7 @@ struct Fixture {
 };
 
 Fixture& Shop() {
-  static Fixture fixture;
-  return fixture;
+  return bench::KeptUntilExit([] { return std::make_unique<Fixture>(); });
 }
 
 // The plug-in opened, sized and activated as a press of its button does;

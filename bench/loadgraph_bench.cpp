@@ -58,13 +58,8 @@ struct Fixture {
   }
 };
 
-std::unique_ptr<Fixture>& Holder() {
-  static std::unique_ptr<Fixture> f;
-  return f;
-}
 Fixture& F() {
-  if (!Holder()) Holder() = std::make_unique<Fixture>();
-  return *Holder();
+  return bench::KeptUntilExit([] { return std::make_unique<Fixture>(); });
 }
 
 void Paint(std::initializer_list<TStringGrid*> grids) {
@@ -121,12 +116,4 @@ BENCHMARK(BM_RepaintGrids)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  return mirelo::bench::RunWithApplication(argc, argv, [](int c, char** v) {
-    benchmark::Initialize(&c, v);
-    benchmark::RunSpecifiedBenchmarks();
-    Holder().reset();
-    benchmark::Shutdown();
-    return 0;
-  });
-}
+int main(int argc, char** argv) { return mirelo::bench::RunWithApplication(argc, argv); }

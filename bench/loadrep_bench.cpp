@@ -1,7 +1,8 @@
 // The load accumulation table on the default shopgen shop (20,000 open jobs
 // with years of history) planned once by the engine, with the real form on
 // the shop's day (2026-12-14): the first activation's rebuild (the load, the
-// computation and every page recorded) for every resource over the twelve
+// computation and every page laid out, each drawn when it is first shown or
+// printed) for every resource over the twelve
 // months from December, the same with one order line due in 2099 (the
 // operating-time window follows the latest due date), one page painted in
 // the preview at fit width (1042 x 738), and every page printed to PDF.
@@ -81,7 +82,8 @@ void BM_FirstActivation(benchmark::State& state) {
 BENCHMARK(BM_FirstActivation)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // The parts of a rebuild: the data load alone, the computation alone (on
-// the loaded data), the pages alone (on the computed table).
+// the loaded data), the pages alone (on the computed table: laid out, each
+// drawn when first shown), and every page drawn (3).
 void BM_Parts(benchmark::State& state) {
   std::unique_ptr<TFrmMain> form = MakeForm();
   const TLoadPeriod period = report::ModuleLayout<TListLayout>().Period();
@@ -104,14 +106,24 @@ void BM_Parts(benchmark::State& state) {
           table.ComputeLoadTable();
         }
         form->Pages().ClearPages();
+        if (state.range(0) == 3) {
+          TPageBuilder builder(report::ModuleLayout<TListLayout>(), form->Pages());
+          builder.BuildPages(form->SelectedResources(), table, form->Data());
+        }
         state.ResumeTiming();
+        if (state.range(0) == 3) {
+          // Every page drawn, as a printout or paging through them does.
+          for (const report::TReportPage& page : form->Pages().PageList())
+            benchmark::DoNotOptimize(report::PageListOf(page, false));
+          break;
+        }
         TPageBuilder builder(report::ModuleLayout<TListLayout>(), form->Pages());
         builder.BuildPages(form->SelectedResources(), table, form->Data());
       }
     }
   }
 }
-BENCHMARK(BM_Parts)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Parts)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // One line due in 2099: the operating time is built up to that day.
 void BM_FirstActivationDueIn2099(benchmark::State& state) {
@@ -134,12 +146,11 @@ void BM_FirstActivationDueIn2099(benchmark::State& state) {
 BENCHMARK(BM_FirstActivationDueIn2099)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 TFrmMain& Built() {
-  static std::unique_ptr<TFrmMain> form = [] {
+  return bench::KeptUntilExit([] {
     auto f = MakeForm();
     f->RebuildReport(false);
     return f;
-  }();
-  return *form;
+  });
 }
 
 void BM_PreviewPage(benchmark::State& state) {
@@ -165,7 +176,7 @@ void BM_PrintPdf(benchmark::State& state) {
   }
   state.counters["pages"] = pages.PageCount;
   double bytes = 0;
-  for (const report::TReportPage& page : pages.PageList()) bytes += page.list->Bytes();
+  for (const report::TReportPage& page : pages.PageList()) bytes += report::PageListOf(page, false)->Bytes();
   state.counters["kB_per_page"] = bytes / 1024 / std::max(pages.PageCount, 1);
   state.counters["s_per_page"] = benchmark::Counter(
       pages.PageCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

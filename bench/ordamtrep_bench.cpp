@@ -1,7 +1,10 @@
 // The amount table by order on the default shopgen shop (20,000 open jobs,
-// years of history) in the real form on the shop's day, 2026-12-14: the
+// years of history) in the real form on the shop's day, 2026-12-14: its
+// first activation with the filter the form starts with (finished orders
+// with actual results in the month before the day: none on this shop), the
 // unfinished orders ("未着手" and "仕掛中" down, the span off) and every
-// order (all three statuses). Timed: the order amount model's Calculate
+// order (all three statuses). Timed: the first activation; the order
+// amount model's Calculate
 // alone (the data loaded before, untimed); the load with the model; the
 // whole rebuild (the window, the load, the model, every page recorded and
 // numbered); page 1 painted in the preview at fit width (738 x 1042); every
@@ -54,6 +57,22 @@ TOrderFilter FilterOf(int64_t all) {
 
 const char* NameOf(int64_t all) { return all != 0 ? "every order" : "unfinished"; }
 
+// A new form's first build, with the filter it starts with.
+void BM_FirstActivation(benchmark::State& state) {
+  Shop();
+  std::unique_ptr<TFrmMain> form;
+  for (auto _ : state) {
+    state.PauseTiming();
+    form = std::make_unique<TFrmMain>(nullptr, Clock());
+    form->resize(1280, 680);
+    state.ResumeTiming();
+    form->RebuildReport(false);
+  }
+  state.counters["orders"] = static_cast<double>(form->AmountManager.FOrderFilter.size());
+  state.counters["pages"] = form->Pages().PageCount;
+}
+BENCHMARK(BM_FirstActivation)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
 void BM_Calculate(benchmark::State& state) {
   Shop();
   TDatabaseData data;
@@ -101,16 +120,15 @@ void BM_Rebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_Rebuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// Kept to the program's end and never destroyed: a form must not outlive
-// the application object, which goes before the statics do.
+// Built once for the benchmarks that follow.
 TFrmMain& Built(int64_t all) {
-  static TFrmMain* forms[2] = {};
-  TFrmMain*& form = forms[all != 0 ? 1 : 0];
-  if (form == nullptr) {
-    form = MakeForm(all).release();
+  auto built = [](int64_t which) {
+    auto form = MakeForm(which);
     form->RebuildReport(false);
-  }
-  return *form;
+    return form;
+  };
+  if (all != 0) return bench::KeptUntilExit([&] { return built(1); });
+  return bench::KeptUntilExit([&] { return built(0); });
 }
 
 void BM_PreviewPage(benchmark::State& state) {

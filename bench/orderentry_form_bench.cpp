@@ -57,8 +57,7 @@ struct Fixture {
 };
 
 Fixture& F() {
-  static Fixture f;
-  return f;
+  return bench::KeptUntilExit([] { return std::make_unique<Fixture>(); });
 }
 
 void BM_FirstActivation(benchmark::State& state) {

@@ -85,15 +85,13 @@ void BM_BuildLines(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// Kept to the program's end and never destroyed: a form must not outlive
-// the application object, which goes before the statics do.
+// Built once for the benchmarks that follow.
 TFrmMain& Built() {
-  static TFrmMain* form = nullptr;
-  if (form == nullptr) {
-    form = MakeForm().release();
+  return bench::KeptUntilExit([] {
+    auto form = MakeForm();
     form->RebuildReport(false);
-  }
-  return *form;
+    return form;
+  });
 }
 
 void BM_PreviewPage(benchmark::State& state) {

@@ -20,6 +20,7 @@
 #include "model/databasedata.h"
 #include "model/linknodelist.h"
 #include "panels/orderlistpanel.h"
+#include "qtmain.h"
 #include "shopgen/shopgen.h"
 #include "core/clock.h"
 #include "testsupport.h"
@@ -64,8 +65,7 @@ struct Fixture {
 };
 
 Fixture& Shop() {
-  static Fixture fixture;
-  return fixture;
+  return bench::KeptUntilExit([] { return std::make_unique<Fixture>(); });
 }
 
 void BM_OrderListReload(benchmark::State& state) {
@@ -99,11 +99,4 @@ BENCHMARK(BM_SelectionBroadcast)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return mirelo::bench::RunWithApplication(argc, argv); }

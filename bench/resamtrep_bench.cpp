@@ -90,13 +90,11 @@ void BM_LoadAndModel(benchmark::State& state) {
 BENCHMARK(BM_LoadAndModel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 TBuild& Built() {
-  static TBuild build;
-  static const bool done = [] {
-    build.Run();
-    return true;
-  }();
-  (void)done;
-  return build;
+  return bench::KeptUntilExit([] {
+    auto build = std::make_unique<TBuild>();
+    build->Run();
+    return build;
+  });
 }
 
 // The preview's paint box at fit width showing page 1.

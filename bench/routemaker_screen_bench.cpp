@@ -61,13 +61,8 @@ struct Fixture {
 };
 
 // Made at the first use and released before the application goes.
-std::unique_ptr<Fixture>& Holder() {
-  static std::unique_ptr<Fixture> f;
-  return f;
-}
 Fixture& F() {
-  if (!Holder()) Holder() = std::make_unique<Fixture>();
-  return *Holder();
+  return bench::KeptUntilExit([] { return std::make_unique<Fixture>(); });
 }
 
 TStringGrid& Grid(routemaker::TFrmMain& form) { return *form.findChild<TStringGrid*>("SGT_ODRDETAIL"); }
@@ -191,12 +186,4 @@ BENCHMARK(BM_ReloadAfterStamp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClickBusiestLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveTenByTen)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  return mirelo::bench::RunWithApplication(argc, argv, [](int c, char** v) {
-    benchmark::Initialize(&c, v);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Holder().reset();
-    return 0;
-  });
-}
+int main(int argc, char** argv) { return mirelo::bench::RunWithApplication(argc, argv); }

@@ -109,16 +109,15 @@ void BM_TableFirstActivation(benchmark::State& state) {
 }
 BENCHMARK(BM_TableFirstActivation)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// A form built once, shown at 1600 x 900 (the preview at fit width); it
-// stays until the program ends (its widgets must not outlive the application).
+// A form built once, shown at 1600 x 900 (the preview at fit width), kept
+// in its window for the benchmarks that follow.
 template <class Form>
 Form& Built(bool month) {
-  static QWidget* host = nullptr;
   static Form* form = nullptr;
   if (form == nullptr) {
     Shop();
-    host = new QWidget;
-    form = MakeForm<Form>(*host).release();
+    QWidget* host = &bench::KeptUntilExit([] { return std::make_unique<QWidget>(); });
+    form = MakeForm<Form>(*host).release();  // the window's child
     if (month) MonthPeriod(form->Store());
     host->resize(1600, 900);
     host->show();

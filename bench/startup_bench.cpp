@@ -6,10 +6,13 @@
 // program beside the host (without it the wait indicator only changes the
 // cursor), so that the two show what the wait program adds to the way in.
 // The first board: with the planning board as the only screen, on a shopgen
-// shop of 20,000 open jobs with and without its years of history, from the
-// keys that log in to the board's first paint with the shop's resources.
-// Needs Xvfb; a run ends the program with SIGTERM once it has what it waits
-// for.
+// shop of 20,000 open jobs with and without its years of history, with the
+// first start's empty password or with a password set (stored as the login
+// dialog stores it), from the keys that log in to the board's first paint
+// with the shop's resources. The exit: on that shop with its password, from
+// the key that answers the exit question to the end of the process, the
+// exit backup included. Needs Xvfb; a run ends the program with SIGTERM once
+// it has what it waits for.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -20,17 +23,21 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/sqlhelpers.h"
 #include "datafile.h"
+#include "passwordhash.h"
 #include "shopgen/shopgen.h"
 #include "testsupport.h"
 
@@ -63,6 +70,10 @@ INSERT INTO T_MNFINFO (ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID, SPC_ID, LNK_ID, M
          CASE WHEN m % 2 = 0 THEN strftime('%Y%m%d', '2026-09-01', '+' || m || ' days') || '1030' END
   FROM T_ODRDETAIL, s;
 )";
+
+// The password of the shops that have one: what a user types (letters and
+// digits, no shift key).
+const char kPassword[] = "kumo2026";
 
 [[noreturn]] void Fail(const std::string& what) {
   std::fprintf(stderr, "bench_startup: %s\n", what.c_str());
@@ -181,13 +192,50 @@ class TDisplay {
     }
   }
 
-  // Focus to the window, then Return and the space bar pressed and let go:
-  // Return moves from the password to OK, the space bar presses it.
-  void LogIn(xcb_window_t window) {
+  // Focus to the window, the password typed (lower-case letters and
+  // digits), then Return and the space bar pressed and let go: Return moves
+  // from the password to OK, the space bar presses it.
+  void LogIn(xcb_window_t window, const std::string& password) {
     xcb_set_input_focus(conn_, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
-    for (xcb_keycode_t key : {returnKey_, spaceKey_}) {
+    std::vector<xcb_keycode_t> keys;
+    for (char c : password) keys.push_back(KeyCode(static_cast<xcb_keysym_t>(c)));
+    keys.push_back(returnKey_);
+    keys.push_back(spaceKey_);
+    for (xcb_keycode_t key : keys) {
       SendKey(window, key, XCB_KEY_PRESS);
       SendKey(window, key, XCB_KEY_RELEASE);
+    }
+    Sync();
+  }
+
+  // Return pressed and let go in the window: the default button of a
+  // question.
+  void PressReturn(xcb_window_t window) {
+    xcb_set_input_focus(conn_, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+    SendKey(window, returnKey_, XCB_KEY_PRESS);
+    SendKey(window, returnKey_, XCB_KEY_RELEASE);
+    Sync();
+  }
+
+  // The first mouse button pressed and let go at (x, y) of the window.
+  void Click(xcb_window_t window, int x, int y) {
+    for (uint8_t type : {XCB_BUTTON_PRESS, XCB_BUTTON_RELEASE}) {
+      xcb_button_press_event_t e{};
+      e.response_type = type;
+      e.detail = 1;
+      e.time = XCB_CURRENT_TIME;
+      e.root = root_;
+      e.event = window;
+      e.child = XCB_NONE;
+      e.event_x = static_cast<int16_t>(x);
+      e.event_y = static_cast<int16_t>(y);
+      e.root_x = static_cast<int16_t>(x);
+      e.root_y = static_cast<int16_t>(y);
+      e.state = type == XCB_BUTTON_RELEASE ? XCB_BUTTON_MASK_1 : 0;
+      e.same_screen = 1;
+      xcb_send_event(conn_, 0, window, type == XCB_BUTTON_PRESS ? XCB_EVENT_MASK_BUTTON_PRESS
+                                                                : XCB_EVENT_MASK_BUTTON_RELEASE,
+                     reinterpret_cast<const char*>(&e));
     }
     Sync();
   }
@@ -282,23 +330,28 @@ std::string ProgramFolder(bool jobs, bool waitProgram) {
   return folder;
 }
 
-// A copy of the deliverables with the planning board as the only screen, on
-// a shopgen shop of 20,000 open jobs (today 2026-12-14), with or without its
-// years of history.
-std::string BoardFolder(bool history) {
-  const std::string name = std::string("bench-startup-board") + (history ? "" : "-nohistory");
+// A copy of the deliverables with the planning board as the only screen (or
+// every screen), on a shopgen shop of 20,000 open jobs (today 2026-12-14),
+// with or without its years of history, with the first start's empty
+// password or kPassword.
+std::string BoardFolder(bool history, bool password = false, bool everyScreen = false) {
+  const std::string name = std::string("bench-startup-board") + (history ? "" : "-nohistory") +
+                           (password ? "-password" : "") + (everyScreen ? "-every" : "");
   const std::string folder = mirelo::test::TestBinDir() + "t/" + name + "/";
   if (fs::exists(folder + "MIRELO.DAT")) return folder;
   mirelo::shopgen::TShopParams params;
   params.history = history;
+  std::vector<std::string> sql = {mirelo::shopgen::GenerateShop(params)};
+  if (password)
+    sql.push_back("UPDATE M_USER SET PASS_WD = " + mirelo::QuoteSql(mirelo::HashPassword(kPassword)) + ";");
   std::string error;
-  const std::string data = mirelo::test::MakeDataFile(name + "-data", {mirelo::shopgen::GenerateShop(params)}, &error);
+  const std::string data = mirelo::test::MakeDataFile(name + "-data", sql, &error);
   if (data.empty()) Fail(error);
   mirelo::test::FreshFolder(name);
   for (const auto& e : fs::directory_iterator(mirelo::test::BinDir())) {
     const std::string file = e.path().filename().string();
     if (!e.is_regular_file() || file == "MIRELO.DAT" || file == "mirelo.ini") continue;
-    if (e.path().extension() == ".qmx" && file != "40planner.qmx") continue;
+    if (e.path().extension() == ".qmx" && file != "40planner.qmx" && !everyScreen) continue;
     fs::copy_file(e.path(), folder + file, fs::copy_options::overwrite_existing);
   }
   fs::copy_file(mirelo::test::TestBinDir() + data, folder + "MIRELO.DAT");
@@ -327,18 +380,26 @@ struct TRun {
   double toMain = 0;   // the keys that log in to the main window, seconds
 };
 
+// The program of the folder started on the display (its events of earlier
+// runs drained), with a minute to reach what the caller waits for; 0 when
+// it could not be started.
+pid_t StartProgram(const std::string& folder, Clock::time_point& deadline) {
+  Display().Drain();
+  static const std::vector<std::string> env = ProgramEnvironment();
+  deadline = Clock::now() + std::chrono::seconds(60);
+  return Spawn({folder + "mirelo"}, env, folder);
+}
+
 std::optional<TRun> RunOnce(const std::string& folder) {
   TDisplay& display = Display();
-  display.Drain();
-  static const std::vector<std::string> env = ProgramEnvironment();
-  const auto deadline = Clock::now() + std::chrono::seconds(60);
+  Clock::time_point deadline;
   const auto start = Clock::now();
-  pid_t pid = Spawn({folder + "mirelo"}, env, folder);
+  pid_t pid = StartProgram(folder, deadline);
   if (pid == 0) return std::nullopt;
   std::optional<TRun> run;
   if (auto login = display.WaitForWindow("ログイン", deadline)) {
     const auto shown = Clock::now();
-    display.LogIn(*login);
+    display.LogIn(*login, "");
     const auto keys = Clock::now();
     if (display.WaitForWindow("Mirelo (", deadline)) {
       run = TRun{std::chrono::duration<double>(shown - start).count(),
@@ -349,44 +410,121 @@ std::optional<TRun> RunOnce(const std::string& folder) {
   return run;
 }
 
-// From the keys that log in to the board painted with its resources: the
-// row headers (left of the chart, under the date header) hold the names.
-std::optional<double> RunToBoard(const std::string& folder) {
+// The board painted with its resources: the row headers (left of the
+// chart, under the date header) hold the names.
+bool WaitForBoard(xcb_window_t main, Clock::time_point deadline) {
+  return Display().WaitForDarkPixels(main, 300, 200, 80, 200, 60, deadline);
+}
+
+// From the keys that log in to the board painted with its resources.
+std::optional<double> RunToBoard(const std::string& folder, const std::string& password) {
   TDisplay& display = Display();
-  display.Drain();
-  static const std::vector<std::string> env = ProgramEnvironment();
-  const auto deadline = Clock::now() + std::chrono::seconds(60);
-  pid_t pid = Spawn({folder + "mirelo"}, env, folder);
+  Clock::time_point deadline;
+  pid_t pid = StartProgram(folder, deadline);
   if (pid == 0) return std::nullopt;
   std::optional<double> seconds;
   if (auto login = display.WaitForWindow("ログイン", deadline)) {
-    display.LogIn(*login);
+    display.LogIn(*login, password);
     const auto keys = Clock::now();
     if (auto main = display.WaitForWindow("Mirelo (", deadline))
-      if (display.WaitForDarkPixels(*main, 300, 200, 80, 200, 60, deadline))
-        seconds = std::chrono::duration<double>(Clock::now() - keys).count();
+      if (WaitForBoard(*main, deadline)) seconds = std::chrono::duration<double>(Clock::now() - keys).count();
   }
   EndProcess(pid);
   return seconds;
 }
 
-void BM_LoginToFirstBoard(benchmark::State& state) {
-  const std::string folder = BoardFolder(state.range(0) != 0);
-  if (!RunToBoard(folder)) {  // the first start pays for the caches of the system
-    state.SkipWithError("the board did not show its resources");
+// The seconds of each iteration's run, after one untimed run: the first
+// start pays for the caches of the system. A run that gives none ends the
+// benchmark with the failure.
+void TimeRuns(benchmark::State& state, const std::function<std::optional<double>()>& run, const char* failure) {
+  if (!run()) {
+    state.SkipWithError(failure);
     return;
   }
   for (auto _ : state) {
-    std::optional<double> run = RunToBoard(folder);
-    if (!run) {
-      state.SkipWithError("the board did not show its resources");
+    std::optional<double> seconds = run();
+    if (!seconds) {
+      state.SkipWithError(failure);
       return;
     }
-    state.SetIterationTime(*run);
+    state.SetIterationTime(*seconds);
   }
 }
+
+// Arguments: 1 with the shop's history, 1 with a password set.
+void BM_LoginToFirstBoard(benchmark::State& state) {
+  const bool password = state.range(1) != 0;
+  const std::string folder = BoardFolder(state.range(0) != 0, password);
+  const std::string typed = password ? kPassword : "";
+  TimeRuns(state, [&] { return RunToBoard(folder, typed); }, "the board did not show its resources");
+}
 BENCHMARK(BM_LoginToFirstBoard)
-    ->ArgName("history")
+    ->ArgNames({"history", "password"})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+
+// Waits for the process to end by itself; false at the deadline (it is then
+// ended).
+bool WaitForEnd(pid_t pid, Clock::time_point deadline) {
+  for (;;) {
+    int status = 0;
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) return true;
+    if (done < 0 && errno != EINTR) return false;
+    if (Clock::now() >= deadline) {
+      EndProcess(pid);
+      return false;
+    }
+    usleep(1000);
+  }
+}
+
+// The exit as a user meets it on the board's shop with its history and
+// password: logged in, the first screen drawn (the board, or with every
+// screen the guide, the bar's buttons), 終了 clicked and the question
+// answered with Return; timed from that key to the end of the process (the
+// plug-ins closed, the ini file written, the backup made and pruned).
+std::optional<double> RunToExit(const std::string& folder, bool everyScreen) {
+  TDisplay& display = Display();
+  Clock::time_point deadline;
+  pid_t pid = StartProgram(folder, deadline);
+  if (pid == 0) return std::nullopt;
+  auto login = display.WaitForWindow("ログイン", deadline);
+  if (login) display.LogIn(*login, kPassword);
+  auto main = login ? display.WaitForWindow("Mirelo (", deadline) : std::nullopt;
+  const bool drawn = main && (everyScreen ? display.WaitForDarkPixels(*main, 90, 8, 900, 45, 200, deadline)
+                                          : WaitForBoard(*main, deadline));
+  if (!drawn) {
+    EndProcess(pid);
+    return std::nullopt;
+  }
+  display.Click(*main, 40, 28);
+  auto question = display.WaitForWindow("確認", deadline);
+  if (!question) {
+    EndProcess(pid);
+    return std::nullopt;
+  }
+  display.PressReturn(*question);
+  const auto answered = Clock::now();
+  if (!WaitForEnd(pid, deadline)) return std::nullopt;
+  return std::chrono::duration<double>(Clock::now() - answered).count();
+}
+
+// Argument: 1 with every screen of the deliverables, 0 with the board alone.
+// The untimed first exit also leaves a data file of 4 KiB pages.
+void BM_ExitToProcessEnd(benchmark::State& state) {
+  const bool everyScreen = state.range(0) != 0;
+  const std::string folder = BoardFolder(true, true, everyScreen);
+  TimeRuns(state, [&] { return RunToExit(folder, everyScreen); }, "the program did not exit");
+}
+BENCHMARK(BM_ExitToProcessEnd)
+    ->ArgName("every_screen")
     ->Arg(1)
     ->Arg(0)
     ->UseManualTime()

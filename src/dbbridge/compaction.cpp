@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 
 #include "core/datapages.h"
 #include "core/processtemp.h"
@@ -127,6 +128,36 @@ bool WriteAll(int fd, const char* data, size_t size) {
 // " (the system's reason)" for an errno value.
 std::string Reason(int err) { return std::string(" (") + std::strerror(err) + ")"; }
 
+// The rest of `in` appended to `out` through a buffer; 0 or the errno.
+int CopyThroughBuffer(int in, int out) {
+  char buf[1 << 16];
+  for (;;) {
+    ssize_t n = read(in, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return 0;
+    if (!WriteAll(out, buf, static_cast<size_t>(n))) return errno;
+  }
+}
+
+// The rest of `in` appended to `out` inside the kernel (the file system
+// shares the blocks where it can); 0, the errno, or -1 when the file
+// systems cannot do it and nothing was copied.
+int CopyInKernel(int in, int out) {
+  bool copied = false;
+  for (;;) {
+    const ssize_t n = copy_file_range(in, nullptr, out, nullptr, size_t{1} << 30, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      const bool unable = err == EXDEV || err == ENOSYS || err == EOPNOTSUPP || err == EINVAL;
+      return unable && !copied ? -1 : err;
+    }
+    if (n == 0) return 0;
+    copied = true;
+  }
+}
+
 // Copies `from` into the new file `to` (which must not exist, owner read and
 // write only) and syncs it.
 bool CopyToNewFile(const std::string& from, const std::string& to, const std::string& shownName,
@@ -142,18 +173,8 @@ bool CopyToNewFile(const std::string& from, const std::string& to, const std::st
     close(in);
     return false;
   }
-  int err = 0;
-  char buf[1 << 16];
-  for (;;) {
-    ssize_t n = read(in, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) err = errno;
-    if (n <= 0) break;
-    if (!WriteAll(out, buf, static_cast<size_t>(n))) {
-      err = errno;
-      break;
-    }
-  }
+  int err = CopyInKernel(in, out);
+  if (err < 0) err = CopyThroughBuffer(in, out);
   if (err == 0 && fsync(out) != 0) err = errno;
   if (close(out) != 0 && err == 0) err = errno;
   close(in);
@@ -161,13 +182,17 @@ bool CopyToNewFile(const std::string& from, const std::string& to, const std::st
   return err == 0;
 }
 
-// Exports the source into a private temporary file beside the destination,
-// syncs and checks it, and only then renames it to the destination: an
-// older file of that name is replaced by a sound copy or not at all.
-bool MakeCheckedCopy(const std::string& source, const std::string& destination, const std::string& password,
-                     std::string& error) {
+// Exports the source into a private temporary file beside the destination
+// and checks it; meanwhile the export is synced and copied to `copy` (a
+// new private file beside the data file). Only when the check has passed
+// and the copy is whole is the export renamed to the destination: an older
+// file of that name is replaced by a sound copy or not at all. On false
+// neither temporary file is left.
+bool MakeCheckedCopies(const std::string& source, const std::string& destination, const std::string& copy,
+                       const std::string& shownSource, const std::string& password, std::string& error) {
   const std::string temp = ProcessTempName(destination, kCompactTemp);
   RemoveWithJournal(temp);
+  unlink(copy.c_str());
   // The engine may not create files here (the data file is opened without
   // creating), but it takes an empty file as a new database.
   int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -176,15 +201,33 @@ bool MakeCheckedCopy(const std::string& source, const std::string& destination, 
     return false;
   }
   close(fd);
-  if (!ExportTo(source, temp, password, error) || !SyncFile(temp) ||
-      !CheckDataFileCopy(temp, destination, password, error)) {
+  bool ok = ExportTo(source, temp, password, error);
+  if (ok) {
+    std::string copyError;
+    std::future<bool> copied = std::async(std::launch::async, [&] {
+      if (!SyncFile(temp)) {
+        copyError = "ファイル " + destination + " を作成できません" + Reason(errno);
+        return false;
+      }
+      return CopyToNewFile(temp, copy, shownSource, copyError);
+    });
+    ok = CheckDataFileCopy(temp, destination, password, error);
+    const bool whole = copied.get();
+    if (ok && !whole) {
+      error = copyError;
+      ok = false;
+    }
+  }
+  if (!ok) {
     if (error.empty()) error = "ファイル " + destination + " を作成できません";
     RemoveWithJournal(temp);
+    unlink(copy.c_str());
     return false;
   }
   if (rename(temp.c_str(), destination.c_str()) != 0) {
     error = destination + " を移動できませんでした。";
     RemoveWithJournal(temp);
+    unlink(copy.c_str());
     return false;
   }
   SyncFolderOf(destination);
@@ -209,17 +252,12 @@ bool CompactDatabase(const std::string& source, const std::string& destination, 
   }
   TSourceLock lock;
   if (!lock.Take(real, password, error)) return false;
-  if (!MakeCheckedCopy(real, destination, password, error)) return false;
+  const std::string tempSource = ProcessTempName(real, kCompactTemp);
+  if (!MakeCheckedCopies(real, destination, tempSource, source, password, error)) return false;
   // Nobody can be writing while the lock is held and the engine has rolled
   // back a live journal at the lock's first read: what is left is stale (a
   // killed save's, with a zeroed header) and must not meet the new content.
   unlink((real + "-journal").c_str());
-  const std::string tempSource = ProcessTempName(real, kCompactTemp);
-  unlink(tempSource.c_str());
-  if (!CopyToNewFile(destination, tempSource, source, error)) {
-    unlink(tempSource.c_str());
-    return false;
-  }
   if (rename(tempSource.c_str(), real.c_str()) != 0) {
     error = source + " を移動できませんでした。";
     unlink(tempSource.c_str());

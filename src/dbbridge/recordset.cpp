@@ -82,8 +82,15 @@ int TRecordSet::ColumnIndex(const char* column) const {
         SameKey(keys_[static_cast<size_t>(guess)], column))
       return lastColumn_ = guess;
   }
+  const auto address = reinterpret_cast<uintptr_t>(column);
+  TAsked& asked = asked_[(address ^ (address >> 6)) % asked_.size()];
+  if (asked.column == column && asked.index >= 0 && SameKey(keys_[static_cast<size_t>(asked.index)], column))
+    return lastColumn_ = asked.index;
   for (int i = 0; i < n; ++i)
-    if (SameKey(keys_[static_cast<size_t>(i)], column)) return lastColumn_ = i;
+    if (SameKey(keys_[static_cast<size_t>(i)], column)) {
+      asked = TAsked{column, i};
+      return lastColumn_ = i;
+    }
   return -1;
 }
 

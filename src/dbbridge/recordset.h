@@ -2,6 +2,7 @@
 // both ways, nothing stays open in the engine between calls, and a record set
 // outlives the transaction (or the connection) it was read in.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -54,6 +55,13 @@ class TRecordSet {
   // Readers fetch the columns of a row in order, each by a length call and a
   // text call: the last column found, or the one after it, is the next asked.
   mutable int lastColumn_ = -1;
+  // Readers in another order ask by the same texts row after row: the column
+  // last found for a text at that address, checked by its name before use.
+  struct TAsked {
+    const char* column = nullptr;
+    int index = -1;
+  };
+  mutable std::array<TAsked, 64> asked_{};
 };
 
 }  // namespace mirelo::bridge

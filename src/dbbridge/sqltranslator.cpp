@@ -76,6 +76,9 @@ size_t NumberEnd(std::string_view s, size_t i) {
 
 size_t SymbolEnd(std::string_view s, size_t i) {
   static const char* const kTwo[] = {"<=", ">=", "<>", "!=", "==", "||", "<<", ">>"};
+  // Every symbol of two starts so: the others ("(", ",", "=" before a
+  // value...) end at once.
+  if (std::string_view("<>!=|").find(s[i]) == std::string_view::npos) return i + 1;
   for (const char* op : kTwo)
     if (s.substr(i, 2) == op) return i + 2;
   return i + 1;
@@ -96,7 +99,8 @@ const Token* NextSolid(const std::vector<Token>& tokens, size_t i) {
 const char* Replacement(const std::vector<Token>& tokens, size_t i) {
   const Token& t = tokens[i];
   if (t.kind == TokenKind::Symbol && t.text == "&") return "|| '' COLLATE NOCASE ||";
-  if (t.kind != TokenKind::Word) return nullptr;
+  // The renamed names have three to six letters; most words have others.
+  if (t.kind != TokenKind::Word || t.text.size() < 3 || t.text.size() > 6) return nullptr;
   for (const Rename& r : kRenames) {
     if (!EqualsIgnoringCase(t.text, r.from)) continue;
     return IsSymbol(NextSolid(tokens, i), '(') ? r.to : nullptr;
@@ -108,6 +112,7 @@ const char* Replacement(const std::vector<Token>& tokens, size_t i) {
 
 std::vector<Token> Tokenize(std::string_view s) {
   std::vector<Token> tokens;
+  tokens.reserve(s.size() / 3 + 4);  // a token is some three characters on average
   size_t i = 0;
   while (i < s.size()) {
     char c = s[i];
@@ -178,7 +183,7 @@ bool IsChange(const Token* t) {
 // Words after which a literal is no value: a number names a column or
 // counts rows there.
 bool RefusesParameters(const Token& t) {
-  if (t.kind != TokenKind::Word) return false;
+  if (t.kind != TokenKind::Word || t.text.size() < 5 || t.text.size() > 6) return false;
   for (const char* word : {"ORDER", "GROUP", "LIMIT", "OFFSET"})
     if (EqualsIgnoringCase(t.text, word)) return true;
   return false;

@@ -1,6 +1,7 @@
 #include "instrrep/sheetrows.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "core/commatext.h"
 #include "model/databasedata.h"
@@ -153,11 +154,21 @@ void BuildSheetPages(TListLayout& layout, TDatabaseData& data, const std::vector
     if (count == 0) continue;
     MarkResourceHolidays(data, layout.Sheet, res.RES_ID);
     const std::string name = res.REMARK.empty() ? res.RES_ID : res.RES_ID + "(" + res.REMARK + ")";
+    // The pages are drawn when they are first shown or printed: with the
+    // resource's rows and the sheet as it stands now (its holidays are the
+    // resource's), which the next resource marks otherwise.
+    const auto resourceRows = std::make_shared<const TSheetRows>(rows);
+    const auto sheet = std::make_shared<const TSheetGeometry>(layout.Sheet);
     for (int p = 1; p <= count; ++p) {
-      report::TPageRecorder recorder(report::kLandscapePage);
-      DrawSheetPage(recorder.Canvas(), layout, {texts.printDate, name, texts.period, p, count}, rows.rows,
-                    rows.frames);
-      pages.AddPage(recorder.Finish(SheetPageKey(res.RES_ID, p, count)));
+      const TSheetPageHeader header{texts.printDate, name, texts.period, p, count};
+      pages.AddPage(report::DeferredPage(
+          SheetPageKey(res.RES_ID, p, count), report::kLandscapePage,
+          [layout = &layout, resourceRows, sheet, header](report::TPageCanvas& canvas) {
+            const TSheetGeometry shown = layout->Sheet;
+            layout->Sheet = *sheet;
+            DrawSheetPage(canvas, *layout, header, resourceRows->rows, resourceRows->frames);
+            layout->Sheet = shown;
+          }));
       ++pages.PageCount;
     }
   }

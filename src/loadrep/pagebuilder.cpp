@@ -1,6 +1,7 @@
 #include "pagebuilder.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "core/commatext.h"
 #include "core/numbertext.h"
@@ -272,55 +273,65 @@ void TPageBuilder::BuildResourcePages(const TM_RESOURCE_DATA& resource, const st
     pairPages.push_back(std::max(1, (n + kRowsPerBlock - 1) / kRowsPerBlock));
     total += pairPages.back();
   }
+  // The pages are drawn when they are first shown or printed, from a copy
+  // of the resource's tables that they share.
+  const auto tables = std::make_shared<const TResourceTables>(TResourceTables{resource, months, operating, monthKeys});
+  const QSize size(layout_.PageWidth(), layout_.PageHeight());
   int page = 0;
   for (int j = 0; j < count; j += 2) {
     const int p = pairPages[static_cast<size_t>(j / 2)];
-    for (int k = 1; k <= p; ++k) RenderPage(resource, months, operating, monthKeys, ++page, total, k, p, j);
+    for (int k = 1; k <= p; ++k) {
+      const TPagePlace place{++page, total, k, p, j};
+      pages_.AddPage(report::DeferredPage(
+          Format("%s %3d /%3d", {resource.RES_ID, page, total}), size,
+          [layout = &layout_, tables, place, printDate = PrintDate](TPageCanvas& canvas) {
+            DrawPage(*layout, canvas, *tables, place, printDate);
+          }));
+    }
   }
   pages_.PageCount = static_cast<int>(pages_.PageList().size());
 }
 
-void TPageBuilder::RenderPage(const TM_RESOURCE_DATA& resource, const std::vector<TLoadMonth>& months,
-                              const std::vector<int64_t>& operating, const std::vector<std::string>& monthKeys,
-                              int page, int pageCount, int pairPage, int pairPages, int firstMonth) {
-  report::TPageRecorder recorder(QSize(layout_.PageWidth(), layout_.PageHeight()));
-  TPageCanvas& canvas = recorder.Canvas();
+void TPageBuilder::DrawPage(TListLayout& layout, TPageCanvas& canvas, const TResourceTables& tables,
+                            const TPagePlace& place, const std::string& printDate) {
   canvas.SetFont(kPageFont, -12);
   const TColor brush = canvas.BrushColor();
   canvas.SetBrushColor(clWindow);
-  canvas.FillRect({0, 0, layout_.PageWidth(), layout_.PageHeight()});
+  canvas.FillRect({0, 0, layout.PageWidth(), layout.PageHeight()});
   canvas.SetBrushColor(brush);
 
-  const TPageRect header = layout_.HeaderRect();
+  const TM_RESOURCE_DATA& resource = tables.resource;
+  const TPageRect header = layout.HeaderRect();
   canvas.SetFontSize(9);
-  layout_.DrawTextTopRight(canvas, header, clBlack, PrintDate);
-  layout_.DrawTextBottomRight(canvas, header, clBlack, Format("Page  %d / %d", {page, pageCount}));
+  layout.DrawTextTopRight(canvas, header, clBlack, printDate);
+  layout.DrawTextBottomRight(canvas, header, clBlack, Format("Page  %d / %d", {place.page, place.pageCount}));
   canvas.SetFontSize(14);
-  std::string title = layout_.Replace("リソース") + "：" + resource.RES_ID;
+  std::string title = layout.Replace("リソース") + "：" + resource.RES_ID;
   if (!resource.REMARK.empty()) title += "(" + resource.REMARK + ")";
-  layout_.DrawTextBottomLeft(canvas, header, clBlack, title);
+  layout.DrawTextBottomLeft(canvas, header, clBlack, title);
   canvas.SetFontSize(24);
-  layout_.DrawTextTopCenter(canvas, header, clBlack, layout_.Replace(kReportTitle));
+  layout.DrawTextTopCenter(canvas, header, clBlack, layout.Replace(kReportTitle));
 
+  const std::vector<TLoadMonth>& months = tables.months;
   const int count = static_cast<int>(months.size());
-  for (int m = firstMonth; m < firstMonth + 2 && m < count; ++m) {
+  for (int m = place.firstMonth; m < place.firstMonth + 2 && m < count; ++m) {
     const size_t i = static_cast<size_t>(m);
-    layout_.DrawMonthHeader(canvas, m, i < operating.size() ? operating[i] : 0,
-                            i < monthKeys.size() ? monthKeys[i] : std::string());
-    layout_.DrawColumnHeaders(canvas, m);
-    layout_.DrawRowsBackground(canvas, m);
+    layout.DrawMonthHeader(canvas, m, i < tables.operating.size() ? tables.operating[i] : 0,
+                           i < tables.monthKeys.size() ? tables.monthKeys[i] : std::string());
+    layout.DrawColumnHeaders(canvas, m);
+    layout.DrawRowsBackground(canvas, m);
     const std::vector<TLoadRow>& rows = months[i].Rows;
     const int n = static_cast<int>(rows.size());
-    layout_.FirstRow();
+    layout.FirstRow();
     int64_t subtotal = 0;
-    for (int r = (pairPage - 1) * kRowsPerBlock; r < pairPage * kRowsPerBlock && r < n; ++r) {
+    for (int r = (place.pairPage - 1) * kRowsPerBlock; r < place.pairPage * kRowsPerBlock && r < n; ++r) {
       subtotal += rows[static_cast<size_t>(r)].Minutes;
-      layout_.DrawRow(canvas, m, rows[static_cast<size_t>(r)]);
-      layout_.NextRow();
+      layout.DrawRow(canvas, m, rows[static_cast<size_t>(r)]);
+      layout.NextRow();
     }
-    layout_.DrawFooter(canvas, m, pairPage * kRowsPerBlock < n, pairPage == pairPages, subtotal, months[i].Minutes);
+    layout.DrawFooter(canvas, m, place.pairPage * kRowsPerBlock < n, place.pairPage == place.pairPages, subtotal,
+                      months[i].Minutes);
   }
-  pages_.AddPage(recorder.Finish(Format("%s %3d /%3d", {resource.RES_ID, page, pageCount})));
 }
 
 }  // namespace mirelo::loadrep

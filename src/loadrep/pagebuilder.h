@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "logic/loadtable.h"
+#include "model/masterrecords.h"
 #include "reportframe/listlayout.h"
 #include "reportframe/reportpages.h"
 
 namespace mirelo {
 class TDatabaseData;
-struct TM_RESOURCE_DATA;
 }  // namespace mirelo
 
 namespace mirelo::loadrep {
@@ -83,14 +83,27 @@ class TPageBuilder {
   // PageCount.
   void BuildPages(const std::vector<std::string>& selected, TLoadTable& table, const TDatabaseData& data);
   // The pages of one resource with its month tables and its operating
-  // minutes per month; none when no month has a row.
+  // minutes per month; none when no month has a row. Each page is drawn
+  // when it is first shown or printed.
   void BuildResourcePages(const TM_RESOURCE_DATA& resource, const std::vector<TLoadMonth>& months,
                           const std::vector<int64_t>& operating, const std::vector<std::string>& monthKeys);
-  void RenderPage(const TM_RESOURCE_DATA& resource, const std::vector<TLoadMonth>& months,
-                  const std::vector<int64_t>& operating, const std::vector<std::string>& monthKeys, int page,
-                  int pageCount, int pairPage, int pairPages, int firstMonth);
 
  private:
+  // What a resource's pages draw, copied from the table of the build.
+  struct TResourceTables {
+    TM_RESOURCE_DATA resource;
+    std::vector<TLoadMonth> months;
+    std::vector<int64_t> operating;
+    std::vector<std::string> monthKeys;
+  };
+  // A page's number, the count, its place among the pages of its pair of
+  // months and the first month of the pair.
+  struct TPagePlace {
+    int page, pageCount, pairPage, pairPages, firstMonth;
+  };
+  static void DrawPage(TListLayout& layout, report::TPageCanvas& canvas, const TResourceTables& tables,
+                       const TPagePlace& place, const std::string& printDate);
+
   TListLayout& layout_;
   report::TReportPages& pages_;
 };

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <future>
 #include <stdexcept>
+#include <utility>
 
 #include "core/asciicase.h"
 #include "core/commatext.h"
@@ -92,7 +94,8 @@ std::string WithoutStatement(const std::string& error) { return error.substr(0, 
 
 }  // namespace
 
-TFrmLogin::TFrmLogin(const THostPlaces& places, const TClock& clock) : places_(places), clock_(clock) {
+TFrmLogin::TFrmLogin(const THostPlaces& places, const TClock& clock, TLoginSession session)
+    : places_(places), clock_(clock), session_(std::move(session)) {
   setObjectName("FrmLogin");
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   QFont f(QStringLiteral("IPAPGothic"));
@@ -233,7 +236,18 @@ bool TFrmLogin::CheckPassword(const std::string& plain, bool login) {
     note.WarnMessage(this, note.GetText());
     return false;
   }
-  if (query.IsEOF() || !VerifyPassword(query.Fetch("PASS_WD"), plain)) {
+  bool match = false;
+  std::vector<std::string> pluginNames;
+  if (!query.IsEOF()) {
+    const std::string stored = query.Fetch("PASS_WD");
+    if (login && session_.prepare && IsPasswordHash(stored)) {
+      pluginNames = GetPluginNames();
+      match = VerifyWhilePreparing(stored, plain, pluginNames);
+    } else {
+      match = VerifyPassword(stored, plain);
+    }
+  }
+  if (!match) {
     note.AddLine(Title(), TNoteboxCall::clRed);
     note.AddLine("", TNoteboxCall::clBlack);
     note.AddLine(Replaced("パスワードが一致しません。"), TNoteboxCall::clBlack);
@@ -244,9 +258,24 @@ bool TFrmLogin::CheckPassword(const std::string& plain, bool login) {
   if (login) {
     HostValStore->SetValue("USER_NAME", query.Fetch("USR_ID"));
     HostValStore->SetValue("USER_TYPE", query.Fetch("USR_TP"));
-    HostValStore->SetValue("USER_OPERATION", ToCommaText(GetPluginNames()));
+    HostValStore->SetValue("USER_OPERATION", ToCommaText(pluginNames.empty() ? GetPluginNames() : pluginNames));
   }
   return true;
+}
+
+bool TFrmLogin::VerifyWhilePreparing(const std::string& stored, const std::string& plain,
+                                     const std::vector<std::string>& pluginNames) {
+  std::future<bool> check = std::async(std::launch::async, [stored, plain] { return VerifyPassword(stored, plain); });
+  // Nothing of the session shows before the check has matched. A session
+  // that cannot be made is let go: the login then makes it afresh.
+  try {
+    session_.prepare(pluginNames);
+  } catch (...) {
+    session_.discard();
+  }
+  const bool match = check.get();
+  if (!match) session_.discard();
+  return match;
 }
 
 void TFrmLogin::showEvent(QShowEvent* event) {
@@ -378,8 +407,8 @@ bool TFrmLogin::SavePassword(const std::string& plain) {
   return false;
 }
 
-bool RunLogin(const THostPlaces& places, const TClock& clock) {
-  TFrmLogin login(places, clock);
+bool RunLogin(const THostPlaces& places, const TClock& clock, TLoginSession session) {
+  TFrmLogin login(places, clock, std::move(session));
   login.exec();
   return login.LoginOK();
 }

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QPixmap>
 #include <QPushButton>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,14 @@
 
 namespace mirelo {
 
+// What a login may do while it checks a password whose check takes its
+// time (a hash): make the session ready with the plug-ins USER_OPERATION
+// will name, and let it go again should the password be wrong.
+struct TLoginSession {
+  std::function<void(const std::vector<std::string>& pluginNames)> prepare;
+  std::function<void()> discard;
+};
+
 class TFrmLogin : public QDialog {
   Q_OBJECT
  public:
@@ -30,7 +39,7 @@ class TFrmLogin : public QDialog {
 
   // Needs the process-wide Database, open. Throws std::runtime_error when
   // the picture "TOP_BACK" is missing from the picture library.
-  TFrmLogin(const THostPlaces& places, const TClock& clock = SystemClock());
+  TFrmLogin(const THostPlaces& places, const TClock& clock = SystemClock(), TLoginSession session = {});
   // Frees the shared-value client and the bitmap loader again unless the
   // login succeeded (then the main window owns them).
   ~TFrmLogin() override;
@@ -44,7 +53,9 @@ class TFrmLogin : public QDialog {
   void LoadSystemSettings();
   // True when `plain` is the password of the user in the user-name edit. A
   // wrong password or a failed query shows its message and gives false; with
-  // `login` a match publishes USER_NAME, USER_TYPE and USER_OPERATION.
+  // `login` a match publishes USER_NAME, USER_TYPE and USER_OPERATION, and
+  // the session is prepared while a hash is checked (discarded when it does
+  // not match).
   bool CheckPassword(const std::string& plain, bool login);
   // The upper-cased names of the *.qmx files of the program folder, sorted.
   std::vector<std::string> GetPluginNames() const;
@@ -62,6 +73,10 @@ class TFrmLogin : public QDialog {
   void BtnChangeClick();
   void BtnDoChangeClick();
   bool SavePassword(const std::string& plain);
+  // The check of a stored hash on a thread of its own, with the session
+  // prepared meanwhile; whether it matched.
+  bool VerifyWhilePreparing(const std::string& stored, const std::string& plain,
+                            const std::vector<std::string>& pluginNames);
   // Message lines pass through the terminology replacement; the title line
   // is the word "パスワード" in double quotes.
   std::string Replaced(const std::string& text) const;
@@ -69,6 +84,7 @@ class TFrmLogin : public QDialog {
 
   THostPlaces places_;
   const TClock& clock_;
+  TLoginSession session_;
   TERASEBKKillers killers_;
   bool changeMode_ = false;
   bool loginOK_ = false;
@@ -96,6 +112,6 @@ class TFrmLogin : public QDialog {
 };
 
 // Shows the login dialog modally; true when the user logged in.
-bool RunLogin(const THostPlaces& places, const TClock& clock = SystemClock());
+bool RunLogin(const THostPlaces& places, const TClock& clock = SystemClock(), TLoginSession session = {});
 
 }  // namespace mirelo

@@ -5,15 +5,18 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QWindowStateChangeEvent>
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
+#include "core/asciicase.h"
 #include "core/datetimeformat.h"
 #include "core/findfiles.h"
 #include "widgets/formcontrol.h"
 #include "widgets/formreplace.h"
 #include "widgets/holdon.h"
 #include "hostobjects.h"
+#include "core/modulepath.h"
 #include "core/noteboxcall.h"
 #include "widgets/plugincontrol.h"
 #include "core/replacestrings.h"
@@ -78,9 +81,15 @@ TFrmRoot::TFrmRoot(const THostPlaces& places, const TClock& clock) : places_(pla
 TFrmRoot::~TFrmRoot() {
   killers_.ResetKill();
   UnloadPlugins();
+  if (discarded_) return;
   SaveIniFile();
   HostBitmaps.reset();
   HostValStore.reset();
+}
+
+void TFrmRoot::Discard() {
+  discarded_ = true;
+  ini_.reset();
 }
 
 void TFrmRoot::BuildControls() {
@@ -191,7 +200,20 @@ void TFrmRoot::SaveIniFile() {
   ini_.reset();
 }
 
-void TFrmRoot::LoadPlugins() {
+void TFrmRoot::LoadPlugins() { LoadPluginFiles(UserPluginFiles(places_.folder, HostValStore.get())); }
+
+void TFrmRoot::Prepare(const std::vector<std::string>& names) {
+  loaded_ = true;
+  std::vector<std::string> files = FindFilesByName(places_.folder, "*.qmx");
+  std::erase_if(files, [&](const std::string& file) {
+    return std::find(names.begin(), names.end(), AsciiUpper(FileNameOf(file))) == names.end();
+  });
+  LoadPluginFiles(files);
+  ApplyToForm(TReplaceStrings(HostValStore.get()), this);
+  CheckPlanning();
+}
+
+void TFrmRoot::LoadPluginFiles(const std::vector<std::string>& files) {
   THoldon holdon;
   holdon.Start();
   TValStoreCall* store = HostValStore.get();
@@ -200,7 +222,7 @@ void TFrmRoot::LoadPlugins() {
   loader.SetButtonParent(pnlTop_);
   loader.SetPanelParent(pnlBack_);
   loader.SetOnBeforeSwitch([this](QAbstractButton* button) { BeforePluginSwitch(button); });
-  loader.AddPlugins(UserPluginFiles(places_.folder, store));
+  loader.AddPlugins(files);
   holdon.Stop();
   if (store) store->SetValue("PLUGIN_READING", "");
   loader.ActivateFirst();

@@ -32,7 +32,8 @@ class TFrmRoot : public QWidget {
   // picture library: the program does not start without its pictures.
   explicit TFrmRoot(const THostPlaces& places, const TClock& clock = SystemClock());
   // Closes the plug-ins (before any widget of theirs goes), writes the ini
-  // file back, and frees HostBitmaps and HostValStore.
+  // file back, and frees HostBitmaps and HostValStore (a discarded window
+  // only closes its plug-ins).
   ~TFrmRoot() override;
 
   // The caption: title, the program's FileVersion and today's date with the
@@ -42,6 +43,14 @@ class TFrmRoot : public QWidget {
   // PLUGIN_READING set and the wait indicator up meanwhile.
   void LoadPlugins();
   void UnloadPlugins();
+  // Loads and activates, before the window is shown, the plug-ins of the
+  // folder that `names` lists (the upper-cased file names USER_OPERATION
+  // will hold): what showing the window would do. The login does it while
+  // it checks a password; the window shows them when it is shown.
+  void Prepare(const std::vector<std::string>& names);
+  // Lets a prepared window go as though it had never been: its plug-ins
+  // closed, no ini file written, the login's shared objects kept.
+  void Discard();
   // When the application comes back to the front or the window is restored:
   // the focus back to the active plug-in.
   void AppActivate();
@@ -64,6 +73,7 @@ class TFrmRoot : public QWidget {
   void LoadPictures();
   void OpenIniFile();
   void SaveIniFile();
+  void LoadPluginFiles(const std::vector<std::string>& files);
   // Empty hooks of the window's life: after loading, and when closing is confirmed.
   void CheckPlanning() {}
   void BeforeClose() {}
@@ -72,6 +82,7 @@ class TFrmRoot : public QWidget {
   THostPlaces places_;
   const TClock& clock_;
   bool loaded_ = false;
+  bool discarded_ = false;
   TERASEBKKillers killers_;
   std::unique_ptr<TMemoryIniFile> ini_;
 

@@ -109,10 +109,27 @@ bool TakeGuards(TCommon& guard, TDataFileLock& dataLock, const THostPlaces& plac
 
 // The login, then the main window until it closes. The window goes before
 // the caller's backup, so every plug-in is closed before the data file is.
+// While the login checks a hashed password, the window is made and its
+// plug-ins loaded, out of sight; shown only once the check has matched.
 void RunSession(const THostPlaces& places, const TClock& clock) {
-  if (!RunLogin(places, clock)) return;
-  TFrmRoot root(places, clock);
-  root.show();
+  std::unique_ptr<TFrmRoot> root;
+  TLoginSession session;
+  session.prepare = [&](const std::vector<std::string>& pluginNames) {
+    root = std::make_unique<TFrmRoot>(places, clock);
+    root->Prepare(pluginNames);
+  };
+  session.discard = [&] {
+    if (!root) return;
+    root->Discard();
+    root.reset();
+  };
+  const bool loggedIn = RunLogin(places, clock, session);
+  if (!loggedIn) {
+    session.discard();
+    return;
+  }
+  if (!root) root = std::make_unique<TFrmRoot>(places, clock);
+  root->show();
   QApplication::exec();
 }
 

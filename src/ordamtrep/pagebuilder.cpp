@@ -1,5 +1,9 @@
 #include "pagebuilder.h"
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "core/commatext.h"
 #include "core/numbertext.h"
 #include "core/textformat.h"
@@ -40,7 +44,7 @@ std::string TListLayout::ProductText(const std::string& product) const {
   return product.empty() ? Replace("（予定外作業）") : product;
 }
 
-void TListLayout::DrawOrderHeading(TPageCanvas& canvas, const TAmountOrder& order) const {
+void TListLayout::DrawOrderHeading(TPageCanvas& canvas, const TOrderTotals& order) const {
   canvas.SetPenWidth(1);
   TPageRect rect = RowRect();
   DrawTextBottomLeft(canvas, rect, clBlack, Replace("受注番号") + "：" + order.FODR_ID);
@@ -80,7 +84,7 @@ void TListLayout::DrawAmounts(TPageCanvas& canvas, TPageRect rect, const TAmount
   NextCellRect(rect);
 }
 
-void TListLayout::DrawOrderRow(TPageCanvas& canvas, const TAmountOrder& order, bool shaded) {
+void TListLayout::DrawOrderRow(TPageCanvas& canvas, const TOrderTotals& order, bool shaded) {
   const TPageRect rect = FirstCellRect();
   const TColor brush = canvas.BrushColor();
   canvas.SetBrushColor(shaded ? kShadeColour : clWhite);
@@ -108,33 +112,61 @@ void TListLayout::DrawDetailRow(TPageCanvas& canvas, const std::string& label, b
   canvas.SetBrushColor(brush);
 }
 
+const TOrderTotals* TPageRows::FindOrder(const std::string& odrId) const {
+  auto it = orders.find(odrId);
+  return it == orders.end() ? nullptr : &it->second;
+}
+
 TPageBuilder::TPageBuilder(TListLayout& layout, report::TReportPages& pages) : layout_(layout), pages_(pages) {}
 
 void TPageBuilder::SetFont(TPageCanvas& canvas, const TPageFont& font) const {
   canvas.SetFont(font.name, font.height, font.bold);
 }
 
-// The breaks depend on the rows alone, so a pass that draws nothing counts
-// the pages first; each page then gets its number as it is drawn, rather
-// than being replayed onto a new page to add it.
+// The breaks depend on the rows alone, so a pass that draws nothing lays
+// the pages out; each page is drawn with its number when it is needed.
 void TPageBuilder::BuildPages(TAmountManager& model) {
-  const TAmountRows& rows = model.MakeRows();
-  if (rows.empty()) return;
-  const bool single = rows.size() + 3 * model.OrderCount() + 3 <= static_cast<size_t>(layout_.RowsPerPage);
-  size_t index = 0;
-  pageTotal_ = 0;
-  if (single && LaySinglePage(model, rows, index, nullptr)) {
-    pageTotal_ = 1;
-  } else {
-    for (index = 0; index < rows.size(); ++pageTotal_) LayNextPage(model, rows, index, nullptr);
+  const TAmountRows& modelRows = model.MakeRows();
+  if (modelRows.empty()) return;
+  auto rows = std::make_shared<TPageRows>();
+  rows->rows.reserve(modelRows.size());
+  for (const auto& [text, amount] : modelRows) {
+    rows->rows.emplace_back(text, *amount);
+    const std::string key = RowItems(text)[0];
+    if (rows->orders.count(key) != 0) continue;
+    if (const TAmountOrder* order = model.FindOrder(key))
+      rows->orders.emplace(key, TOrderTotals{order->FODR_ID, order->FPR_NM, order->FSTS_FG, order->FTotal});
   }
-  index = 0;
-  bool built = false;
-  if (single) built = BuildSinglePage(model, rows, index);
-  if (!built)
-    while (index < rows.size()) BuildNextPage(model, rows, index);
+  const size_t count = rows->rows.size();
+  const bool single = count + 3 * model.OrderCount() + 3 <= static_cast<size_t>(layout_.RowsPerPage);
+  size_t index = 0;
+  std::vector<size_t> starts;
+  const bool onePage = single && LaySinglePage(*rows, index, nullptr);
+  if (onePage) {
+    starts.push_back(0);
+  } else {
+    for (index = 0; index < count;) {
+      starts.push_back(index);
+      LayNextPage(*rows, index, nullptr);
+    }
+  }
+  pageTotal_ = static_cast<int>(starts.size());
+  for (size_t first : starts) AddPage(rows, first, onePage);
   pages_.PageCount = static_cast<int>(pages_.PageList().size());
-  pageTotal_ = 0;
+}
+
+void TPageBuilder::AddPage(std::shared_ptr<const TPageRows> rows, size_t first, bool single) {
+  TPageBuilder drawer(*this);
+  drawer.pageNo_ = static_cast<int>(pages_.PageList().size()) + 1;
+  pages_.AddPage(report::DeferredPage(
+      Format("%04.4d", {drawer.pageNo_}), QSize(layout_.PageWidth(), layout_.PageHeight()),
+      [drawer, rows = std::move(rows), first, single](TPageCanvas& canvas) mutable {
+        size_t index = first;
+        if (single)
+          drawer.LaySinglePage(*rows, index, &canvas);
+        else
+          drawer.LayNextPage(*rows, index, &canvas);
+      }));
 }
 
 void TPageBuilder::StartPage(TPageCanvas& canvas) {
@@ -155,7 +187,7 @@ void TPageBuilder::StartPage(TPageCanvas& canvas) {
       layout_.Replace("   「チャージ」は、各リソースに設定されたチャージ額に基づいて算出した金額です。"));
   if (pageTotal_ > 0)
     layout_.DrawTextBottomRight(canvas, layout_.TitleRect(), clBlack,
-                                Format("Page  %d / %d", {static_cast<int>(pages_.PageList().size()) + 1, pageTotal_}));
+                                Format("Page  %d / %d", {pageNo_, pageTotal_}));
   layout_.FirstRow();
 }
 
@@ -168,40 +200,29 @@ void TPageBuilder::DrawSectionCaption(TPageCanvas* page, int level) {
   SetFont(canvas, PageFont);
 }
 
-void TPageBuilder::DrawHeading(TPageCanvas* page, const TAmountManager& model, const std::string& key) {
+void TPageBuilder::DrawHeading(TPageCanvas* page, const TPageRows& rows, const std::string& key) {
   if (!page) return;
   TPageCanvas& canvas = *page;
-  if (const TAmountOrder* order = model.FindOrder(key)) {
+  if (const TOrderTotals* order = rows.FindOrder(key)) {
     SetFont(canvas, HeadingFont);
     layout_.DrawOrderHeading(canvas, *order);
     SetFont(canvas, PageFont);
   }
 }
 
-void TPageBuilder::DrawRow(TPageCanvas* page, const TAmountManager& model, const std::vector<std::string>& items,
+void TPageBuilder::DrawRow(TPageCanvas* page, const TPageRows& rows, const std::vector<std::string>& items,
                            const TAmount& amount, bool shaded) {
   if (!page) return;
   TPageCanvas& canvas = *page;
   if (Level(items) >= 2) {
-    if (const TAmountOrder* order = model.FindOrder(items[0])) layout_.DrawOrderRow(canvas, *order, shaded);
+    if (const TOrderTotals* order = rows.FindOrder(items[0])) layout_.DrawOrderRow(canvas, *order, shaded);
   } else {
     layout_.DrawDetailRow(canvas, items[2], shaded, amount, items[3]);
   }
 }
 
-void TPageBuilder::AddPage(report::TPageRecorder& recorder) {
-  pages_.AddPage(recorder.Finish(Format("%04.4d", {static_cast<int>(pages_.PageList().size()) + 1})));
-}
-
-bool TPageBuilder::BuildSinglePage(const TAmountManager& model, const TAmountRows& rows, size_t& index) {
-  report::TPageRecorder recorder(QSize(layout_.PageWidth(), layout_.PageHeight()));
-  if (!LaySinglePage(model, rows, index, &recorder.Canvas())) return false;
-  AddPage(recorder);
-  return true;
-}
-
-bool TPageBuilder::LaySinglePage(const TAmountManager& model, const TAmountRows& rows, size_t& index,
-                                 TPageCanvas* canvas) {
+bool TPageBuilder::LaySinglePage(const TPageRows& pageRows, size_t& index, TPageCanvas* canvas) {
+  const auto& rows = pageRows.rows;
   if (canvas)
     StartPage(*canvas);
   else
@@ -223,7 +244,7 @@ bool TPageBuilder::LaySinglePage(const TAmountManager& model, const TAmountRows&
         layout_.NextRow();
       }
       if (level == 0) {
-        DrawHeading(canvas, model, items[0]);
+        DrawHeading(canvas, pageRows, items[0]);
         layout_.NextRow();
         ++lines;
         if (canvas) layout_.DrawColumnHeaders(*canvas, HeaderCaptions, 1);
@@ -237,7 +258,7 @@ bool TPageBuilder::LaySinglePage(const TAmountManager& model, const TAmountRows&
       if (canvas) layout_.DrawRowLine(*canvas);
     }
     shaded = !shaded;
-    DrawRow(canvas, model, items, *rows[index].second, shaded);
+    DrawRow(canvas, pageRows, items, rows[index].second, shaded);
     layout_.NextRow();
     ++lines;
     previous = level;
@@ -249,14 +270,8 @@ bool TPageBuilder::LaySinglePage(const TAmountManager& model, const TAmountRows&
   return true;
 }
 
-void TPageBuilder::BuildNextPage(const TAmountManager& model, const TAmountRows& rows, size_t& index) {
-  report::TPageRecorder recorder(QSize(layout_.PageWidth(), layout_.PageHeight()));
-  LayNextPage(model, rows, index, &recorder.Canvas());
-  AddPage(recorder);
-}
-
-void TPageBuilder::LayNextPage(const TAmountManager& model, const TAmountRows& rows, size_t& index,
-                               TPageCanvas* canvas) {
+void TPageBuilder::LayNextPage(const TPageRows& pageRows, size_t& index, TPageCanvas* canvas) {
+  const auto& rows = pageRows.rows;
   if (canvas)
     StartPage(*canvas);
   else
@@ -283,7 +298,7 @@ void TPageBuilder::LayNextPage(const TAmountManager& model, const TAmountRows& r
       if (level >= 2) {
         if (canvas) layout_.DrawColumnHeaders(*canvas, HeaderCaptions, 0);
       } else {
-        DrawHeading(canvas, model, items[0]);
+        DrawHeading(canvas, pageRows, items[0]);
         layout_.NextRow();
         ++lines;
         if (canvas) layout_.DrawColumnHeaders(*canvas, HeaderCaptions, 1);
@@ -295,7 +310,7 @@ void TPageBuilder::LayNextPage(const TAmountManager& model, const TAmountRows& r
       if (canvas) layout_.DrawRowLine(*canvas);
     }
     shaded = !shaded;
-    DrawRow(canvas, model, items, *rows[index].second, shaded);
+    DrawRow(canvas, pageRows, items, rows[index].second, shaded);
     if (level < 2) lastDetailKey = items[0];
     layout_.NextRow();
     ++lines;

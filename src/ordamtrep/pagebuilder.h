@@ -6,8 +6,13 @@
 // order's detail goes on overleaf.
 #pragma once
 #include <array>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "core/cp932less.h"
 #include "model/orderamount.h"
 #include "reportframe/amountlayout.h"
 #include "reportframe/reportpages.h"
@@ -29,12 +34,28 @@ struct TPageFont {
   bool bold = false;
 };
 
+// An order's values that its heading and its line show.
+struct TOrderTotals {
+  std::string FODR_ID, FPR_NM;
+  int FSTS_FG = 0;
+  TAmount FTotal;
+};
+
+// What the pages of a build draw, copied from the model (a page is drawn
+// when it is first shown, and the next build reloads the model): the rows
+// with their amounts, and the orders by their number.
+struct TPageRows {
+  std::vector<std::pair<std::string, TAmount>> rows;
+  std::map<std::string, TOrderTotals, TCp932Less> orders;
+  const TOrderTotals* FindOrder(const std::string& odrId) const;
+};
+
 // The amount tables' layout in yen and this report's row drawers.
 class TListLayout : public report::TAmountLayout {
  public:
   TListLayout();
-  void DrawOrderHeading(report::TPageCanvas& canvas, const TAmountOrder& order) const;
-  void DrawOrderRow(report::TPageCanvas& canvas, const TAmountOrder& order, bool shaded);
+  void DrawOrderHeading(report::TPageCanvas& canvas, const TOrderTotals& order) const;
+  void DrawOrderRow(report::TPageCanvas& canvas, const TOrderTotals& order, bool shaded);
   void DrawDetailRow(report::TPageCanvas& canvas, const std::string& label, bool shaded, const TAmount& amount,
                      const std::string& label2);
   // One item: the item and " 計" at the right (a group's subtotal); three:
@@ -56,34 +77,33 @@ class TPageBuilder {
   TPageFont CaptionFont{"ＭＳ 明朝", -21, true};
   TPageFont HeadingFont{"ＭＳ 明朝", -17, true};
 
-  // The model's rows, their numbered pages and PageCount. No row: no page.
+  // The model's rows, their numbered pages (each drawn when it is first
+  // shown or printed) and PageCount. No row: no page.
   void BuildPages(TAmountManager& model);
-  // Every row from index on one page: appended and true, or (more lines
-  // than a page holds) discarded, index 0 and false.
-  bool BuildSinglePage(const TAmountManager& model, const TAmountRows& rows, size_t& index);
-  // One page from index on; index moves past the rows placed.
-  void BuildNextPage(const TAmountManager& model, const TAmountRows& rows, size_t& index);
 
  private:
-  // The two builders' walks; without a canvas they only move the row index
-  // (the pass that counts the pages).
-  bool LaySinglePage(const TAmountManager& model, const TAmountRows& rows, size_t& index,
-                     report::TPageCanvas* canvas);
-  void LayNextPage(const TAmountManager& model, const TAmountRows& rows, size_t& index, report::TPageCanvas* canvas);
-  // The title band with the page number when the count is known, the
-  // notes, and the cursor on the first row.
+  // The two walks over the rows: without a canvas they only move the row
+  // index (the pass that lays the pages out). LaySinglePage: every row
+  // from index on one page, or (more lines than a page holds) false with
+  // index 0.
+  bool LaySinglePage(const TPageRows& rows, size_t& index, report::TPageCanvas* canvas);
+  void LayNextPage(const TPageRows& rows, size_t& index, report::TPageCanvas* canvas);
+  // The title band with the page number, the notes, and the cursor on the
+  // first row.
   void StartPage(report::TPageCanvas& canvas);
   void SetFont(report::TPageCanvas& canvas, const TPageFont& font) const;
   // Each draws nothing without a canvas.
   void DrawSectionCaption(report::TPageCanvas* canvas, int level);
-  void DrawHeading(report::TPageCanvas* canvas, const TAmountManager& model, const std::string& key);
-  void DrawRow(report::TPageCanvas* canvas, const TAmountManager& model, const std::vector<std::string>& items,
+  void DrawHeading(report::TPageCanvas* canvas, const TPageRows& rows, const std::string& key);
+  void DrawRow(report::TPageCanvas* canvas, const TPageRows& rows, const std::vector<std::string>& items,
                const TAmount& amount, bool shaded);
-  void AddPage(report::TPageRecorder& recorder);
+  // Lays out a page from `first` on, drawn when it is first needed.
+  void AddPage(std::shared_ptr<const TPageRows> rows, size_t first, bool single);
 
   TListLayout& layout_;
   report::TReportPages& pages_;
-  int pageTotal_ = 0;  // the page count while BuildPages draws
+  int pageNo_ = 0;     // the page drawn
+  int pageTotal_ = 0;  // the page count
 };
 
 }  // namespace mirelo::ordamtrep

@@ -1,6 +1,7 @@
 #include "orderlines.h"
 
 #include <QPainter>
+#include <memory>
 
 #include "core/commatext.h"
 #include "core/database.h"
@@ -233,26 +234,39 @@ bool BuildLines(TDatabase& database, TListLayout& layout, const TOrderListFilter
 }
 
 void TPageDrawer::DrawPages(report::TReportPages& pages) {
+  const auto look = std::make_shared<const TPageLook>(TPageLook{PrintDate, PageFont, TitleFont, lines.OrderLatest});
+  const QSize size(layout.PageWidth(), layout.PageHeight());
   for (const std::string& key : lines.GroupKeys) {
     const auto found = lines.GroupPages.find(key);
     if (found == lines.GroupPages.end()) continue;
-    OrderCounter = 0;
-    LastOrderId = kNoneMarker;
+    int orderCounter = 0;
+    std::string lastOrderId = kNoneMarker;
     const std::vector<std::string> groupPages = FromCommaText(found->second.second);
     const int n = static_cast<int>(groupPages.size());
     for (int j = 1; j <= n; ++j) {
-      DrawPage(pages, key == kNoneMarker ? std::string() : key, j, FromCommaText(groupPages[j - 1]),
-               found->second.first, n);
+      TPageEntries page{key == kNoneMarker ? std::string() : key, j, n, found->second.first,
+                        FromCommaText(groupPages[j - 1]), orderCounter, lastOrderId};
+      // The running number goes on over the page's orders.
+      for (const std::string& entry : page.entries) {
+        const std::vector<std::string> items = FromCommaText(entry);
+        if (items.size() < 2 || items[1] == lastOrderId) continue;
+        ++orderCounter;
+        lastOrderId = items[1];
+      }
+      std::string pageKey = Format("%s %3d /%3d", {page.customer, j, n});
+      auto entries = std::make_shared<const TPageEntries>(std::move(page));
+      pages.AddPage(report::DeferredPage(std::move(pageKey), size,
+                                         [layout = &layout, entries, look](TPageCanvas& canvas) {
+                                           DrawPage(*layout, canvas, *entries, *look);
+                                         }));
       ++pages.PageCount;
     }
   }
 }
 
-void TPageDrawer::DrawPage(report::TReportPages& pages, const std::string& customer, int pageNo,
-                           const std::vector<std::string>& entries, int orderCount, int pageCount) {
-  report::TPageRecorder recorder(QSize(layout.PageWidth(), layout.PageHeight()));
-  TPageCanvas& canvas = recorder.Canvas();
-  auto pageFont = [&] { canvas.SetFont(PageFont.name, PageFont.height, PageFont.bold); };
+void TPageDrawer::DrawPage(TListLayout& layout, TPageCanvas& canvas, const TPageEntries& page,
+                           const TPageLook& look) {
+  auto pageFont = [&] { canvas.SetFont(look.pageFont.name, look.pageFont.height, look.pageFont.bold); };
   pageFont();
   const TColor brush = canvas.BrushColor();
   canvas.SetBrushColor(clWindow);
@@ -261,13 +275,14 @@ void TPageDrawer::DrawPage(report::TReportPages& pages, const std::string& custo
 
   const TPageRect title = layout.TitleRect();
   canvas.SetFontSize(9);
-  layout.DrawTextTopRight(canvas, title, clBlack, PrintDate);
+  layout.DrawTextTopRight(canvas, title, clBlack, look.printDate);
   canvas.SetFontSize(10);
-  layout.DrawTextBottomRight(canvas, title, clBlack, Format("Page  %d / %d", {pageNo, pageCount}));
+  layout.DrawTextBottomRight(canvas, title, clBlack, Format("Page  %d / %d", {page.pageNo, page.pageCount}));
   canvas.SetFontSize(12);
-  if (!customer.empty()) layout.DrawTextTopLeft(canvas, title, clBlack, layout.Replace("取引先") + "：" + customer);
+  if (!page.customer.empty())
+    layout.DrawTextTopLeft(canvas, title, clBlack, layout.Replace("取引先") + "：" + page.customer);
   layout.DrawTextBottomLeft(canvas, title, clBlack,
-                            layout.Replace("受注件数") + "：" + Format("%4d 件", {orderCount}));
+                            layout.Replace("受注件数") + "：" + Format("%4d 件", {page.orderCount}));
   canvas.SetFontSize(24);
   layout.DrawTextTopCenter(canvas, title, clBlack, layout.Replace("受注一覧"));
 
@@ -286,15 +301,17 @@ void TPageDrawer::DrawPage(report::TReportPages& pages, const std::string& custo
   layout.NextRow();
   canvas.SetFontSize(9);
 
-  for (const std::string& entry : entries) {
+  int orderCounter = page.orderCounter;
+  std::string lastOrderId = page.lastOrderId;
+  for (const std::string& entry : page.entries) {
     std::vector<std::string> items = FromCommaText(entry);
     if (items.size() < 2) {
       layout.NextRow();
       continue;
     }
-    if (items[1] != LastOrderId) {
-      ++OrderCounter;
-      LastOrderId = items[1];
+    if (items[1] != lastOrderId) {
+      ++orderCounter;
+      lastOrderId = items[1];
     }
     const std::string& kind = items[0];
     if (kind == kOrderCaptionMark) {
@@ -306,18 +323,17 @@ void TPageDrawer::DrawPage(report::TReportPages& pages, const std::string& custo
       layout.DrawOrderValuesRow(canvas, items);
     } else if (kind == kLineMark) {
       items.erase(items.begin());
-      if (const auto latest = lines.OrderLatest.find(items[0]); latest != lines.OrderLatest.end())
+      if (const auto latest = look.orderLatest.find(items[0]); latest != look.orderLatest.end())
         layout.DrawLineRow(canvas, items, latest->second);
     } else if (kind == kOrderTitleMark) {
-      items[0] = Format("%3d", {OrderCounter});
-      canvas.SetFont(TitleFont.name, TitleFont.height, TitleFont.bold);
+      items[0] = Format("%3d", {orderCounter});
+      canvas.SetFont(look.titleFont.name, look.titleFont.height, look.titleFont.bold);
       layout.DrawOrderTitleRow(canvas, ToCommaText(items));
       pageFont();
       canvas.SetFontSize(9);
     }
     layout.NextRow();
   }
-  pages.AddPage(recorder.Finish(Format("%s %3d /%3d", {customer, pageNo, pageCount})));
 }
 
 }  // namespace mirelo::orderlistrep

@@ -69,8 +69,9 @@ struct TPageFont {
   bool bold = false;
 };
 
-// Draws every group's pages in GroupKeys order, each page under its key
-// "customer page/pages"; the running order number restarts in every group.
+// Lays out every group's pages in GroupKeys order, each page under its key
+// "customer page/pages", drawn when it is first shown or printed; the
+// running order number restarts in every group.
 struct TPageDrawer {
   TPageDrawer(TListLayout& layout, const TOrderLines& lines) : layout(layout), lines(lines) {}
   TListLayout& layout;
@@ -78,12 +79,27 @@ struct TPageDrawer {
   std::string PrintDate;
   TPageFont PageFont;
   TPageFont TitleFont{"ＭＳ 明朝", -16, true};
-  int OrderCounter = 0;
-  std::string LastOrderId = kNoneMarker;
 
   void DrawPages(report::TReportPages& pages);
-  void DrawPage(report::TReportPages& pages, const std::string& customer, int pageNo,
-                const std::vector<std::string>& entries, int orderCount, int pageCount);
+
+ private:
+  // What one page draws: its entries, where it stands, and the running
+  // order number and order before its first entry.
+  struct TPageEntries {
+    std::string customer;
+    int pageNo = 0, pageCount = 0, orderCount = 0;
+    std::vector<std::string> entries;
+    int orderCounter = 0;
+    std::string lastOrderId;
+  };
+  // What every page of a build shares: copies of the build's values.
+  struct TPageLook {
+    std::string printDate;
+    TPageFont pageFont, titleFont;
+    std::map<std::string, std::string> orderLatest;
+  };
+  static void DrawPage(TListLayout& layout, report::TPageCanvas& canvas, const TPageEntries& page,
+                       const TPageLook& look);
 };
 
 }  // namespace mirelo::orderlistrep

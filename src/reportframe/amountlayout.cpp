@@ -105,12 +105,17 @@ void TAmountLayout::DrawDifferenceCell(TPageCanvas& canvas, const std::string& c
 
 namespace {
 
-// "%.0n" of Format, written directly for a whole amount (nearly every one
-// of a page; Format takes the long way through the exact decimal digits):
-// the digits in groups of three. None for anything else.
-std::optional<std::string> WholeAmount(double amount) {
-  if (!(amount >= 0 && amount < 1e15) || amount != std::floor(amount)) return std::nullopt;
-  const std::string digits = std::to_string(static_cast<long long>(amount));
+// "%.0n" of Format, written directly for an amount from 0 below 1e15 (every
+// one of a page; Format takes the long way through the exact decimal
+// digits): rounded half up as Format rounds, the digits in groups of three.
+// None for anything else.
+std::optional<std::string> PlainAmount(double amount) {
+  if (!(amount >= 0 && amount < 1e15)) return std::nullopt;
+  // Below 2^53 the fraction is exact, and its first decimal is 5 or more
+  // exactly when it is a half or more.
+  const double whole = std::floor(amount);
+  const long long rounded = static_cast<long long>(whole) + (amount - whole >= 0.5 ? 1 : 0);
+  const std::string digits = std::to_string(rounded);
   std::string out;
   out.reserve(digits.size() + digits.size() / 3 + 4);
   for (size_t i = 0; i < digits.size(); ++i) {
@@ -126,7 +131,7 @@ std::string TAmountLayout::MoneyText(bool force, double value, double divisor) {
   if (!force && value == 0.0) return "";
   const bool plain = std::trunc(value) >= 0;
   const double amount = plain ? value / divisor : -value / divisor;
-  if (std::optional<std::string> whole = WholeAmount(amount)) return (plain ? "" : "▲") + *whole + "円";
+  if (std::optional<std::string> text = PlainAmount(amount)) return (plain ? "" : "▲") + *text + "円";
   return Format(plain ? "%.0n円" : "▲%.0n円", {amount});
 }
 

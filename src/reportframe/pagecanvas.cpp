@@ -4,9 +4,10 @@
 #include <QPaintEngine>
 #include <QRawFont>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 #include <cstdlib>
-#include <unordered_map>
 
 #include "reportframe/pagelist.h"
 
@@ -67,28 +68,42 @@ double Fixed(double v) { return static_cast<int>(v * 64) / 64.0; }
 // the text layout adds them up; -1 for a character the canvas does not
 // place itself (not plain, or not in the font, which a fallback font would
 // draw). The fonts have no kerning, so a line is as wide as its characters.
+// Kept in blocks of 256 characters, looked up without hashing: a page of a
+// report asks for some thousands of them.
 struct TPageCanvas::TFontAdvances {
   int ascent = 0;
   int descent = 0;
-  std::unordered_map<char16_t, int> advances;
-  // The font's glyphs, for texts placed straight into a page's list, with
-  // what each covers from its origin.
-  struct TGlyph {
-    quint32 index;
+  static constexpr int kUnknown = -2;
+  // A character: its advance, and once placed its glyph with what it
+  // covers from its origin.
+  struct TChar {
+    int advance = kUnknown;
+    bool hasGlyph = false;
+    quint16 glyph = 0;
     QRectF ink;
   };
-  std::unordered_map<char16_t, TGlyph> glyphs;
+  std::array<std::unique_ptr<std::array<TChar, 256>>, 256> blocks;
   // The ascent in whole units, as a page replays its texts (see AddGlyphs).
   int roundAscent = 0;
+
+  TChar& At(char16_t c) {
+    auto& block = blocks[c >> 8];
+    if (!block) block = std::make_unique<std::array<TChar, 256>>();
+    return (*block)[c & 0xFF];
+  }
 };
 
 TPageCanvas::TFontAdvances& TPageCanvas::Advances() {
-  if (advances_ && painter_.font() == advancesFont_) return *advances_;
+  // The painter's font stays a copy of the one taken until it is set again.
+  if (advances_ && (painter_.font().isCopyOf(advancesFont_) || painter_.font() == advancesFont_)) return *advances_;
+  // A page goes back and forth between a few fonts: those met on it before.
+  advancesFont_ = painter_.font();
+  for (const auto& [font, advances] : pageFonts_)
+    if (font == advancesFont_) return *(advances_ = advances);
   // Shared by every page of the program (pages are recorded on the GUI
   // thread); a handful of fonts. Keyed by the font's description, so that
   // no Qt font object outlives the application.
   static std::map<QString, TFontAdvances> fonts;
-  advancesFont_ = painter_.font();
   const QString key = advancesFont_.key() + QLatin1Char('/') + QString::number(painter_.device()->logicalDpiY());
   auto [it, made] = fonts.try_emplace(key);
   if (made) {
@@ -98,6 +113,7 @@ TPageCanvas::TFontAdvances& TPageCanvas::Advances() {
     it->second.roundAscent = QFontMetrics(advancesFont_).ascent();
   }
   advances_ = &it->second;
+  pageFonts_.emplace_back(advancesFont_, advances_);
   return *advances_;
 }
 
@@ -105,16 +121,15 @@ std::optional<int> TPageCanvas::PlainWidth(const QString& line) {
   TFontAdvances& font = Advances();
   int width = 0;
   for (QChar c : line) {
-    auto found = font.advances.find(c.unicode());
-    if (found == font.advances.end()) {
-      int advance = -1;
+    TFontAdvances::TChar& entry = font.At(c.unicode());
+    if (entry.advance == TFontAdvances::kUnknown) {
+      entry.advance = -1;
       if (PlainChar(c) && QRawFont::fromFont(advancesFont_).supportsCharacter(c))
-        advance = static_cast<int>(
+        entry.advance = static_cast<int>(
             std::lround(QFontMetricsF(advancesFont_, painter_.device()).horizontalAdvance(QString(c)) * 64));
-      found = font.advances.emplace(c.unicode(), advance).first;
     }
-    if (found->second < 0) return std::nullopt;
-    width += found->second;
+    if (entry.advance < 0) return std::nullopt;
+    width += entry.advance;
   }
   return width;
 }
@@ -361,30 +376,40 @@ void TPageCanvas::AddGlyphs(const QString& line, QPointF origin, const QRect& bo
   auto raw = std::find_if(rawFonts_.begin(), rawFonts_.end(), [&](const auto& r) { return r.first == &font; });
   if (raw == rawFonts_.end()) raw = rawFonts_.emplace(rawFonts_.end(), &font, QRawFont::fromFont(advancesFont_));
   const QRawFont& rawFont = raw->second;
-  QList<quint32> indexes;
-  QList<QPointF> positions;
-  indexes.reserve(line.size());
-  positions.reserve(line.size());
+  glyphScratch_.clear();
+  xScratch_.clear();
   int advance = 0;
-  QRectF ink;
+  // The union of the glyphs' boxes as QRectF's | makes it: a box of no
+  // size adds nothing.
+  double left = 0, top = 0, right = 0, bottom = 0;
+  bool inked = false;
   for (QChar c : line) {
-    auto glyph = font.glyphs.find(c.unicode());
-    if (glyph == font.glyphs.end()) {
+    TFontAdvances::TChar& glyph = font.At(c.unicode());
+    if (!glyph.hasGlyph) {
       const QList<quint32> found = rawFont.glyphIndexesForString(QString(c));
-      const quint32 index = found.isEmpty() ? 0 : found.front();
-      glyph = font.glyphs.emplace(c.unicode(), TFontAdvances::TGlyph{index, rawFont.boundingRect(index)}).first;
+      // A font has at most 65,535 glyphs.
+      glyph.glyph = static_cast<quint16>(found.isEmpty() || found.front() > 0xFFFF ? 0 : found.front());
+      glyph.ink = rawFont.boundingRect(glyph.glyph);
+      glyph.hasGlyph = true;
     }
-    const QPointF at(origin.x() + advance / 64.0, origin.y());
-    indexes.push_back(glyph->second.index);
-    positions.push_back(at);
-    ink |= glyph->second.ink.translated(at);
-    advance += font.advances.at(c.unicode());
+    const double x = origin.x() + advance / 64.0;
+    glyphScratch_.push_back(glyph.glyph);
+    xScratch_.push_back(static_cast<float>(x));
+    if (!glyph.ink.isNull()) {
+      const QRectF ink = glyph.ink.translated(x, origin.y()).normalized();
+      const double l = ink.left(), t = ink.top(), r = ink.right(), b = ink.bottom();
+      if (!inked) {
+        left = l, top = t, right = r, bottom = b;
+        inked = true;
+      } else {
+        left = std::min(left, l), top = std::min(top, t), right = std::max(right, r), bottom = std::max(bottom, b);
+      }
+    }
+    advance += glyph.advance;
   }
-  QGlyphRun run;
-  run.setRawFont(rawFont);
-  run.setGlyphIndexes(indexes);
-  run.setPositions(positions);
-  list_->DrawGlyphs(run, box, ColorOf(color), line, painter_.font(), origin, ink);
+  const QRectF ink = inked ? QRectF(QPointF(left, top), QPointF(right, bottom)) : QRectF();
+  list_->DrawGlyphs(TPageList::TPlacedText{rawFont, painter_.font(), line, glyphScratch_.data(), xScratch_.data(),
+                                           origin, box, ColorOf(color), ink});
 }
 
 int TPageCanvas::TextWidth(const std::string& text) const {
@@ -401,11 +426,12 @@ void TPageCanvas::FillWithImage(const TPageRect& rect, const QPixmap& image) {
   FillRectWithImage(painter_, rect.ToQRect(), image);
 }
 
-void TPageCanvas::DrawPage(const TPageList& page) {
+void TPageCanvas::DrawPage(const std::shared_ptr<const TPageList>& page) {
+  if (!page) return;
   FlushHairlines();
   ClipClear();
   if (!list_) {
-    page.Play(painter_);
+    page->Play(painter_);
     return;
   }
   list_->Append(page);

@@ -11,6 +11,7 @@
 #include <QRawFont>
 #include <QRect>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -119,9 +120,10 @@ class TPageCanvas {
   // (FillRectWithImage).
   void FillWithImage(const TPageRect& rect, const QPixmap& image);
   // A page already drawn, at (0, 0) in its own units: the page-number pass
-  // draws the finished page onto a new one and adds the number. Only on a
-  // page being recorded (a TPageDevice's painter).
-  void DrawPage(const TPageList& page);
+  // draws the finished page onto a new one and adds the number. A page
+  // being recorded (a TPageDevice's painter) keeps the page drawn, not a
+  // copy of it.
+  void DrawPage(const std::shared_ptr<const TPageList>& page);
 
   // Draws the pending hairlines (the recorder does at the page's end).
   void FlushHairlines();
@@ -167,9 +169,13 @@ class TPageCanvas {
   bool staleClip_ = false;
   QFont advancesFont_;
   TFontAdvances* advances_ = nullptr;
+  std::vector<std::pair<QFont, TFontAdvances*>> pageFonts_;
   // The glyphs of the page's fonts, kept by the page only (no Qt font
   // object in the shared advances, which outlive the application).
   std::vector<std::pair<const TFontAdvances*, QRawFont>> rawFonts_;
+  // AddGlyphs' scratch, kept for its room.
+  std::vector<quint16> glyphScratch_;
+  std::vector<float> xScratch_;
   // Keyed by colour, direction and row or column: the runs on it.
   std::map<std::tuple<TColor, bool, int>, std::vector<std::pair<int, int>>> hairlines_;
   std::vector<std::pair<QLineF, TColor>> slantHairlines_;

@@ -11,11 +11,14 @@
 namespace mirelo::report {
 
 int TPageList::FontIndex(const QFont& font) {
-  // A page uses a handful of fonts, one after the other.
+  // Texts come in runs of one font object (a painter's until it is set
+  // again); a page uses a handful of fonts, one after the other.
+  if (askedFont_ >= 0 && lastAsked_.isCopyOf(font)) return askedFont_;
+  lastAsked_ = font;
   for (size_t i = fonts_.size(); i-- > 0;)
-    if (fonts_[i] == font) return static_cast<int>(i);
+    if (fonts_[i] == font) return askedFont_ = static_cast<int>(i);
   fonts_.push_back(font);
-  return static_cast<int>(fonts_.size() - 1);
+  return askedFont_ = static_cast<int>(fonts_.size() - 1);
 }
 
 int TPageList::RawFontIndex(const QRawFont& font) {
@@ -79,12 +82,12 @@ void TPageList::DrawPath(const QPainterPath& path) {
 }
 
 void TPageList::DrawPolygon(const QPointF* points, int count, int mode) {
-  Add(TKind::Polygon, mode, static_cast<int>(points_.size()), count);
+  Add(TKind::Polygon, count, static_cast<int>(points_.size()), static_cast<uint8_t>(mode));
   points_.insert(points_.end(), points, points + count);
 }
 
 void TPageList::DrawEllipse(const QRectF& rect) {
-  Add(TKind::Ellipse, 0, static_cast<int>(rects_.size()), 1);
+  Add(TKind::Ellipse, 0, static_cast<int>(rects_.size()));
   rects_.push_back(rect);
 }
 
@@ -109,91 +112,101 @@ void TPageList::DrawTextItem(const QPointF& at, const QString& text, const QFont
   Add(TKind::TextItem, 0, static_cast<int>(textItems_.size() - 1));
 }
 
-void TPageList::DrawGlyphs(const QGlyphRun& glyphs, const QRect& clip, const QColor& color, const QString& text,
-                           const QFont& font, const QPointF& baseline, const QRectF& ink) {
-  const QList<quint32> indexes = glyphs.glyphIndexes();
-  const QList<QPointF> positions = glyphs.positions();
-  const int first = static_cast<int>(glyphIndexes_.size());
-  glyphIndexes_.insert(glyphIndexes_.end(), indexes.begin(), indexes.end());
-  glyphPositions_.insert(glyphPositions_.end(), positions.begin(), positions.end());
-  glyphs_.push_back(TGlyphsOp{RawFontIndex(glyphs.rawFont()), first, static_cast<int>(indexes.size()), clip, color,
-                              text, FontIndex(font), baseline, ink});
+namespace {
+
+int16_t Clamp16(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
+
+// The float at or below (`down`) or at or above the value.
+float Outward(double v, bool down) {
+  const float f = static_cast<float>(v);
+  if (down ? f > v : f < v) return std::nextafter(f, down ? -std::numeric_limits<float>::infinity()
+                                                           : std::numeric_limits<float>::infinity());
+  return f;
+}
+
+}  // namespace
+
+void TPageList::DrawGlyphs(const TPlacedText& t) {
+  const size_t count = static_cast<size_t>(t.text.size());
+  TGlyphsOp g{};
+  g.first = static_cast<uint32_t>(glyphIndexes_.size());
+  g.count = static_cast<uint32_t>(count);
+  g.rawFont = static_cast<uint16_t>(RawFontIndex(t.rawFont));
+  g.font = static_cast<uint16_t>(FontIndex(t.font));
+  g.color = t.color.rgba();
+  // Beyond 16 bits a clip only reaches further off the page.
+  const QRect clip = t.clip.intersected(QRect(-32768, -32768, 65535, 65535));
+  g.clip[0] = Clamp16(clip.x());
+  g.clip[1] = Clamp16(clip.y());
+  g.clip[2] = Clamp16(clip.width());
+  g.clip[3] = Clamp16(clip.height());
+  g.baseline[0] = static_cast<float>(t.baseline.x());
+  g.baseline[1] = static_cast<float>(t.baseline.y());
+  if (!t.ink.isEmpty()) {
+    g.ink[0] = Outward(t.ink.left(), true);
+    g.ink[1] = Outward(t.ink.top(), true);
+    g.ink[2] = Outward(t.ink.right(), false);
+    g.ink[3] = Outward(t.ink.bottom(), false);
+  }
+  glyphIndexes_.insert(glyphIndexes_.end(), t.glyphs, t.glyphs + count);
+  glyphX_.insert(glyphX_.end(), t.x, t.x + count);
+  const auto* chars = reinterpret_cast<const char16_t*>(t.text.utf16());
+  chars_.insert(chars_.end(), chars, chars + count);
+  glyphs_.push_back(g);
   Add(TKind::Glyphs, 0, static_cast<int>(glyphs_.size() - 1));
+}
+
+void TPageList::Append(std::shared_ptr<const TPageList> other) {
+  if (!other) return;
+  pages_.push_back(std::move(other));
+  Add(TKind::Page, 0, static_cast<int>(pages_.size() - 1));
 }
 
 namespace {
 
 template <typename T>
-int AppendTable(std::vector<T>& to, const std::vector<T>& from) {
-  const int offset = static_cast<int>(to.size());
-  to.insert(to.end(), from.begin(), from.end());
-  return offset;
+size_t HeapOf(const std::vector<T>& v) {
+  return v.capacity() * sizeof(T);
+}
+
+template <typename T>
+void ShrinkTable(std::vector<T>& v) {
+  v.shrink_to_fit();
 }
 
 }  // namespace
 
-void TPageList::Append(const TPageList& other) {
-  const int pens = AppendTable(pens_, other.pens_);
-  const int brushes = AppendTable(brushes_, other.brushes_);
-  const int transforms = AppendTable(transforms_, other.transforms_);
-  const int regions = AppendTable(regions_, other.regions_);
-  const int paths = AppendTable(paths_, other.paths_);
-  const int points = AppendTable(points_, other.points_);
-  const int rects = AppendTable(rects_, other.rects_);
-  const int reals = AppendTable(reals_, other.reals_);
-  const int pixmaps = AppendTable(pixmaps_, other.pixmaps_);
-  const int images = AppendTable(images_, other.images_);
-  const int textItems = AppendTable(textItems_, other.textItems_);
-  const int glyphs = AppendTable(glyphs_, other.glyphs_);
-  const int glyphIndexes = AppendTable(glyphIndexes_, other.glyphIndexes_);
-  AppendTable(glyphPositions_, other.glyphPositions_);
-  std::vector<int> rawFonts;
-  for (const QRawFont& font : other.rawFonts_) rawFonts.push_back(RawFontIndex(font));
-  std::vector<int> fonts;
-  for (const QFont& font : other.fonts_) fonts.push_back(FontIndex(font));
-  for (size_t i = textItems; i < textItems_.size(); ++i) textItems_[i].font = fonts[textItems_[i].font];
-  for (size_t i = glyphs; i < glyphs_.size(); ++i) {
-    glyphs_[i].font = fonts[glyphs_[i].font];
-    glyphs_[i].rawFont = rawFonts[glyphs_[i].rawFont];
-    glyphs_[i].first += glyphIndexes;
-  }
-  Add(TKind::Reset, 0, 0);
-  for (TOp op : other.ops_) {
-    switch (op.kind) {
-      case TKind::Pen: op.index += pens; break;
-      case TKind::Brush:
-      case TKind::Background: op.index += brushes; break;
-      case TKind::Transform: op.index += transforms; break;
-      case TKind::ClipRegion: op.index += regions; break;
-      case TKind::ClipPath:
-      case TKind::Path: op.index += paths; break;
-      case TKind::BrushOrigin:
-      case TKind::Polygon: op.index += points; break;
-      case TKind::Ellipse: op.index += rects; break;
-      case TKind::Opacity: op.index += reals; break;
-      case TKind::Pixmap:
-      case TKind::TiledPixmap: op.index += pixmaps; break;
-      case TKind::Image: op.index += images; break;
-      case TKind::TextItem: op.index += textItems; break;
-      case TKind::Glyphs: op.index += glyphs; break;
-      case TKind::BackgroundMode:
-      case TKind::ClipEnabled:
-      case TKind::Hints:
-      case TKind::Composition:
-      case TKind::Reset: break;
-    }
-    ops_.push_back(op);
-  }
-  Add(TKind::Reset, 0, 0);
+size_t TPageList::Bytes() const {
+  size_t bytes = HeapOf(ops_) + HeapOf(pens_) + HeapOf(brushes_) + HeapOf(transforms_) + HeapOf(regions_) +
+                 HeapOf(paths_) + HeapOf(points_) + HeapOf(rects_) + HeapOf(reals_) + HeapOf(pixmaps_) +
+                 HeapOf(images_) + HeapOf(textItems_) + HeapOf(glyphs_) + HeapOf(glyphIndexes_) +
+                 HeapOf(glyphX_) + HeapOf(chars_) + HeapOf(rawFonts_) + HeapOf(fonts_) + HeapOf(pages_);
+  for (const TTextItemOp& t : textItems_) bytes += static_cast<size_t>(t.text.capacity()) * sizeof(QChar);
+  for (const QPainterPath& p : paths_) bytes += static_cast<size_t>(p.elementCount()) * sizeof(QPainterPath::Element);
+  for (const auto& page : pages_) bytes += page->Bytes();
+  return bytes;
 }
 
-size_t TPageList::Bytes() const {
-  size_t bytes = ops_.size() * sizeof(TOp) + points_.size() * sizeof(QPointF) + rects_.size() * sizeof(QRectF) +
-                 pens_.size() * sizeof(QPen) + brushes_.size() * sizeof(QBrush);
-  bytes += glyphIndexes_.size() * sizeof(quint32) + glyphPositions_.size() * sizeof(QPointF);
-  for (const TGlyphsOp& g : glyphs_) bytes += sizeof(TGlyphsOp) + g.text.size() * 2;
-  for (const TTextItemOp& t : textItems_) bytes += sizeof(TTextItemOp) + t.text.size() * 2;
-  return bytes;
+void TPageList::Shrink() {
+  ShrinkTable(ops_);
+  ShrinkTable(pens_);
+  ShrinkTable(brushes_);
+  ShrinkTable(transforms_);
+  ShrinkTable(regions_);
+  ShrinkTable(paths_);
+  ShrinkTable(points_);
+  ShrinkTable(rects_);
+  ShrinkTable(reals_);
+  ShrinkTable(pixmaps_);
+  ShrinkTable(images_);
+  ShrinkTable(textItems_);
+  ShrinkTable(glyphs_);
+  ShrinkTable(glyphIndexes_);
+  ShrinkTable(glyphX_);
+  ShrinkTable(chars_);
+  ShrinkTable(rawFonts_);
+  ShrinkTable(fonts_);
+  ShrinkTable(pages_);
 }
 
 std::vector<TPageList::TText> TPageList::Texts() const {
@@ -204,7 +217,10 @@ std::vector<TPageList::TText> TPageList::Texts() const {
       texts.push_back(TText{t.text, fonts_[t.font], t.at});
     } else if (op.kind == TKind::Glyphs) {
       const TGlyphsOp& g = glyphs_[op.index];
-      texts.push_back(TText{g.text, fonts_[g.font], g.baseline});
+      texts.push_back(TText{TextOf(g), fonts_[g.font], QPointF(g.baseline[0], g.baseline[1])});
+    } else if (op.kind == TKind::Page) {
+      std::vector<TText> more = pages_[op.index]->Texts();
+      texts.insert(texts.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
     }
   }
   return texts;
@@ -235,6 +251,7 @@ class TPageList::TPlayer {
         startComposition_(painter.compositionMode()),
         startOpacity_(painter.opacity()),
         startClipping_(painter.hasClipping()),
+        textByText_(textByText),
         pen_(startPen_),
         brush_(startBrush_) {
     // Engines that draw glyphs; the others (a picture, an engine of one's
@@ -378,6 +395,12 @@ class TPageList::TPlayer {
       case TKind::Composition: painter_.setCompositionMode(QPainter::CompositionMode(op.arg)); return;
       case TKind::Opacity: painter_.setOpacity(list_.reals_[op.index]); return;
       case TKind::Reset: Reset(); return;
+      case TKind::Page:
+        // From the start state, which the page leaves as it found it.
+        Reset();
+        font_ = -1;
+        list_.pages_[op.index]->Play(painter_, textByText_);
+        return;
       default: break;
     }
     Restore();
@@ -396,12 +419,13 @@ class TPageList::TPlayer {
       }
       case TKind::Polygon: {
         const QPointF* points = list_.points_.data() + op.index;
-        if (pdf_ && op.count == 4 && op.arg != QPaintEngine::PolylineMode && DrawAsRect(points)) break;
-        switch (QPaintEngine::PolygonDrawMode(op.arg)) {
-          case QPaintEngine::OddEvenMode: painter_.drawPolygon(points, op.count, Qt::OddEvenFill); break;
-          case QPaintEngine::WindingMode: painter_.drawPolygon(points, op.count, Qt::WindingFill); break;
-          case QPaintEngine::ConvexMode: painter_.drawConvexPolygon(points, op.count); break;
-          case QPaintEngine::PolylineMode: painter_.drawPolyline(points, op.count); break;
+        const int count = op.arg;
+        if (pdf_ && count == 4 && op.mode != QPaintEngine::PolylineMode && DrawAsRect(points)) break;
+        switch (QPaintEngine::PolygonDrawMode(op.mode)) {
+          case QPaintEngine::OddEvenMode: painter_.drawPolygon(points, count, Qt::OddEvenFill); break;
+          case QPaintEngine::WindingMode: painter_.drawPolygon(points, count, Qt::WindingFill); break;
+          case QPaintEngine::ConvexMode: painter_.drawConvexPolygon(points, count); break;
+          case QPaintEngine::PolylineMode: painter_.drawPolyline(points, count); break;
         }
         break;
       }
@@ -465,8 +489,9 @@ class TPageList::TPlayer {
 
   // The text draws under the present clip what its own clip would draw.
   bool ClipServes(const TGlyphsOp& g) const {
-    if (clipOff_) return glyphClip_ == g.clip || (fewerCalls_ && Holds(glyphClip_, g.ink));
-    return fewerCalls_ && Unclipped() && Holds(g.clip, g.ink);
+    const QRect clip = ClipOf(g);
+    if (clipOff_) return glyphClip_ == clip || (fewerCalls_ && Holds(glyphClip_, InkOf(g)));
+    return fewerCalls_ && Unclipped() && Holds(clip, InkOf(g));
   }
 
   // A printer writes a rectangle's clip as the region's path, five
@@ -491,10 +516,12 @@ class TPageList::TPlayer {
   size_t Glyphs(size_t at) {
     const std::vector<TOp>& ops = list_.ops_;
     const TGlyphsOp& g = list_.glyphs_[ops[at].index];
+    const QRect clip = ClipOf(g);
+    const QRectF ink = InkOf(g);
     // Nothing to draw: no glyph, or none reaches into the clip.
-    if (fewerCalls_ && (g.count == 0 || (!g.ink.isEmpty() && std::isfinite(inkMargin_) &&
-                                         !g.ink.adjusted(-inkMargin_, -inkMargin_, inkMargin_, inkMargin_)
-                                              .intersects(QRectF(g.clip)))))
+    if (fewerCalls_ && (g.count == 0 || (!ink.isEmpty() && std::isfinite(inkMargin_) &&
+                                         !ink.adjusted(-inkMargin_, -inkMargin_, inkMargin_, inkMargin_)
+                                              .intersects(QRectF(clip)))))
       return at;
     if (pdf_) {
       if (!transformOff_) painter_.setWorldTransform(textTransform_);
@@ -505,12 +532,13 @@ class TPageList::TPlayer {
       transformOff_ = transform_.has_value();
     }
     // A text takes only the pen's colour.
-    const bool same = penOff_ ? glyphColor_ == g.color
+    const QColor color = QColor::fromRgba(g.color);
+    const bool same = penOff_ ? glyphColor_ == color
                               : pen_.style() != Qt::NoPen && pen_.brush().style() == Qt::SolidPattern &&
-                                    pen_.color() == g.color;
+                                    pen_.color() == color;
     if (!same) {
-      painter_.setPen(QPen(g.color));
-      glyphColor_ = g.color;
+      painter_.setPen(QPen(color));
+      glyphColor_ = color;
       penOff_ = true;
     }
     if (!ClipServes(g)) {
@@ -519,18 +547,18 @@ class TPageList::TPlayer {
         painter_.setBrush(Qt::NoBrush);
         brushOff_ = true;
       }
-      SetGlyphClip(g.clip);
-      glyphClip_ = g.clip;
+      SetGlyphClip(clip);
+      glyphClip_ = clip;
       clipOff_ = true;
     }
     if (!glyphRuns_) {
       UseFont(g.font);
-      painter_.drawText(g.baseline, g.text);
+      painter_.drawText(QPointF(g.baseline[0], g.baseline[1]), list_.TextOf(g));
       return at;
     }
     // The texts after it in the pools' next places, same font and colour.
     size_t last = at;
-    int count = g.count;
+    uint32_t count = g.count;
     while (fewerCalls_ && last + 1 < ops.size() && ops[last + 1].kind == TKind::Glyphs) {
       const TGlyphsOp& next = list_.glyphs_[ops[last + 1].index];
       if (next.rawFont != g.rawFont || next.first != g.first + count || next.color != g.color || !ClipServes(next))
@@ -538,14 +566,21 @@ class TPageList::TPlayer {
       count += next.count;
       ++last;
     }
-    const QPointF* positions = list_.glyphPositions_.data() + g.first;
-    if (pdf_) {
-      scaled_.resize(count);
-      for (int i = 0; i < count; ++i) scaled_[i] = positions[i] * kTextScale;
-      positions = scaled_.data();
+    // Each text's glyphs on its own baseline; twice the size on a printer.
+    const double scale = pdf_ ? kTextScale : 1;
+    indexes_.resize(count);
+    positions_.resize(count);
+    for (size_t k = at; k <= last; ++k) {
+      const TGlyphsOp& t = list_.glyphs_[ops[k].index];
+      const double y = t.baseline[1] * scale;
+      for (uint32_t i = 0; i < t.count; ++i) {
+        const uint32_t from = t.first + i, to = t.first - g.first + i;
+        indexes_[to] = list_.glyphIndexes_[from];
+        positions_[to] = QPointF(list_.glyphX_[from] * scale, y);
+      }
     }
     run_.setRawFont(pdf_ ? TextFont(g.rawFont) : list_.rawFonts_[g.rawFont]);
-    run_.setRawData(list_.glyphIndexes_.data() + g.first, positions, count);
+    run_.setRawData(indexes_.data(), positions_.data(), static_cast<int>(count));
     painter_.drawGlyphRun(QPointF(0, 0), run_);
     return last;
   }
@@ -572,6 +607,7 @@ class TPageList::TPlayer {
   const QPainter::CompositionMode startComposition_;
   const qreal startOpacity_;
   const bool startClipping_;
+  const bool textByText_;
   bool glyphRuns_ = true;
   bool fewerCalls_ = true;
   bool pdf_ = false;
@@ -582,7 +618,8 @@ class TPageList::TPlayer {
   static constexpr double kTextScale = 2;
   QTransform textTransform_;
   std::vector<QRawFont> textFonts_;
-  std::vector<QPointF> scaled_;
+  std::vector<quint32> indexes_;
+  std::vector<QPointF> positions_;
   // How far inside its clip a text's ink must lie to go without it.
   double inkMargin_ = std::numeric_limits<double>::infinity();
   QGlyphRun run_;  // points into the list's pools while it is drawn
@@ -675,7 +712,8 @@ TPageDevice::~TPageDevice() = default;
 QPaintEngine* TPageDevice::paintEngine() const { return engine_.get(); }
 
 std::shared_ptr<const TPageList> TPageDevice::Take() {
-  std::shared_ptr<const TPageList> list = std::move(list_);
+  std::shared_ptr<TPageList> list = std::move(list_);
+  list->Shrink();
   list_ = std::make_shared<TPageList>();
   return list;
 }

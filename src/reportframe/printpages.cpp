@@ -31,7 +31,8 @@ bool PrintPages(QPrinter& printer, const std::vector<TReportPage>& pages, TPrint
   if (!painter.begin(&printer)) return false;
   const QRectF target(0, 0, printer.width(), printer.height());
   for (size_t i = 0; i < sequence.size(); ++i) {
-    PlayPage(painter, pages[sequence[i]], target);
+    // A page not shown before is drawn for the printer and let go.
+    PlayPage(painter, pages[sequence[i]], target, false, false);
     if (i + 1 < sequence.size() && !printer.newPage()) {
       painter.end();
       return false;

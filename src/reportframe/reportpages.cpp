@@ -20,19 +20,48 @@ TReportPage TPageRecorder::Finish(std::string key) {
   return TReportPage{std::move(key), device_.Take(), size_};
 }
 
+class TPageOnDemand {
+ public:
+  explicit TPageOnDemand(TPageDrawing draw) : draw_(std::move(draw)) {}
+
+  std::shared_ptr<const TPageList> List(QSize size, bool keep) {
+    if (kept_) return kept_;
+    TPageRecorder recorder(size);
+    draw_(recorder.Canvas());
+    std::shared_ptr<const TPageList> list = recorder.Finish(std::string()).list;
+    if (keep) kept_ = list;
+    return list;
+  }
+
+ private:
+  TPageDrawing draw_;
+  std::shared_ptr<const TPageList> kept_;
+};
+
+TReportPage DeferredPage(std::string key, QSize size, TPageDrawing draw) {
+  return TReportPage{std::move(key), nullptr, size, std::make_shared<TPageOnDemand>(std::move(draw))};
+}
+
+std::shared_ptr<const TPageList> PageListOf(const TReportPage& page, bool keep) {
+  if (page.list || !page.onDemand) return page.list;
+  return page.onDemand->List(page.size, keep);
+}
+
 TReportPage RecordOver(const TReportPage& page, const std::function<void(TPageCanvas&)>& add) {
   TPageRecorder recorder(page.size);
-  if (page.list) recorder.Canvas().DrawPage(*page.list);
+  recorder.Canvas().DrawPage(PageListOf(page));
   add(recorder.Canvas());
   return recorder.Finish(page.key);
 }
 
-void PlayPage(QPainter& painter, const TReportPage& page, const QRectF& target, bool textByText) {
-  if (!page.list || page.size.isEmpty() || target.isEmpty()) return;
+void PlayPage(QPainter& painter, const TReportPage& page, const QRectF& target, bool textByText, bool keep) {
+  if (page.size.isEmpty() || target.isEmpty()) return;
+  const std::shared_ptr<const TPageList> list = PageListOf(page, keep);
+  if (!list) return;
   painter.save();
   painter.translate(target.topLeft());
   painter.scale(target.width() / page.size.width(), target.height() / page.size.height());
-  page.list->Play(painter, textByText);
+  list->Play(painter, textByText);
   painter.restore();
 }
 

@@ -20,14 +20,31 @@ namespace mirelo::report {
 inline constexpr QSize kPortraitPage(1123, 1587);
 inline constexpr QSize kLandscapePage(1587, 1123);
 
-// One recorded page: its list (shared by copies of the page, never changed)
-// and the size in units it was drawn for. The key is the page builder's
-// (never looked up).
+class TPageOnDemand;
+
+// One page: its list (shared by copies of the page, never changed) and the
+// size in units it was drawn for, or, for a page laid out but drawn only
+// when it is first shown or printed, what draws it. The key is the page
+// builder's (never looked up).
 struct TReportPage {
   std::string key;
-  std::shared_ptr<const TPageList> list;
+  std::shared_ptr<const TPageList> list;  // null for a page drawn on demand
   QSize size;
+  std::shared_ptr<TPageOnDemand> onDemand;
 };
+
+// What draws a page on demand, on the canvas of a new page. It holds what it
+// draws (copies, not references into a report's data, which the next
+// rebuild loads while these pages may still be shown).
+using TPageDrawing = std::function<void(TPageCanvas&)>;
+
+// A page laid out, drawn when it is first needed.
+TReportPage DeferredPage(std::string key, QSize size, TPageDrawing draw);
+
+// The page's list: the one it holds, or drawn now; `keep` keeps it for the
+// next time (the preview does, the printer, which goes through every page
+// once, does not).
+std::shared_ptr<const TPageList> PageListOf(const TReportPage& page, bool keep = true);
 
 // Records one page: a canvas on a new list of `size` units, finished by
 // Finish (the canvas is gone then). No Qt object outlives the recorder but
@@ -56,8 +73,9 @@ TReportPage RecordOver(const TReportPage& page, const std::function<void(TPageCa
 // Replays the page stretched over `target` (device coordinates of the
 // painter), not keeping its proportions: one unit is target width / page
 // width device pixels on every device, whatever its resolution.
-// `textByText` as TPageList::Play has it.
-void PlayPage(QPainter& painter, const TReportPage& page, const QRectF& target, bool textByText = false);
+// `textByText` as TPageList::Play has it; `keep` as PageListOf.
+void PlayPage(QPainter& painter, const TReportPage& page, const QRectF& target, bool textByText = false,
+              bool keep = true);
 
 // The page state of a report screen.
 class TReportPages {

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -616,6 +618,28 @@ TEST_F(DbTest, RecordSetsAreReadWholeAndMoveBothWays) {
   EXPECT_TRUE(q.IsBOF());
   EXPECT_FALSE(q.MoveFirst());
   EXPECT_FALSE(q.MoveLast());
+}
+
+// Columns asked out of their order, row after row, by names at the same
+// address (a buffer written over with another name, in either case), or
+// the first of two equal names, read the column their name says.
+TEST_F(DbTest, ColumnsAskedInAnyOrderReadTheirOwnValues) {
+  OpenOwnFile();
+  TQuery q(&db);
+  ASSERT_TRUE(q.OpenRecordSet("SELECT 1 AS A, 2 AS B, 3 AS C, 4 AS D, 5 AS b"
+                              " UNION ALL SELECT 10, 20, 30, 40, 50"));
+  char name[8];
+  for (int row = 0; row < 2; ++row, q.MoveNext()) {
+    const int scale = row == 0 ? 1 : 10;
+    for (const char* column : {"D", "A", "c", "B", "d", "a", "C", "b"}) {
+      std::snprintf(name, sizeof name, "%s", column);
+      const int expected = (std::toupper(static_cast<unsigned char>(column[0])) - 'A' + 1) * scale;
+      EXPECT_EQ(q.Fetch(name), std::to_string(expected)) << column << " of row " << row;
+      EXPECT_EQ(q.Fetch(column), std::to_string(expected)) << column << " of row " << row;
+    }
+    std::snprintf(name, sizeof name, "%s", "E");
+    EXPECT_EQ(q.Fetch(name), "") << "no such column";
+  }
 }
 
 TEST_F(DbTest, ValuesReadAsTextWithAPointForDecimals) {

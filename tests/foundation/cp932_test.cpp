@@ -1,7 +1,15 @@
 // Byte counts, cuts and comparisons in code page 932 of UTF-8 texts.
 #include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "core/cp932.h"
+#include "core/cp932less.h"
+#include "core/utf8.h"
 
 using namespace mirelo;
 
@@ -51,4 +59,70 @@ TEST(Cp932, ComparesCodePageBytes) {
   EXPECT_TRUE(IsCp932LeadByte(0xFC));
   EXPECT_FALSE(IsCp932LeadByte(0xA0));
   EXPECT_FALSE(IsCp932LeadByte(0xB1));
+}
+
+namespace {
+
+// The forms as iconv gives them character by character, each looked at
+// afresh: what the conversion gave before it kept forms it had found.
+std::string IconvForm(std::string_view utf8) {
+  std::string out;
+  iconv_t cd = iconv_open("CP932", "UTF-8");
+  for (size_t i = 0; i < utf8.size();) {
+    size_t len = Utf8CharLen(utf8, i);
+    if (len == 0) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    char buf[8];
+    char* in = const_cast<char*>(utf8.data() + i);
+    char* o = buf;
+    size_t inLeft = len, outLeft = sizeof buf;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    const bool ok = iconv(cd, &in, &inLeft, &o, &outLeft) != static_cast<size_t>(-1) && inLeft == 0;
+    const size_t n = static_cast<size_t>(o - buf);
+    out += ok && (n == 1 || n == 2) ? std::string(buf, n) : std::string("?");
+    i += len;
+  }
+  iconv_close(cd);
+  return out;
+}
+
+int Sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
+
+}  // namespace
+
+// Every character of the basic plane converts as iconv converts it, the
+// first time and again from what was kept of it.
+TEST(Cp932, EveryCharacterConvertsAsIconvConvertsIt) {
+  for (int round = 0; round < 2; ++round)
+    for (uint32_t cp = 0x80; cp < 0x10000; ++cp) {
+      if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+      std::string ch;
+      Utf8Append(ch, cp);
+      ASSERT_EQ(ToCp932(ch), IconvForm(ch)) << std::hex << cp << " round " << round;
+    }
+}
+
+// Compared as far as they differ, texts order as their whole forms do (and
+// the key order puts equal forms by their UTF-8 bytes): random texts of
+// ASCII, kana, kanji, full-width forms, characters the code page folds
+// together or lacks, and bytes that are no UTF-8, mostly sharing a start.
+TEST(Cp932, ComparesAsTheWholeFormsCompare) {
+  const std::vector<std::string> pieces = {"a", "B", "0", ",", "ｱ", "ﾞ", "あ", "ア", "漢", "字", "Ａ", "－",
+                                           "～", "〜", "¥", "\\", "😀", "髙", "\xFF", "\xE3\x81", "\xC3", "é"};
+  std::mt19937 random(932);
+  auto text = [&] {
+    std::string s;
+    for (int n = static_cast<int>(random() % 6); n > 0; --n) s += pieces[random() % pieces.size()];
+    return s;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const std::string start = text();
+    const std::string a = start + text(), b = (random() % 4 == 0 ? text() : start) + text();
+    const int whole = Sign(IconvForm(a).compare(IconvForm(b)));
+    ASSERT_EQ(Cp932Compare(a, b), whole) << a << " | " << b;
+    ASSERT_EQ(Cp932KeyCompare(a, b), whole != 0 ? whole : Sign(a.compare(b))) << a << " | " << b;
+  }
 }

@@ -30,6 +30,8 @@
 #include "noteboxhook.h"
 #include "processes.h"
 #include "core/password.h"
+#include "core/sqlhelpers.h"
+#include "passwordhash.h"
 #include "widgets/plugincontrol.h"
 #include "core/query.h"
 #include "qtprint.h"
@@ -244,6 +246,48 @@ TEST_F(HostStart, AWrongPasswordIsRefusedAndACancelledLoginStillBacksUp) {
   });
   script.Run(places, clock_, hook_);
   EXPECT_EQ(store_.FindValue("USER_NAME"), "");
+  EXPECT_EQ(DatFiles(places.backupFolder), std::vector<std::string>{kBackupName});
+}
+
+// A hashed password is checked while the window and its plug-ins are made
+// out of sight: a wrong one leaves nothing of them (no window, no plug-in,
+// no user values, no ini file), the right one shows them as made.
+TEST_F(HostStart, AWrongPasswordLeavesNothingOfTheSessionMadeWhileItWasChecked) {
+  THostPlaces places = Places(
+      "host-hashed", {"UPDATE M_USER SET PASS_WD = " + QuoteSql(HashPassword("kumo2026")) + ";"});
+  auto roots = [] {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) n += w->objectName() == "FrmRoot";
+    return n;
+  };
+  Script script;
+  script
+      .Then("FrmLogin",
+            [&](QWidget* login) {
+              Type(login, "EdtPassWord", "kumo2025");
+              hook_.Clear();
+              Click(login, "BtnOK");
+              ASSERT_EQ(hook_.Messages().size(), 1u) << AllMessageText();
+              EXPECT_EQ(hook_.Messages()[0].lines[2].text, "パスワードが一致しません。");
+              EXPECT_TRUE(login->isVisible());
+              EXPECT_EQ(roots(), 0) << "the window made meanwhile is gone";
+              EXPECT_EQ(PluginControl().Count(), 0) << "and its plug-ins closed";
+              for (const char* key : {"USER_NAME", "USER_TYPE", "USER_OPERATION"})
+                EXPECT_EQ(store_.FindValue(key), "") << key;
+              EXPECT_FALSE(fs::exists(places.iniFile));
+              Type(login, "EdtPassWord", "kumo2026");
+              Click(login, "BtnOK");
+            })
+      .Then("FrmRoot", [&](QWidget* root) {
+        EXPECT_EQ(roots(), 1);
+        EXPECT_EQ(store_.FindValue("USER_NAME"), "!QUORNSYS!");
+        EXPECT_FALSE(store_.FindValue("USER_OPERATION").empty());
+        EXPECT_TRUE(static_cast<TFrmRoot*>(root)->PluginsLoaded());
+        EXPECT_GT(PluginControl().Count(), 0) << "the plug-ins made while the password was checked";
+        root->close();
+      });
+  script.Run(places, clock_, hook_);
+  EXPECT_TRUE(fs::exists(places.iniFile));
   EXPECT_EQ(DatFiles(places.backupFolder), std::vector<std::string>{kBackupName});
 }
 

@@ -316,9 +316,22 @@ TEST(OrderAmountStatements, AFewOrdersOfAShopWithHistoryReadWhatEveryOrdersState
   ASSERT_FALSE(busiest.empty());
   ASSERT_FALSE(idle.empty());
   ASSERT_EQ(twenty.size(), 20u);
+  // Hundreds of orders: the unfinished ones (the amount table's filter of
+  // 未着手 and 仕掛中) and every order with actuals.
+  auto orders = [&](const char* sql) {
+    std::vector<std::string> ids;
+    TQuery q(&db);
+    EXPECT_TRUE(q.OpenRecordSet(sql)) << sql;
+    for (; !q.IsEOF(); q.MoveNext()) ids.push_back(q.Fetch("ODR_ID"));
+    return ids;
+  };
+  const std::vector<std::string> unfinished = orders("SELECT ODR_ID FROM T_ORDER WHERE STS_FG IN (0, 1) ORDER BY ODR_ID");
+  const std::vector<std::string> withActuals = orders("SELECT DISTINCT ODR_ID FROM T_MNFDATA ORDER BY ODR_ID");
+  ASSERT_GT(unfinished.size(), 20u);
+  ASSERT_GT(withActuals.size(), 100u);
 
   const std::vector<std::vector<std::string>> filters = {{first}, {busiest}, {idle}, {splitOrder}, {busiest, first},
-                                                         twenty};
+                                                         twenty, unfinished, withActuals};
   const std::pair<TDateTimeEx, TDateTimeEx> windows[] = {
       {At("202201010000"), At("202801010000")},
       {At("202512130000"), At("202612150000")},
@@ -334,11 +347,14 @@ TEST(OrderAmountStatements, AFewOrdersOfAShopWithHistoryReadWhatEveryOrdersState
   EXPECT_TRUE(std::any_of(splitRows.begin(), splitRows.end(), [&](const std::string& row) {
     return row.rfind(split + "|", 0) == 0 && row.substr(split.size() + 1, 12) < splitDay.YYYYMMDDHHNN();
   }));
-  // More orders than a few read every order's results with the long statements.
-  twenty.push_back(first);
-  EXPECT_EQ(TAmountManager::ResultSql(twenty, splitDay, splitDay),
+  // More orders than the statements list read every order's results with
+  // the long statements.
+  std::vector<std::string> many;
+  for (int i = 0; i <= 2000; ++i) many.push_back(Format("X%05d", {i}));
+  EXPECT_NE(TAmountManager::RltFlagSql(std::vector<std::string>(many.begin(), many.end() - 1)), kEveryRltFlagSql);
+  EXPECT_EQ(TAmountManager::ResultSql(many, splitDay, splitDay),
             Format(kEveryResultSql, {QuoteSql(splitDay.YYYYMMDDHHNN()), QuoteSql(splitDay.YYYYMMDDHHNN())}));
-  EXPECT_EQ(TAmountManager::RltFlagSql(twenty), kEveryRltFlagSql);
+  EXPECT_EQ(TAmountManager::RltFlagSql(many), kEveryRltFlagSql);
   db.ForceCloseDatabase();
 }
 

@@ -219,5 +219,25 @@ TEST_F(OrderFilterSql, TheSpanWithNeitherDayLoadsEveryOrder) {
   EXPECT_DOUBLE_EQ(model.FindOrder("A100")->FTotal.ResultCharge, 6000);
 }
 
+// A filter that finds no order empties the model of the load before,
+// without reading anything for it: the data loaded before stay as they were.
+TEST_F(OrderFilterSql, NoOrderFoundEmptiesTheModelAndReadsNothing) {
+  TOrderFilter f;
+  f.FltJSpan = false;
+  f.FltStsFg = {true, true, true};
+  TDatabaseData data;
+  TAmountManager model;
+  ASSERT_TRUE(ordamtrep::LoadReportData(db, data, model, f, At("20060210"), 180, 365));
+  ASSERT_GT(model.OrderCount(), 0u);
+  const size_t jobs = data.LinkNodeManager.Count();
+  ASSERT_GT(jobs, 0u);
+  f.FltPR_NM = "O'N";
+  ASSERT_TRUE(ordamtrep::LoadReportData(db, data, model, f, At("20060210"), 180, 365));
+  EXPECT_TRUE(model.FOrderFilter.empty());
+  EXPECT_EQ(model.OrderCount(), 0u);
+  EXPECT_TRUE(model.MakeRows().empty());
+  EXPECT_EQ(data.LinkNodeManager.Count(), jobs) << "no jobs read for no order";
+}
+
 }  // namespace
 }  // namespace mirelo

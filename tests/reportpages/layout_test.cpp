@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <random>
 #include <tuple>
+#include <vector>
 
 #include "amountsample.h"
 #include "core/textformat.h"
@@ -199,12 +202,18 @@ TEST(AmountLayout, MoneyTexts) {
   EXPECT_EQ(TAmountLayout(60).MoneyText(true, 540000), "9,000円");
   EXPECT_EQ(TAmountLayout().MoneyText(true, 540000), "540,000円");
 
-  // Whole amounts are written without Format: every kind of amount still
-  // reads as Format writes it (grouping at each length, halves, minutes over
-  // 60, the largest amounts).
+  // Amounts are written without Format: every kind of amount still reads as
+  // Format writes it (grouping at each length, halves and what lies next to
+  // them, minutes over 60, the largest amounts, fractions of every size).
+  std::vector<double> values = {0.0, -0.0, 1.0, 12.0, 999.0, 1000.0, 99999.0, 100000.0, 1234567.0, 12345678.5,
+                                0.49, 2.5, -2.5, 59.0, 90.0, 119.0, 7.0e11, 999999999999999.0, 999999999999999.5,
+                                1.0e15, 3.0e18, -1.0e16, 1.0e300, std::nextafter(0.5, 0.0), std::nextafter(2.5, 3.0),
+                                std::nextafter(1e15, 0.0), 0.1 + 0.2, 1234.4999999999998};
+  std::mt19937_64 random(125);
+  for (int i = 0; i < 2000; ++i)
+    values.push_back(std::ldexp(static_cast<double>(random() >> 11), -static_cast<int>(random() % 60)));
   for (double divisor : {1.0, 60.0}) {
-    for (double value : {0.0, -0.0, 1.0, 12.0, 999.0, 1000.0, 99999.0, 100000.0, 1234567.0, 12345678.5, 0.49, 2.5,
-                         -2.5, 59.0, 90.0, 119.0, 7.0e11, 999999999999999.0, 1.0e15, 3.0e18, -1.0e16, 1.0e300}) {
+    for (double value : values) {
       for (double v : {value, -value}) {
         const std::string expected =
             std::trunc(v) >= 0 ? Format("%.0n円", {v / divisor}) : Format("▲%.0n円", {-v / divisor});

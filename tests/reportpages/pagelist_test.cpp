@@ -266,3 +266,44 @@ TEST(PageList, PrintsWhatEachTextOnItsOwnPrints) {
   const std::vector<TReportPage> pages{ListPage(true), ListPage(false)};
   test::ExpectBothWaysPrintAlike(pages, dir);
 }
+
+// A page laid out to be drawn on demand is drawn when it is first played
+// and kept for the preview, drawn again each time for the printer, and
+// shows the pixels of the page recorded at once; drawn over for its number
+// it is drawn first.
+TEST(PageList, APageDrawnOnDemandIsThePageRecordedAtOnce) {
+  int drawn = 0;
+  const TReportPage deferred = DeferredPage("0001", kPage, [&drawn](TPageCanvas& canvas) {
+    ++drawn;
+    DrawContent(canvas);
+  });
+  EXPECT_EQ(deferred.list, nullptr);
+  EXPECT_EQ(drawn, 0) << "laid out, not drawn";
+  const TReportPage recorded = ListPage(false);
+  for (const TView& v : Views(QPoint(0, 0))) {
+    QPoint first;
+    EXPECT_EQ(Differences(Play(recorded, v.image, v.target, v.dpi), Play(deferred, v.image, v.target, v.dpi), &first),
+              0)
+        << v.name << ": first at " << first.x() << ", " << first.y();
+  }
+  EXPECT_EQ(drawn, 1) << "kept after the first play";
+  ASSERT_NE(PageListOf(deferred, false), nullptr);
+  EXPECT_EQ(drawn, 1) << "a kept page is not drawn again";
+
+  int printed = 0;
+  const TReportPage forPrinter = DeferredPage("0002", kPage, [&printed](TPageCanvas& canvas) {
+    ++printed;
+    DrawContent(canvas);
+  });
+  PageListOf(forPrinter, false);
+  PageListOf(forPrinter, false);
+  EXPECT_EQ(printed, 2) << "not kept for the printer";
+
+  const TReportPage numbered = RecordOver(forPrinter, DrawNumber);
+  ASSERT_NE(numbered.list, nullptr);
+  const TReportPage numberedAtOnce = ListPage(true);
+  QPoint first;
+  EXPECT_EQ(Differences(Play(numberedAtOnce, kPage, QRectF(QPointF(0, 0), QSizeF(kPage)), 96),
+                        Play(numbered, kPage, QRectF(QPointF(0, 0), QSizeF(kPage)), 96), &first),
+            0);
+}

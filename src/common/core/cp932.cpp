@@ -4,7 +4,9 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <mutex>
 
 namespace mirelo {
@@ -46,6 +48,14 @@ Converters& Conv() {
   return conv;
 }
 
+// The forms of the characters of the basic plane, found once each: the
+// conversion takes a lock and a call into iconv. 0 while unknown, else
+// kKnown | count << 16 | the bytes (the first in the high byte of two).
+constexpr uint32_t kKnown = 0x80000000u;
+std::atomic<uint32_t> planeForms[0x10000];
+
+size_t ConvertChar(std::string_view s, size_t i, size_t len, char out[2]);
+
 // The code page 932 bytes of the one character s[i, i+len) into out[0..1];
 // returns their count (1 or 2). Unconvertible characters give '?'.
 size_t CharToCp932(std::string_view s, size_t i, size_t len, char out[2]) {
@@ -54,6 +64,32 @@ size_t CharToCp932(std::string_view s, size_t i, size_t len, char out[2]) {
     out[0] = static_cast<char>(c0);
     return 1;
   }
+  if (len > 3) return ConvertChar(s, i, len, out);
+  const auto byte = [&](size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(s[i + k])) & 0x3Fu; };
+  const unsigned cp = len == 2 ? (c0 & 0x1Fu) << 6 | byte(1) : (c0 & 0x0Fu) << 12 | byte(1) << 6 | byte(2);
+  std::atomic<uint32_t>& known = planeForms[cp];
+  uint32_t form = known.load(std::memory_order_relaxed);
+  if (form == 0) {
+    const size_t n = ConvertChar(s, i, len, out);
+    form = kKnown | static_cast<uint32_t>(n) << 16 |
+           (n == 2 ? static_cast<uint32_t>(static_cast<unsigned char>(out[0])) << 8 |
+                         static_cast<unsigned char>(out[1])
+                   : static_cast<unsigned char>(out[0]));
+    known.store(form, std::memory_order_relaxed);
+    return n;
+  }
+  const size_t n = (form >> 16) & 0x3u;
+  if (n == 2) {
+    out[0] = static_cast<char>((form >> 8) & 0xFFu);
+    out[1] = static_cast<char>(form & 0xFFu);
+  } else {
+    out[0] = static_cast<char>(form & 0xFFu);
+  }
+  return n;
+}
+
+size_t ConvertChar(std::string_view s, size_t i, size_t len, char out[2]) {
+  auto c0 = static_cast<unsigned char>(s[i]);
   // Half-width kana U+FF61..U+FF9F map straight to 0xA1..0xDF.
   if (len == 3 && c0 == 0xEF) {
     unsigned cp = (0xFu << 12) | ((static_cast<unsigned char>(s[i + 1]) & 0x3Fu) << 6) |
@@ -163,9 +199,50 @@ std::string Cp932Cut(std::string_view utf8, size_t maxBytes) {
   return std::string(utf8.substr(0, end));
 }
 
-int Cp932Compare(std::string_view a, std::string_view b) {
-  int c = ToCp932(a).compare(ToCp932(b));
-  return c < 0 ? -1 : c > 0 ? 1 : 0;
+namespace {
+
+// The code page 932 bytes of a text from a character on, one at a time.
+class TCp932Bytes {
+ public:
+  TCp932Bytes(std::string_view s, size_t from) : s_(s), pos_(from) {}
+  // False past the end.
+  bool Next(unsigned char& byte) {
+    if (at_ == count_) {
+      if (pos_ >= s_.size()) return false;
+      size_t len = Utf8CharLen(s_, pos_);
+      if (len == 0) {
+        len = 1;
+        bytes_[0] = '?';
+        count_ = 1;
+      } else {
+        count_ = CharToCp932(s_, pos_, len, bytes_);
+      }
+      pos_ += len;
+      at_ = 0;
+    }
+    byte = static_cast<unsigned char>(bytes_[at_++]);
+    return true;
+  }
+
+ private:
+  std::string_view s_;
+  size_t pos_;
+  char bytes_[2] = {};
+  size_t count_ = 0, at_ = 0;
+};
+
+}  // namespace
+
+int Cp932CompareFrom(std::string_view a, std::string_view b, size_t from) {
+  TCp932Bytes x(a, from), y(b, from);
+  for (;;) {
+    unsigned char p = 0, q = 0;
+    const bool more = x.Next(p), moreToo = y.Next(q);
+    if (!more || !moreToo) return more == moreToo ? 0 : more ? 1 : -1;
+    if (p != q) return p < q ? -1 : 1;
+  }
 }
+
+int Cp932Compare(std::string_view a, std::string_view b) { return Cp932CompareFrom(a, b, 0); }
 
 }  // namespace mirelo

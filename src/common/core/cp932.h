@@ -33,9 +33,11 @@ inline std::string CutTextBytes(std::string_view utf8, int n) {
 }
 
 // Byte-wise comparison of the code page 932 forms (bytes as unsigned, a
-// prefix first): <0, 0 or >0. To sort many texts, convert each once with
-// ToCp932 and compare those.
+// prefix first): <0, 0 or >0, comparing as far as the texts differ.
 int Cp932Compare(std::string_view a, std::string_view b);
+// The same for the texts' characters from byte `from` on, a character
+// boundary of both (what comes before it converts alike in both).
+int Cp932CompareFrom(std::string_view a, std::string_view b, size_t from);
 
 // True for a byte that starts a double-byte character (0x81-0x9F, 0xE0-0xFC).
 constexpr bool IsCp932LeadByte(unsigned char b) {

@@ -1,6 +1,7 @@
 #include "core/cp932less.h"
 
 #include "core/cp932.h"
+#include "core/utf8.h"
 
 namespace mirelo {
 
@@ -17,7 +18,16 @@ int Cp932KeyCompare(std::string_view a, std::string_view b) {
     if (i == b.size()) return 1;
     return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
   }
-  int c = ToCp932(a).compare(ToCp932(b));
+  // The characters before the difference convert alike in both: the
+  // comparison of the forms starts with the first character that may not.
+  size_t from = 0;
+  while (from < i) {
+    const size_t lenA = Utf8CharLen(a, from), lenB = Utf8CharLen(b, from);
+    const size_t len = lenA == 0 ? 1 : lenA;
+    if (lenA != lenB || from + len > i) break;
+    from += len;
+  }
+  int c = Cp932CompareFrom(a, b, from);
   if (c == 0) c = a.compare(b);
   return c < 0 ? -1 : c > 0 ? 1 : 0;
 }

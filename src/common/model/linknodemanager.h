@@ -21,6 +21,7 @@
 #include "model/ordermanager.h"
 #include "model/resourcenodemanager.h"
 #include "model/sequencemanager.h"
+#include "model/storedplan.h"
 
 namespace mirelo {
 
@@ -183,11 +184,10 @@ class TLinkNodeManager {
   TSaveResult SaveChanges(TDatabase& db, const TAuditInfo& audit, std::string& failure);
 
   TKeyMap jobs_;
-  // The plan rows of the file by order line ("ODR_ID\0DRW_ID"), then by job
-  // key: each row's columns as read (length-prefixed texts in the order of
-  // kJobColumns); valid while storedKnown_.
-  using TStoredRows = std::unordered_map<std::string, std::string>;
-  std::unordered_map<std::string, TStoredRows> stored_;
+  // The plan rows of the file, each row's columns as read or written
+  // (length-prefixed texts in the order of kJobColumns); valid while
+  // storedKnown_.
+  TStoredPlan stored_;
   bool storedKnown_ = false;
   std::vector<std::string> laneResources_;
   std::vector<std::vector<TLinkNode*>> laneChains_;  // BuildLanes' scratch, kept for its memory

@@ -36,10 +36,12 @@ constexpr std::string_view kPlanTail =
     "(A.RLT_FG = 0) ORDER BY A.ODR_ID, A.DRW_ID, CNT_ID, MNF_ID, DTL_ID";
 // The same rows in the same order, driven from the open order lines: the
 // engine would walk every job of the table in key order (years of finished
-// orders included) and look each one's line up.
+// orders included) and look each one's line up. Ordered by the line's own
+// key columns (equal to the job's under the join), the lines are walked in
+// key order and each line's jobs come in key order: no sort of the rows.
 constexpr std::string_view kFastPlanTail =
     " FROM T_ODRDETAIL B CROSS JOIN T_MNFINFO A WHERE (B.STS_FG < 2) AND (A.ODR_ID = B.ODR_ID) AND "
-    "(A.DRW_ID = B.DRW_ID) AND (A.RLT_FG = 0) ORDER BY A.ODR_ID, A.DRW_ID, CNT_ID, MNF_ID, DTL_ID";
+    "(A.DRW_ID = B.DRW_ID) AND (A.RLT_FG = 0) ORDER BY B.ODR_ID, B.DRW_ID, A.CNT_ID, A.MNF_ID, A.DTL_ID";
 
 template <std::string_view const& kTail, class Out>
 constexpr void WritePlanQuery(Out out) {
@@ -99,44 +101,16 @@ static_assert(std::string_view(kJobColumns[0].name) == "ODR_ID" && std::string_v
               std::string_view(kJobColumns[4].name) == "DTL_ID");
 constexpr size_t kKeyColumns = 5;
 
-// A row's columns as one text: each column's length, then its bytes.
-void AppendStoredField(std::string& out, std::string_view value) {
-  const uint32_t size = static_cast<uint32_t>(value.size());
-  out.append(reinterpret_cast<const char*>(&size), sizeof size);
-  out.append(value);
-}
+using TFieldReader = TStoredPlan::TFieldReader;
 
-class TStoredFields {
- public:
-  explicit TStoredFields(std::string_view text) : text_(text) {}
-  // The next column; "" past the end.
-  std::string_view Next() {
-    uint32_t size = 0;
-    if (text_.size() < sizeof size) return {};
-    std::memcpy(&size, text_.data(), sizeof size);
-    const std::string_view value = text_.substr(sizeof size, size);
-    text_.remove_prefix(std::min(text_.size(), sizeof size + size));
-    return value;
-  }
-
- private:
-  std::string_view text_;
-};
-
-std::string LineKey(std::string_view odrId, std::string_view drwId) {
-  std::string key;
-  key.reserve(odrId.size() + drwId.size() + 1);
-  key.append(odrId);
-  key += '\0';
-  key.append(drwId);
-  return key;
-}
+// A job's row key within its order line.
+TStoredPlan::TRowKey RowKey(const TLinkNode& job) { return {job.CNT_ID, job.MNF_ID, job.DTL_ID}; }
 
 // `sql` ended by the condition on one plan row's key. The values as the
 // file holds them, each quoted (a number column compares with its text as
 // a number), or the job's own.
 std::string KeyedSql(std::string sql, std::string_view storedFields) {
-  TStoredFields read(storedFields);
+  TFieldReader read(storedFields);
   for (size_t i = 0; i < kKeyColumns; ++i) {
     sql += i == 0 ? " WHERE (" : " AND (";
     sql += kJobColumns[i].name;
@@ -407,22 +381,25 @@ bool TLinkNodeManager::ReadPlan(TDatabase& db, std::string* error) {
 }
 
 bool TLinkNodeManager::Read(TDatabase& db, const std::string& sql, bool clamp, std::string* error) {
+  const size_t before = jobs_.size();
   DeleteAll();
   storedKnown_ = false;
-  stored_.clear();
+  stored_.Clear();
   const bool keep = sql == kFastPlanQuery && !clamp;
+  // Room as for the plan read before, which the next one is like.
+  if (keep) stored_.Reserve(before, 256);
   TQuery query(&db);
   std::string text;
-  // Scratch of every row: a row's texts cost one allocation, its copy kept.
+  // Scratch of every row: its texts are written once into the stored rows.
   std::string value, fields, lineOdrId, lineDrwId;
-  TStoredRows* line = nullptr;
+  uint32_t line = TStoredPlan::kNone;
   const bool read = ReadRows(query, sql, text, [&](const TQuery& row) {
     auto job = std::make_unique<TLinkNode>();
     if (keep) {
       fields.clear();
       job->FetchColumns([&](const char* column) -> std::string_view {
         row.FetchInto(column, value);
-        AppendStoredField(fields, value);
+        TStoredPlan::AppendField(fields, value);
         return value;
       });
     } else {
@@ -435,18 +412,18 @@ bool TLinkNodeManager::Read(TDatabase& db, const std::string& sql, bool clamp, s
     std::string key = MakeKey(*job);
     if (keep) {
       // The rows come by order line: one look-up serves a line's rows.
-      if (line == nullptr || job->ODR_ID != lineOdrId || job->DRW_ID != lineDrwId) {
+      if (line == TStoredPlan::kNone || job->ODR_ID != lineOdrId || job->DRW_ID != lineDrwId) {
         lineOdrId = job->ODR_ID;
         lineDrwId = job->DRW_ID;
-        line = &stored_[LineKey(lineOdrId, lineDrwId)];
+        line = stored_.Line(lineOdrId, lineDrwId);
       }
-      line->insert_or_assign(key, std::string(fields));
+      stored_.PutRow(line, RowKey(*job), fields);
     }
     // A row whose key is held already is dropped.
     if (auto [it, added] = jobs_.try_emplace(std::move(key)); added) it->second = std::move(job);
   });
   if (!read) {
-    stored_.clear();
+    stored_.Clear();
     SetError(error, text);
     return false;
   }
@@ -464,7 +441,7 @@ bool TLinkNodeManager::Save(TDatabase& db, std::string* error, const TClock& clo
     // set is written, until the next ReadPlan.
     if (result == TSaveResult::kRetry) {
       storedKnown_ = false;
-      stored_.clear();
+      stored_.Clear();
     }
   }
   if (result == TSaveResult::kRetry) result = SaveWhole(db, audit, failure);
@@ -492,21 +469,23 @@ TLinkNodeManager::TSaveResult TLinkNodeManager::SaveWhole(TDatabase& db, const T
 
 TLinkNodeManager::TSaveResult TLinkNodeManager::SaveChanges(TDatabase& db, const TAuditInfo& audit,
                                                             std::string& failure) {
-  // The order lines the whole write would rewrite, with the rows the file
-  // holds of each.
+  // The order lines the whole write would rewrite of which the file holds
+  // rows (it writes the others' jobs as new rows).
   std::vector<std::string> odrIds, drwIds;
   Orders.ListOrderLines(odrIds, drwIds);
   struct TLine {
     size_t index;
-    TStoredRows* rows;  // null: the file holds none
-    std::vector<std::string_view> matched;  // keys of the rows a job of the set stands for
+    uint32_t stored;
+    std::vector<uint32_t> matched;  // the rows a job of the set stands for
   };
-  std::unordered_map<std::string, TLine> lines;
+  std::vector<TLine> lines;
   lines.reserve(odrIds.size());
+  std::unordered_map<uint32_t, size_t> lineOfStored;  // stored line -> lines
+  lineOfStored.reserve(odrIds.size());
   for (size_t i = 0; i < odrIds.size(); ++i) {
-    std::string key = LineKey(odrIds[i], drwIds[i]);
-    auto held = stored_.find(key);
-    lines.emplace(std::move(key), TLine{i, held == stored_.end() ? nullptr : &held->second});
+    const uint32_t stored = stored_.FindLine(odrIds[i], drwIds[i]);
+    if (stored == TStoredPlan::kNone || !lineOfStored.emplace(stored, lines.size()).second) continue;
+    lines.push_back(TLine{i, stored, {}});
   }
 
   // Each job against its row: the same, changed, or new (so also every job
@@ -514,7 +493,7 @@ TLinkNodeManager::TSaveResult TLinkNodeManager::SaveChanges(TDatabase& db, const
   // runs by order line, so one look-up serves a line's jobs.
   struct TChange {
     const TLinkNode* job;
-    const std::string* key;
+    uint32_t row;                 // kNone: a new row
     std::vector<size_t> columns;  // changed; none: a new row
   };
   std::vector<TChange> changes;
@@ -522,42 +501,45 @@ TLinkNodeManager::TSaveResult TLinkNodeManager::SaveChanges(TDatabase& db, const
   const TLinkNode* lineJob = nullptr;
   for (const auto& [key, job] : jobs_) {
     if (lineJob == nullptr || job->ODR_ID != lineJob->ODR_ID || job->DRW_ID != lineJob->DRW_ID) {
-      auto it = lines.find(LineKey(job->ODR_ID, job->DRW_ID));
-      line = it == lines.end() ? nullptr : &it->second;
+      const uint32_t stored = stored_.FindLine(job->ODR_ID, job->DRW_ID);
+      auto it = stored == TStoredPlan::kNone ? lineOfStored.end() : lineOfStored.find(stored);
+      line = it == lineOfStored.end() ? nullptr : &lines[it->second];
       lineJob = job.get();
     }
-    auto row = line && line->rows ? line->rows->find(key) : TStoredRows::iterator();
-    if (!line || !line->rows || row == line->rows->end()) {
-      changes.push_back({job.get(), &key, {}});
+    const uint32_t row = line ? stored_.FindRow(line->stored, RowKey(*job)) : TStoredPlan::kNone;
+    if (row == TStoredPlan::kNone) {
+      changes.push_back({job.get(), TStoredPlan::kNone, {}});
       continue;
     }
-    line->matched.push_back(row->first);
+    line->matched.push_back(row);
     std::vector<size_t> columns;
-    TStoredFields was(row->second);
+    TFieldReader was(stored_.Fields(row));
     for (size_t i = 0; i < kJobColumns.size(); ++i)
       if (!SameColumn(was.Next(), *job, kJobColumns[i])) columns.push_back(i);
-    if (!columns.empty()) changes.push_back({job.get(), &key, std::move(columns)});
+    if (!columns.empty()) changes.push_back({job.get(), row, std::move(columns)});
   }
 
   TSaveTransaction save(db);
   if (!save.Begin(failure)) return TSaveResult::kFailed;
   bool held = true;  // the file holds the rows known
-  std::vector<std::pair<TStoredRows*, TStoredRows::iterator>> deleted;
+  std::vector<uint32_t> deleted;
   try {
     const std::string stamp = ReplaceAuditPlaceholders(kStampOrderLine, audit);
     for (auto it = lines.begin(); it != lines.end() && held; ++it) {
-      const TLine& l = it->second;
-      if (l.rows == nullptr || l.rows->empty()) continue;
+      const TLine& l = *it;
+      if (stored_.RowCount(l.stored) == 0) continue;
+      const size_t count = stored_.RowCount(l.stored);
       held = save.Run(Format(stamp, {QuoteSql(odrIds[l.index]), QuoteSql(drwIds[l.index])}),
-                      static_cast<int64_t>(l.rows->size()));
-      if (!held || l.matched.size() == l.rows->size()) continue;
+                      static_cast<int64_t>(count));
+      if (!held || l.matched.size() == count) continue;
       // Rows no job stands for any more.
-      const std::unordered_set<std::string_view> jobKeys(l.matched.begin(), l.matched.end());
-      for (auto row = l.rows->begin(); row != l.rows->end() && held; ++row) {
-        if (jobKeys.count(row->first) != 0) continue;
-        held = save.Run(KeyedSql("DELETE FROM T_MNFINFO", row->second), 1);
-        deleted.emplace_back(l.rows, row);
-      }
+      std::vector<uint32_t> matched = l.matched;
+      std::sort(matched.begin(), matched.end());
+      stored_.ForEachRow(l.stored, [&](uint32_t row) {
+        if (!held || std::binary_search(matched.begin(), matched.end(), row)) return;
+        held = save.Run(KeyedSql("DELETE FROM T_MNFINFO", stored_.Fields(row)), 1);
+        deleted.push_back(row);
+      });
     }
     const std::string insert = ReplaceAuditPlaceholders(JobInsertTemplate("%s"), audit);
     for (auto it = changes.begin(); it != changes.end() && held; ++it) {
@@ -586,12 +568,23 @@ TLinkNodeManager::TSaveResult TLinkNodeManager::SaveChanges(TDatabase& db, const
   if (!save.Commit(failure)) return TSaveResult::kFailed;
 
   // The file now holds what was written; the rest as before.
-  for (auto& [rows, row] : deleted) rows->erase(row);
+  for (uint32_t row : deleted) stored_.RemoveRow(row);
+  // A changed row's other columns hold what the job holds already.
   std::string fields;
   for (const TChange& c : changes) {
     fields.clear();
-    for (const TJobColumn& column : kJobColumns) AppendStoredField(fields, JobColumnText(*c.job, column));
-    stored_[LineKey(c.job->ODR_ID, c.job->DRW_ID)].insert_or_assign(*c.key, fields);
+    TFieldReader was(c.row == TStoredPlan::kNone ? std::string_view() : stored_.Fields(c.row));
+    auto changed = c.columns.begin();
+    for (size_t i = 0; i < kJobColumns.size(); ++i) {
+      const std::string_view old = was.Next();
+      const bool write = c.row == TStoredPlan::kNone || (changed != c.columns.end() && *changed == i);
+      if (changed != c.columns.end() && *changed == i) ++changed;
+      if (write)
+        TStoredPlan::AppendField(fields, JobColumnText(*c.job, kJobColumns[i]));
+      else
+        TStoredPlan::AppendField(fields, old);
+    }
+    stored_.PutRow(stored_.Line(c.job->ODR_ID, c.job->DRW_ID), RowKey(*c.job), fields);
   }
   return TSaveResult::kSaved;
 }

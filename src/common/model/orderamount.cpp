@@ -27,19 +27,28 @@ TAmount& FindOrMake(TAmountGroups& groups, const std::string& key) {
   return *slot;
 }
 
+// The same, remembering the last group found: the pieces of a job come one
+// after the other, mostly in one group.
+TAmount& FindOrMake(TAmountGroups& groups, const std::string& key, TAmount*& last) {
+  if (last == nullptr || last->Key != key) last = &FindOrMake(groups, key);
+  return *last;
+}
+
 const char kResultSql[] =
     "SELECT SPC_ID, ST_TM, ODR_ID, DRW_ID, RES_ID, MNF_SM, REMARK, STS_FG FROM T_MNFDATA WHERE (SPC_ID IN (SELECT "
     "DISTINCT SPC_ID FROM T_MNFDATA WHERE (ST_TM BETWEEN %s AND %s))) ORDER BY ODR_ID, SPC_ID, ST_TM";
-// The same rows for a few orders, read from the orders' own results: the
-// window's actuals are only looked up per job, not all read.
+// The same rows for some of the orders, read from the orders' own results:
+// the window's actuals are only looked up per job, not all read.
 const char kFewOrdersResultSql[] =
     "SELECT SPC_ID, ST_TM, ODR_ID, DRW_ID, RES_ID, MNF_SM, REMARK, STS_FG FROM T_MNFDATA D WHERE (ODR_ID IN (%s)) "
     "AND EXISTS (SELECT * FROM T_MNFDATA W WHERE (W.SPC_ID = D.SPC_ID) AND (W.ST_TM BETWEEN %s AND %s)) "
     "ORDER BY ODR_ID, SPC_ID, ST_TM";
-constexpr size_t kFewOrders = 20;
+// Up to this many orders (the graph's one, the amount table's unfinished
+// orders of a shop) are listed in the statements; more read every order.
+constexpr size_t kFewOrders = 2000;
 
-// A few orders (the graph's one) read their own rows only: the others would
-// be dropped after a long read. Empty for more orders.
+// Orders up to kFewOrders read their own rows only: the others would be
+// dropped after a long read. Empty for more orders.
 std::string FewOrdersList(const std::set<std::string, std::less<>>& orders) {
   if (orders.empty() || orders.size() > kFewOrders) return {};
   std::string ids;
@@ -85,7 +94,7 @@ TAmountResource::TAmountResource(const TODRAmount& work)
     : FRES_ID(work.RES_ID), FREMARK(work.RES_REMARK), FDISP_ID(work.DISP_ID), FTotal(work.RES_ID) {}
 
 void TAmountResource::Add(const TODRAmount& work) {
-  if (!work.TTL_ID.empty()) FindOrMake(FGroups, work.TTL_ID).AddWork(work);
+  if (!work.TTL_ID.empty()) FindOrMake(FGroups, work.TTL_ID, lastGroup_).AddWork(work);
   FTotal.AddWork(work);
 }
 
@@ -104,10 +113,16 @@ std::string TAmountOrder::ResourceKey(const TODRAmount& work) {
 }
 
 void TAmountOrder::Add(const TODRAmount& work) {
-  auto& slot = FResources[ResourceKey(work)];
-  if (!slot) slot = std::make_unique<TAmountResource>(work);
-  slot->Add(work);
-  if (!work.TTL_ID.empty()) FindOrMake(FGroups, work.TTL_ID).AddWork(work);
+  // The resource of the last piece when its key would be the same.
+  if (lastResource_ == nullptr || lastDispId_ != work.DISP_ID || lastResId_ != work.RES_ID) {
+    auto& slot = FResources[ResourceKey(work)];
+    if (!slot) slot = std::make_unique<TAmountResource>(work);
+    lastResource_ = slot.get();
+    lastDispId_ = work.DISP_ID;
+    lastResId_ = work.RES_ID;
+  }
+  lastResource_->Add(work);
+  if (!work.TTL_ID.empty()) FindOrMake(FGroups, work.TTL_ID, lastGroup_).AddWork(work);
   FTotal.AddWork(work);
 }
 
@@ -124,13 +139,23 @@ double TAmountOrder::ApplyBudget() {
 void TAmountManager::Clear() {
   FRows.clear();
   FSpcInfo.clear();
+  lastOrder_ = nullptr;
   FOrders.clear();
 }
 
 void TAmountManager::Add(const TODRAmount& work) {
-  auto& slot = FOrders[work.ODR_ID];
-  if (!slot) slot = std::make_unique<TAmountOrder>(work);
-  slot->Add(work);
+  if (lastOrder_ == nullptr || lastOrder_->FODR_ID != work.ODR_ID) {
+    auto& slot = FOrders[work.ODR_ID];
+    if (!slot) slot = std::make_unique<TAmountOrder>(work);
+    lastOrder_ = slot.get();
+  }
+  lastOrder_->Add(work);
+}
+
+const TFrameIndex& TAmountManager::FrameIndexOf(const TTimeNode* chain) {
+  auto& index = frameIndexes_[chain];
+  if (!index) index = std::make_unique<TFrameIndex>(chain);
+  return *index;
 }
 
 const TAmountOrder* TAmountManager::FindOrder(const std::string& odrId) const {
@@ -148,6 +173,7 @@ bool TAmountManager::FindSpcInfo(const std::string& spcId, TSpcInfo& info) const
 bool TAmountManager::Calculate(TDatabase& database, TDatabaseData& data, TDateTimeEx from, TDateTimeEx to,
                                bool addSelected) {
   Clear();
+  frameIndexes_.clear();
   data_ = &data;
   filter_ = {FOrderFilter.begin(), FOrderFilter.end()};
   rltFlags_.clear();
@@ -178,6 +204,7 @@ bool TAmountManager::Calculate(TDatabase& database, TDatabaseData& data, TDateTi
     for (TLinkNode* job = last; job != nullptr; job = job->FullPrev) AddJob(*job, cursor);
   }
 
+  frameIndexes_.clear();
   AddResults(database, from, to);
   ApplyBudgets();
 
@@ -224,10 +251,10 @@ void TAmountManager::AddJob(const TLinkNode& job, TDateTimeEx& cursor) {
   FWork.RLT_FG = flag->second;
   const int minutes = job.MNF_TM * job.MNF_CT;
   if (own) {
-    SpreadForward(FindFrameAt(chain, job.ST_TM), job.ST_TM, minutes);
+    SpreadForward(FrameIndexOf(chain).At(job.ST_TM), job.ST_TM, minutes);
     cursor = job.ST_TM;
   } else {
-    SpreadBackward(FindFrameBefore(chain, cursor), cursor, minutes);
+    SpreadBackward(FrameIndexOf(chain).Before(cursor), cursor, minutes);
   }
 }
 

@@ -14,6 +14,7 @@
 
 #include "core/cp932less.h"
 #include "core/datetimeex.h"
+#include "model/framesearch.h"
 
 namespace mirelo {
 
@@ -72,6 +73,9 @@ class TAmountResource {
   int FDISP_ID = 0;
   TAmount FTotal;
   TAmountGroups FGroups;
+
+ private:
+  TAmount* lastGroup_ = nullptr;  // the group of the last piece
 };
 
 class TAmountOrder {
@@ -90,6 +94,13 @@ class TAmountOrder {
   TAmount FTotal;
   std::map<std::string, std::unique_ptr<TAmountResource>, TCp932Less> FResources;
   TAmountGroups FGroups;
+
+ private:
+  // The resource and group of the last piece, and what its key was made of.
+  TAmountResource* lastResource_ = nullptr;
+  int lastDispId_ = 0;
+  std::string lastResId_;
+  TAmount* lastGroup_ = nullptr;
 };
 
 // One row handed to a report: its comma text and its amounts (owned by the
@@ -139,6 +150,12 @@ class TAmountManager {
   TDatabaseData* data_ = nullptr;
   std::set<std::string, std::less<>> filter_;
   std::unordered_map<std::string, int> rltFlags_;
+  // The chains searched, each laid out once.
+  std::unordered_map<const TTimeNode*, std::unique_ptr<TFrameIndex>> frameIndexes_;
+  const TFrameIndex& FrameIndexOf(const TTimeNode* chain);
+  // The order the last amount went to: the amounts of a job come one after
+  // the other.
+  TAmountOrder* lastOrder_ = nullptr;
 };
 
 }  // namespace mirelo

@@ -120,19 +120,26 @@ bool GetDataWindow(TDatabase& database, const TOrderFilter& filter, TDateTimeEx 
   window.to = TDateTimeEx::FromDayNumber(day + foreDays);
   const TFilterSql sql = MakeFilterSql(filter);
   window.where = sql.where;
-  if (!WidenBy(database, "SELECT MIN(ST_TM) AS ST_TM, MAX(ED_TM) AS ED_TM FROM T_MNFINFO" + sql.where, "ST_TM",
-               "ED_TM", window.from, window.to))
-    return false;
-  if (!WidenBy(database, "SELECT MIN(ST_TM) AS ST_TM, MAX(ED_TM) AS ED_TM FROM T_MNFDATA" + sql.where, "ST_TM",
-               "ED_TM", window.from, window.to))
-    return false;
-  if (!WidenBy(database, "SELECT MAX(PAY_DT) AS PAY_DT FROM T_ODRDETAIL" + sql.where, nullptr, "PAY_DT",
-               window.from, window.to))
-    return false;
-  TQuery q(&database);
-  if (!q.OpenRecordSet("SELECT ODR_ID FROM T_ORDER" + sql.orderQuery)) return false;
-  orderFilter.clear();
-  for (; !q.IsEOF(); q.MoveNext()) orderFilter.push_back(q.Fetch("ODR_ID"));
+  std::vector<std::string> orders;
+  {
+    TQuery q(&database);
+    if (!q.OpenRecordSet("SELECT ODR_ID FROM T_ORDER" + sql.orderQuery)) return false;
+    for (; !q.IsEOF(); q.MoveNext()) orders.push_back(q.Fetch("ODR_ID"));
+  }
+  // Without an order nothing is loaded over the window: it need not be
+  // widened.
+  if (!orders.empty()) {
+    if (!WidenBy(database, "SELECT MIN(ST_TM) AS ST_TM, MAX(ED_TM) AS ED_TM FROM T_MNFINFO" + sql.where, "ST_TM",
+                 "ED_TM", window.from, window.to))
+      return false;
+    if (!WidenBy(database, "SELECT MIN(ST_TM) AS ST_TM, MAX(ED_TM) AS ED_TM FROM T_MNFDATA" + sql.where, "ST_TM",
+                 "ED_TM", window.from, window.to))
+      return false;
+    if (!WidenBy(database, "SELECT MAX(PAY_DT) AS PAY_DT FROM T_ODRDETAIL" + sql.where, nullptr, "PAY_DT",
+                 window.from, window.to))
+      return false;
+  }
+  orderFilter = std::move(orders);
   return true;
 }
 
@@ -140,6 +147,12 @@ bool LoadReportData(TDatabase& database, TDatabaseData& data, TAmountManager& mo
                     TDateTimeEx today, int backDays, int foreDays) {
   TDataWindow window;
   if (!GetDataWindow(database, filter, today, backDays, foreDays, window, model.FOrderFilter)) return false;
+  // No order matches: the model of no order, without reading the data of
+  // every order that its statements read when given none.
+  if (model.FOrderFilter.empty()) {
+    model.Clear();
+    return true;
+  }
   const TDateTimeEx from = TDateTimeEx::FromDayNumber(window.from.DayNumber() - 1);
   const TDateTimeEx to = TDateTimeEx::FromDayNumber(window.to.DayNumber() + 1);
   data.ReadResource(database);

@@ -50,8 +50,9 @@ TFilterSql MakeFilterSql(const TOrderFilter& filter);
 
 // The days the model is built over: `backDays` before today to `foreDays`
 // after, widened to the filtered orders' first job or actual and their last
-// job, actual or due date; the order numbers of the filter into
-// `orderFilter`. False when a query fails (the list is then left as it was).
+// job, actual or due date (when the filter finds any); the order numbers of
+// the filter into `orderFilter`. False when a query fails (the list is then
+// left as it was).
 struct TDataWindow {
   TDateTimeEx from, to;
   std::string where;
@@ -61,8 +62,9 @@ bool GetDataWindow(TDatabase& database, const TOrderFilter& filter, TDateTimeEx 
 
 // The whole load of a rebuild: the window, the masters, the filtered orders
 // and their jobs, the operating time of the window's days (one more on each
-// side), then the model. False (nothing changed in the model) when the
-// window could not be read.
+// side), then the model; with no order in the filter only the model,
+// emptied. False (nothing changed in the model) when the window could not
+// be read.
 bool LoadReportData(TDatabase& database, TDatabaseData& data, TAmountManager& model, const TOrderFilter& filter,
                     TDateTimeEx today, int backDays, int foreDays);
 
