@@ -24,11 +24,15 @@ class THeapPeak {
   size_t base_;
 };
 
-inline void* Counted(void* p) {
-  if (!p) throw std::bad_alloc();
+inline void* CountedOrNull(void* p) {
+  if (!p) return p;
   gLive += malloc_usable_size(p);
   if (gLive > gPeak) gPeak = gLive;
   return p;
+}
+inline void* Counted(void* p) {
+  if (!p) throw std::bad_alloc();
+  return CountedOrNull(p);
 }
 inline void Uncounted(void* p) {
   if (!p) return;
@@ -43,7 +47,17 @@ inline void Uncounted(void* p) {
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(size_t n) { return mirelo::bench::Counted(std::malloc(n ? n : 1)); }
 void* operator new[](size_t n) { return mirelo::bench::Counted(std::malloc(n ? n : 1)); }
+// The library's temporary buffers (stable_sort) take the nothrow forms and
+// give them back through the plain delete: they must come from malloc too.
+void* operator new(size_t n, const std::nothrow_t&) noexcept {
+  return mirelo::bench::CountedOrNull(std::malloc(n ? n : 1));
+}
+void* operator new[](size_t n, const std::nothrow_t&) noexcept {
+  return mirelo::bench::CountedOrNull(std::malloc(n ? n : 1));
+}
 void operator delete(void* p) noexcept { mirelo::bench::Uncounted(p); }
 void operator delete[](void* p) noexcept { mirelo::bench::Uncounted(p); }
 void operator delete(void* p, size_t) noexcept { mirelo::bench::Uncounted(p); }
 void operator delete[](void* p, size_t) noexcept { mirelo::bench::Uncounted(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { mirelo::bench::Uncounted(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { mirelo::bench::Uncounted(p); }
