@@ -308,6 +308,19 @@ TDisplay& Display() {
   return display;
 }
 
+// The fresh folder t/<name>/ with the deliverables' files that `take`
+// accepts (never a data or ini file of theirs) and the data file `data`.
+void FillProgramFolder(const std::string& name, const std::string& data,
+                       const std::function<bool(const std::string& file)>& take) {
+  const std::string folder = mirelo::test::FreshFolder(name);
+  for (const auto& e : fs::directory_iterator(mirelo::test::BinDir())) {
+    const std::string file = e.path().filename().string();
+    if (!e.is_regular_file() || file == "MIRELO.DAT" || file == "mirelo.ini" || !take(file)) continue;
+    fs::copy_file(e.path(), folder + file, fs::copy_options::overwrite_existing);
+  }
+  fs::copy_file(mirelo::test::TestBinDir() + data, folder + "MIRELO.DAT");
+}
+
 // A copy of the deliverables' program folder with its own data file: the
 // seed rows, or those and 20,000 jobs; with or without the wait program.
 std::string ProgramFolder(bool jobs, bool waitProgram) {
@@ -319,14 +332,7 @@ std::string ProgramFolder(bool jobs, bool waitProgram) {
                                                                       : std::vector<std::string>{},
                                                 &error);
   if (data.empty()) Fail(error);
-  mirelo::test::FreshFolder(name);
-  for (const auto& e : fs::directory_iterator(mirelo::test::BinDir())) {
-    const std::string file = e.path().filename().string();
-    if (!e.is_regular_file() || file == "MIRELO.DAT" || file == "mirelo.ini") continue;
-    if (!waitProgram && file == "holdon") continue;
-    fs::copy_file(e.path(), folder + file, fs::copy_options::overwrite_existing);
-  }
-  fs::copy_file(mirelo::test::TestBinDir() + data, folder + "MIRELO.DAT");
+  FillProgramFolder(name, data, [&](const std::string& file) { return waitProgram || file != "holdon"; });
   return folder;
 }
 
@@ -347,14 +353,9 @@ std::string BoardFolder(bool history, bool password = false, bool everyScreen = 
   std::string error;
   const std::string data = mirelo::test::MakeDataFile(name + "-data", sql, &error);
   if (data.empty()) Fail(error);
-  mirelo::test::FreshFolder(name);
-  for (const auto& e : fs::directory_iterator(mirelo::test::BinDir())) {
-    const std::string file = e.path().filename().string();
-    if (!e.is_regular_file() || file == "MIRELO.DAT" || file == "mirelo.ini") continue;
-    if (e.path().extension() == ".qmx" && file != "40planner.qmx" && !everyScreen) continue;
-    fs::copy_file(e.path(), folder + file, fs::copy_options::overwrite_existing);
-  }
-  fs::copy_file(mirelo::test::TestBinDir() + data, folder + "MIRELO.DAT");
+  FillProgramFolder(name, data, [&](const std::string& file) {
+    return everyScreen || fs::path(file).extension() != ".qmx" || file == "40planner.qmx";
+  });
   return folder;
 }
 
