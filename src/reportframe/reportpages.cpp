@@ -17,7 +17,7 @@ TReportPage TPageRecorder::Finish(std::string key) {
   canvas_.reset();
   painter_->end();
   painter_.reset();
-  return TReportPage{std::move(key), device_.Take(), size_};
+  return TReportPage{std::move(key), device_.Take(), size_, nullptr};
 }
 
 class TPageOnDemand {
