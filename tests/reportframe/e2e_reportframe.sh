@@ -66,11 +66,15 @@ file_name() {  # the dialog's output file name replaced, then its print button
   [ "$(xdotool search --onlyvisible --pid "$first" | wc -l)" -le "$windows" ] || xdotool key --clearmodifiers Escape
   xdotool key --clearmodifiers Return
 }
-second_window() {  # waits for a message over the dialog (its title is the dialog's)
-  local deadline=$((SECONDS + 30))
-  until [ "$(xdotool search --all --onlyvisible --pid "$first" --name "印刷" | wc -l)" -ge 2 ]; do
+second_window() {  # waits for a message over the dialog (its title is the dialog's) into $message
+  local deadline=$((SECONDS + 30)) w
+  message=
+  until [ -n "$message" ]; do
     [ $SECONDS -lt $deadline ] || fail "$1"
     sleep 0.2
+    for w in $(xdotool search --all --onlyvisible --pid "$first" --name "印刷"); do
+      [ "$w" = "$dialog" ] || message=$w
+    done
   done
 }
 print_dialog
@@ -78,7 +82,7 @@ kept_shot reportframe_print
 file_name ""
 second_window "no word on an empty file name"
 kept_shot reportframe_print_refused
-xdotool key --clearmodifiers Return
+press "$message" Return
 file_name "$out/report.pdf"
 deadline=$((SECONDS + 30))
 until [ -s "$out/report.pdf" ] && pdfinfo "$out/report.pdf" >/dev/null 2>&1; do
@@ -101,7 +105,8 @@ if chattr +a "$locked" 2>/dev/null; then
   print_dialog
   file_name "$locked"
   second_window "no question about the existing file"
-  xdotool key --clearmodifiers alt+y
+  # Sent to the question itself: under load it can show before it has the focus.
+  press "$message" alt+y
   stop=$(wait_window "$first" "エラー" 30) || fail "no message when the printer cannot start"
   kept_shot reportframe_print_failed
   press "$stop" Return
