@@ -51,6 +51,7 @@ function(_mirelo_place target folder)
     LIBRARY_OUTPUT_DIRECTORY ${folder}
     RUNTIME_OUTPUT_DIRECTORY ${folder})
   if(folder STREQUAL MIRELO_BIN_DIR OR folder STREQUAL "${MIRELO_BIN_DIR}")
+    set_property(GLOBAL APPEND PROPERTY MIRELO_DELIVERABLES ${target})
     add_custom_command(TARGET ${target} POST_BUILD
       COMMAND bash -c ". \"$0\" && link_modules \"$1\" \"$2\"" ${CMAKE_SOURCE_DIR}/scripts/progfolder.sh
               ${MIRELO_TESTBIN_DIR} $<TARGET_FILE:${target}>

@@ -4,8 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 case "${1:-}" in
-  "") demo= ;;
-  --demo) demo=1 ;;
+  "") demo= target=program ;;
+  --demo) demo=1 target=demo ;;
   *) echo "usage: scripts/run.sh [--demo]" >&2; exit 2 ;;
 esac
 
@@ -22,7 +22,8 @@ prepare_demo() {
 
 scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELO_SANITIZE=OFF
-cmake --build build -j "$(nproc)"
+# Only the program (and for --demo the shop generator), not the tests.
+cmake --build build -j "$(nproc)" --target "$target"
 if [ -x build/bin/mirelo ]; then
   if [ -n "$demo" ]; then
     prepare_demo

@@ -7,9 +7,9 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
+#include "core/systemerror.h"
 #include "core/textformat.h"
 
 namespace mirelo {
@@ -17,7 +17,7 @@ namespace mirelo {
 namespace {
 
 std::string LockError(const char* what, const std::string& file, int err) {
-  return Format("ロックファイル %s を%s (%s)。", {file, what, std::strerror(err)});
+  return Format("ロックファイル %s を%s。", {file, what}) + SystemErrorText(err);
 }
 
 }  // namespace

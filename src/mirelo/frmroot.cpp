@@ -250,6 +250,9 @@ void TFrmRoot::closeEvent(QCloseEvent* event) {
   note.Clear();
   note.AddLine(replace.Replace("終了確認"), TNoteboxCall::clRed);
   note.AddLine("", TNoteboxCall::clBlack);
+  // Leaving drops what the board has not saved, as switching screens warns.
+  if (HostValStore && HostValStore->FindValue(kPlanUnsavedKey) == "1")
+    note.AddLine(replace.Replace("計画立案画面の変更は保存されていません。"), TNoteboxCall::clRed);
   note.AddLine(replace.Replace("終了します。よろしいですか？"), TNoteboxCall::clBlack);
   if (note.SelMessage2(this, note.GetText(), "", "はい", "いいえ") == kNoteboxAnswerFirst) {
     BeforeClose();

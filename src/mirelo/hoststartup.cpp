@@ -89,7 +89,10 @@ void ShowAlreadyRunning() {
 // then touched nothing, not even the leftovers of a dead run.
 bool TakeGuards(TCommon& guard, TDataFileLock& dataLock, const THostPlaces& places) {
   if (!guard.DualBootCheck(kHostMutexName)) {
-    ShowAlreadyRunning();
+    if (guard.GuardError().empty())
+      ShowAlreadyRunning();
+    else
+      ShowStartError(guard.GuardError());
     return false;
   }
   std::string error;

@@ -20,8 +20,9 @@ constexpr size_t kBackupsKept = 10;
 // every case. Needs a QApplication. Qt's own dialogs speak Japanese and the
 // locale is Japan's from the start (UseJapaneseQt). A second start in the
 // same program folder, or on the same data file from another, shows
-// "すでに起動されています。" and returns at once, touching nothing; a data file
-// whose lock file cannot be made is refused with the start-up stop message.
+// "すでに起動されています。" and returns at once, touching nothing; an instance
+// lock or a data file lock whose file cannot be made is refused with the
+// start-up stop message, which names the folder or file and why.
 // The settings file is read once, for the open and the backup. A failed open
 // (a missing, empty or foreign data file among others) shows the start-up
 // stop message and ends without a backup; a backup that fails is shown as a

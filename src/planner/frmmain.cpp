@@ -121,6 +121,7 @@ TFrmMain::TFrmMain(QWidget* parent, const TClock& clock)
 }
 
 TFrmMain::~TFrmMain() {
+  Store().DeleteValue(kPlanUnsavedKey);
   killers_.ResetKill();
   cross_.reset();
 }
@@ -477,6 +478,11 @@ void TFrmMain::WarnNoSnapshot(const std::string& error) {
 void TFrmMain::RefreshUndoButtons() {
   SpbUndo->setEnabled(board_.CanUndo());
   SpbRedo->setEnabled(board_.CanRedo());
+  // Every change, save, reload and undo passes here.
+  if (board_.Changed())
+    Store().SetValue(kPlanUnsavedKey, "1");
+  else
+    Store().DeleteValue(kPlanUnsavedKey);
 }
 
 void TFrmMain::RefreshCommands() {

@@ -149,7 +149,9 @@ TEST(DataFileLock, AFolderThatMayNotBeWrittenIsAFailureWithItsReason) {
   }
   fs::permissions(fx.folder + "data", fs::perms::owner_all);
   EXPECT_EQ(state, State::Failed);
-  EXPECT_NE(error.find("ロックファイル " + fx.data + ".lock を作成できません ("), std::string::npos) << error;
+  EXPECT_NE(error.find("ロックファイル " + fx.data + ".lock を作成できません。アクセスの権限がありません。"),
+            std::string::npos)
+      << error;
 }
 
 }  // namespace

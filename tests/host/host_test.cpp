@@ -35,6 +35,7 @@
 #include "widgets/plugincontrol.h"
 #include "core/query.h"
 #include "qtprint.h"
+#include "smallshop.h"
 #include "testsupport.h"
 #include "core/valstorecall.h"
 
@@ -320,6 +321,44 @@ TEST_F(HostStart, TheKeyboardAloneLogsIn) {
   EXPECT_EQ(hook_.Messages()[0].lines[2].text, "終了します。よろしいですか？");
 }
 
+// The exit question over the real planning board: a plan it has not saved
+// is named above the question; undone back to what was loaded, or saved,
+// the question is the plain one again.
+TEST_F(HostStart, TheExitQuestionNamesAPlanTheBoardHasNotSaved) {
+  setenv("XDG_CACHE_HOME", test::FreshFolder("host-unsaved-cache").c_str(), 1);
+  THostPlaces places = Places("host-unsaved", {test::kSmallShop});
+  const std::vector<NoteLine> plain = {{"終了確認", kRed}, {"", kBlack}, {"終了します。よろしいですか？", kBlack}};
+  std::vector<NoteLine> warned = plain;
+  warned.insert(warned.begin() + 2, {"計画立案画面の変更は保存されていません。", kRed});
+  auto askExit = [&](QWidget* root) {
+    hook_.Clear();
+    hook_.Press(2);
+    EXPECT_FALSE(root->close());
+    hook_.Press(1);
+    return hook_.Messages().empty() ? std::vector<NoteLine>{} : hook_.Messages().back().lines;
+  };
+  Script script;
+  script.Then("FrmLogin", [&](QWidget* login) { Click(login, "BtnOK"); })
+      .Then("FrmRoot", [&](QWidget* root) {
+        TPluginControl& loader = PluginControl();
+        for (int i = 0; i < loader.Count(); ++i)
+          if (loader.GetButton(i)->text() == QStringLiteral("計画立案")) loader.GetButton(i)->click();
+        ASSERT_NE(root->findChild<QWidget*>("SpbAuto"), nullptr) << "the board is open";
+        EXPECT_EQ(askExit(root), plain) << "nothing changed yet";
+        Click(root, "SpbAuto");
+        EXPECT_EQ(askExit(root), warned) << "after 割付";
+        Click(root, "SpbUndo");
+        EXPECT_EQ(askExit(root), plain) << "undone to the plan as loaded";
+        Click(root, "SpbRedo");
+        EXPECT_EQ(askExit(root), warned) << "redone";
+        Click(root, "SpbSave");  // its question answered yes
+        EXPECT_EQ(askExit(root), plain) << "saved";
+        root->close();
+      });
+  script.Run(places, clock_, hook_);
+  EXPECT_EQ(store_.FindValue(kPlanUnsavedKey), "") << "the board's mark goes with it";
+}
+
 // The checks of a new password, each stopping before anything is stored.
 struct ChangeCase {
   const char* now;
@@ -601,6 +640,35 @@ TEST_F(HostStart, AFullDiskIsSaidAndTheDataFileStays) {
   EXPECT_TRUE(test::ListFolder(places.backupFolder).empty());
   EXPECT_EQ(test::ListFolder(TestBinDir() + "t/host-full"),
             (std::vector<std::string>{"MIRELO.DAT", "MIRELO.DAT.lock", "backup"}));
+}
+
+// A runtime folder on a read-only file system: the instance lock cannot be
+// made, which says nothing of another copy. The child runs in a mount
+// namespace of its own, where the folder is mounted read-only.
+TEST_F(HostStart, AnInstanceLockThatCannotBeMadeNamesItsFolderAndWhy) {
+  THostPlaces places = Places("host-nolock");
+  const std::string runtime = TestBinDir() + "t/host-nolock/runtime";
+  fs::create_directories(runtime);
+  const std::string data = TestBinDir() + places.dataFile;
+  const std::string before = test::ReadFileBytes(data);
+  const char* script =
+      "mount -t tmpfs -o ro,mode=0700 none \"$0\" || exit 90\n"
+      "XDG_RUNTIME_DIR=\"$0\" exec \"$1\" \"$2\" t/host-nolock/";
+  std::string output;
+  int status = test::RunProgramFile(
+      "/usr/bin/unshare", {"-rm", "sh", "-c", script, runtime, TestBinDir() + "hostchild", places.dataFile}, &output);
+  ASSERT_TRUE(WIFEXITED(status)) << output;
+  ASSERT_NE(WEXITSTATUS(status), 90) << "no mount namespace: " << output;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+  EXPECT_EQ(output.find("すでに起動されています。"), std::string::npos) << output;
+  EXPECT_NE(output.find("\n0000ff ロックファイルをフォルダ " + runtime +
+                        " に作成できません。読み取り専用のファイルシステムのため、書き込めません。(Read-only file system)\n"
+                        "000000 \n"
+                        "000000 システムを起動することができません。処理を終了します。\n"),
+            std::string::npos)
+      << output;
+  EXPECT_EQ(test::ReadFileBytes(data), before);
+  EXPECT_FALSE(fs::exists(places.backupFolder)) << "nothing was opened, so nothing is backed up";
 }
 
 TEST_F(HostStart, TheDataFileItsBackupsAndTheIniFileArePrivate) {

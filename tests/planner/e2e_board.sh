@@ -2,7 +2,8 @@
 # The planning board in the real program under a virtual X display, driven
 # with xdotool: log in, press the board's button (it loads the plan), one
 # zoom step in on the date header and back (pictures of the lot list and of
-# the hour labels), press 割付, press 保存 and answer yes, exit; start again,
+# the hour labels), press 割付, ask to exit and answer no (the question names
+# the unsaved plan), press 保存 and answer yes, exit; start again,
 # log in: the board shows the same plan. A shopgen shop of 2,000 jobs whose today is
 # 2026-12-14; the program runs on that day at 10:00 (its wall clock stopped
 # there with libfaketime, FAKETIME_LIB from ctest). It runs a copy of the
@@ -110,6 +111,19 @@ if message=$(wait_window "$pid" "情報" 1); then
   settled_shot "$out/board-allocation-message.png"
   press "$message" Return
 fi
+
+# 終了 before the plan is saved: the question names the unsaved plan;
+# Escape answers no, and the program stays.
+xdotool mousemove --window "$main" 40 28 click 1
+question=$(wait_window "$pid" "確認" 30) || fail "no exit question"
+settled_shot "$out/board-exit-unsaved.png"
+press "$question" Escape
+deadline=$((SECONDS + 30))
+while xwininfo -id "$question" 2>/dev/null | grep -q IsViewable; do
+  [ $SECONDS -lt $deadline ] || fail "the exit question stayed"
+  sleep 0.2
+done
+kill -0 "$pid" || fail "the program ended on no"
 
 xdotool mousemove --window "$main" $(button 56) click 1
 question=$(wait_window "$pid" "確認" 30) || fail "no save question"

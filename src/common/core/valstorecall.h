@@ -11,6 +11,10 @@
 
 namespace mirelo {
 
+// "1" while the planning board holds changes it has not saved, absent
+// otherwise: the host's exit question warns of them.
+constexpr const char* kPlanUnsavedKey = "MRL_PLAN_UNSAVED";
+
 class TValStoreCall {
  public:
   TValStoreCall();

@@ -3,11 +3,15 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QWindow>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -16,6 +20,7 @@
 #include "core/cp932.h"
 #include "core/modulepath.h"
 #include "core/qmxres.h"
+#include "core/systemerror.h"
 
 namespace mirelo {
 
@@ -40,6 +45,14 @@ QString GuardLockPath(const std::string& name) {
   QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
   QDir().mkpath(folder);
   return folder + QStringLiteral("/mirelo-") + hash + QStringLiteral(".lock");
+}
+
+// The folder and the system's reason: a read-only or full file system, a
+// folder that may not be written or is missing.
+std::string GuardLockError(const std::string& folder, int lockErrno) {
+  int err = ::access(folder.c_str(), W_OK | X_OK) != 0 ? errno : lockErrno;
+  if (err == 0 || err == EEXIST) err = EIO;
+  return "ロックファイルをフォルダ " + folder + " に作成できません。" + SystemErrorText(err);
 }
 
 void BringForward(QWidget* w) {
@@ -74,10 +87,18 @@ TCommon::TCommon() = default;
 TCommon::~TCommon() { CanBoot(); }
 
 bool TCommon::DualBootCheck(const std::string& name) {
+  guardError_.clear();
   if (name.empty()) return true;
-  auto lock = std::make_unique<QLockFile>(GuardLockPath(name));
+  const QString path = GuardLockPath(name);
+  auto lock = std::make_unique<QLockFile>(path);
   lock->setStaleLockTime(0);  // stale only when its process is gone, never by age
   if (!lock->tryLock(0)) {
+    const int err = errno;
+    // Only a lock held by another process means another copy runs.
+    if (lock->error() != QLockFile::LockFailedError) {
+      guardError_ = GuardLockError(QFileInfo(path).absolutePath().toStdString(), err);
+      return false;
+    }
     QCoreApplication* app = QCoreApplication::instance();
     if (app && app->property(name.c_str()).toInt() == kGuardMark) {
       for (QWidget* w : QApplication::topLevelWidgets()) {

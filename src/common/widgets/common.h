@@ -29,8 +29,13 @@ class TCommon {
   // folder (a lock file in the user's runtime folder, freed when the process
   // ends, even by a crash) and keeps it: true when it was free. When another
   // holder has it: false; if that holder is this very process, its first
-  // visible window is restored and brought forward.
+  // visible window is restored and brought forward. When the lock file
+  // cannot be made at all: false with GuardError() saying why.
   bool DualBootCheck(const std::string& name);
+  // Why the last DualBootCheck could not make its lock file (its folder and
+  // the system's reason, in Japanese); "" when it took the lock or another
+  // holder has it.
+  const std::string& GuardError() const { return guardError_; }
   // Gives up the guard mark of the application (the lock itself stays).
   void CanBoot();
 
@@ -91,6 +96,7 @@ class TCommon {
 
  private:
   std::string guardName_;
+  std::string guardError_;
   std::string savedText_;
   bool busy_ = false;
   std::vector<std::unique_ptr<QLockFile>> locks_;
