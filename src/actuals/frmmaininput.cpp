@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+#include <algorithm>
 #include <exception>
 
 #include "celltext.h"
@@ -22,6 +23,7 @@
 #include "frmselect.h"
 #include "inputpane.h"
 #include "logic/fitoperating.h"
+#include "logic/resultgrid.h"
 #include "logic/resourcelist.h"
 #include "logic/saveresult.h"
 #include "logic/workselect.h"
@@ -36,6 +38,9 @@ constexpr char kTimeFmt[] = "hh':'nn";
 constexpr char kHourFmt[] = "%.2f[H]";
 constexpr char kDateHint[] =
     "の開始日を入力してください。(入力例) 2006年1月1日 ⇒ 060101、06/1/1、20060101、など";
+
+// A result's work time as its cell shows it.
+std::string WorkHours(const TResultData& result) { return Format(kHourFmt, {result.MNF_SM / 60.0}); }
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QString& text) { return text.toStdString(); }
@@ -527,6 +532,19 @@ void TFrmMain::FillResultRows() {
     TJobGridControl::AddRow(*SGData);
     SGData->SetObject(0, SGData->RowCount() - 1, &result);
   }
+  ArrangeDataColumns();
+}
+
+void TFrmMain::ArrangeDataColumns() {
+  const QFont& font = SGData->font();
+  // The headings as they show, and the work time of every result whole.
+  const TInset margin(kResultCellMargin, 0);
+  int hours = TextCellWidth(font, SGData->Cell(2, 0), margin);
+  for (const TResultData& result : works_.Results)
+    hours = std::max(hours, TextCellWidth(font, WorkHours(result), kNumberInset));
+  const int status = TextCellWidth(font, SGData->Cell(3, 0), margin);
+  const auto widths = ResultColumnWidths(SGData->viewport()->width(), SGData->GridLineWidth(), hours, status);
+  for (int col = 0; col < static_cast<int>(widths.size()); ++col) SGData->SetColWidth(col, widths[col]);
 }
 
 void TFrmMain::ShowSaved(const std::string& spcId, const std::string& odrId, const std::string& drwId, bool newEntry) {
@@ -573,7 +591,10 @@ void TFrmMain::SGDataDrawCell(QPainter& p, int col, int row, const QRect& rect, 
         DrawCellLine(p, QRect(text.x(), rect.y() + half, text.width(), rect.height() - half), color,
                      result->ST_TM.FormatString(kTimeFmt), Qt::AlignHCenter);
         break;
-      case 2: DrawCellLine(p, text, color, Format(kHourFmt, {result->MNF_SM / 60.0}), Qt::AlignRight); break;
+      case 2:
+        DrawCellLine(p, rect.adjusted(kNumberInset.x, 0, -kNumberInset.x, 0), color, WorkHours(*result),
+                     Qt::AlignRight);
+        break;
       default:
         lamps_.Draw(p, rect.right() + 1 - 5 - lamps_.Width(), rect.y() + 2, result->STS_FG);
         break;

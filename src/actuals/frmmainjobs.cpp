@@ -4,7 +4,6 @@
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QPushButton>
 #include <QToolButton>
 #include <QToolTip>
@@ -19,7 +18,6 @@
 #include "inputpane.h"
 #include "logic/loadsql.h"
 #include "logic/resourcelist.h"
-#include "logic/resultgrid.h"
 #include "components/ownerlistbox.h"
 #include "widgets/paintbox.h"
 
@@ -230,16 +228,6 @@ void TFrmMain::LBResourcesDrawItem(QPainter& p, int index, const QRect& rect, bo
                 kLampOutside);
   p.setPen(ColorOf(clBlack));
   p.drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
-}
-
-void TFrmMain::ArrangeDataColumns() {
-  const QFontMetrics metrics(SGData->font());
-  // A heading as it shows, in the grid's font, with the cell's margins.
-  auto need = [&](int col) {
-    return metrics.horizontalAdvance(QString::fromStdString(SGData->Cell(col, 0))) + 2 * kResultCellMargin;
-  };
-  const auto widths = ResultColumnWidths(SGData->viewport()->width(), SGData->GridLineWidth(), need(2), need(3));
-  for (int col = 0; col < static_cast<int>(widths.size()); ++col) SGData->SetColWidth(col, widths[col]);
 }
 
 // ---- The job grid

@@ -357,7 +357,8 @@ bool TFrameEditor::SaveFrames(TDatabase& database, const std::string& resId, con
 void TFrameEditor::SetColWidthsTime() {
   TStringGrid& grid = *c_.SGTime;
   const int width = grid.viewport()->width();
-  const int no = 32, kind = 48, hours = 72;
+  const int no = 32, kind = 48;
+  const int hours = std::max(72, TextCellWidth(grid.font(), HourText(HourFormat(), kFrameDayMinutes), kNumberInset));
   grid.SetColWidth(0, no);
   grid.SetColWidth(1, kind);
   grid.SetColWidth(3, hours);
@@ -397,7 +398,8 @@ void TFrameEditor::SGTimeDrawCell(QPainter& painter, int col, int row, const QRe
       DrawTextMiddleCenter(painter, rect, text, cell);
       break;
     default:
-      if (!cell.empty()) DrawTextMiddleRight(painter, rect, text, HourText(HourFormat(), std::atoi(cell.c_str())));
+      if (!cell.empty())
+        DrawTextMiddleRight(painter, rect, text, HourText(HourFormat(), std::atoi(cell.c_str())), kNumberInset);
       break;
   }
   if ((state & gdFocused) != 0 || (selected && grid.hasFocus())) {

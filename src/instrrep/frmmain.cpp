@@ -151,11 +151,14 @@ void TFrmMain::LBResourcesDrawItem(QPainter& p, int index, const QRect& rect, bo
   FillRectWithImage(p, rect, selected ? ImgSelect : ImgNormal);
   const TColor color = !enabled ? clGray : fields.size() > 2 ? TextToIntDef(fields[2], 0) : 0;
   const int half = rect.height() / 2;
-  const QRect upper(rect.left() + 2, rect.top(), rect.width() - 4, half);
-  const QRect lower(rect.left() + 2, rect.top() + half, rect.width() - 4, rect.height() - half);
+  const QRect upper(rect.left(), rect.top(), rect.width(), half);
+  const QRect lower(rect.left(), rect.top() + half, rect.width(), rect.height() - half - 1);
+  // Each line keeps the full height of its half (the lower one above the
+  // bottom line): 2 pixels off a half of 14, a 13-pixel line lost its top.
+  const TInset across(kScreenInset.x, 0);
   const unsigned align = kAlignLeft | kAlignVCenter;
-  if (!fields.empty()) DrawTextInRect(p, upper, align, color, fields[0]);
-  if (fields.size() > 1) DrawTextInRect(p, lower, align, color, "　" + fields[1]);
+  if (!fields.empty()) DrawTextInRect(p, upper, align, color, fields[0], across);
+  if (fields.size() > 1) DrawTextInRect(p, lower, align, color, "　" + fields[1], across);
   p.setPen(ColorOf(clBlack));
   p.drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
 }

@@ -215,21 +215,29 @@ void TFrmMain::SelectToComboCST_NM(int limit) {
 
 namespace {
 
-// Widths from sample texts, the remark fitted to what is left, the spare
-// shared among the wide columns.
-void FitWidths(TStringGrid& grid, const TGridTitles& titles, const std::vector<std::pair<std::string, std::string>>& rules,
+// A column measured on the text its cells draw at their widest.
+struct TColumnSample {
+  std::string field;
+  std::string text;
+  TInset inset = kScreenInset;
+};
+
+// Widths from sample texts in the grid's font, the remark fitted to what is
+// left, the spare shared among the wide columns.
+void FitWidths(TStringGrid& grid, const TGridTitles& titles, const std::vector<TColumnSample>& samples,
                int remarkMax, const std::vector<std::string>& sharers) {
-  const QFontMetrics fm(grid.font());
-  const auto w = [&](const std::string& sample) { return sample.empty() ? 0 : fm.horizontalAdvance(QString::fromStdString(sample)) + 4; };
+  const auto w = [&](const std::string& sample, TInset inset = kScreenInset) {
+    return sample.empty() ? 0 : TextCellWidth(grid.font(), sample, inset);
+  };
   const int line = grid.GridLineWidth();
   int sum = 0;
   int remarkCol = -1;
   for (int c = 0; c < grid.ColCount(); ++c) {
     const std::string title = grid.Cell(c, 0);
-    for (const auto& [field, sample] : rules)
-      if (titles.Of(field) == title) {
-        const int width = field == "REMARK" ? 0 : w(sample);
-        if (field == "REMARK") remarkCol = c;
+    for (const TColumnSample& sample : samples)
+      if (titles.Of(sample.field) == title) {
+        const int width = sample.field == "REMARK" ? 0 : w(sample.text, sample.inset);
+        if (sample.field == "REMARK") remarkCol = c;
         grid.SetColWidth(c, width);
         sum += width + line;
       }
@@ -255,26 +263,47 @@ constexpr const char* kW10 = "0123456789";
 constexpr const char* kW15 = "012345678901234";
 constexpr const char* kW20 = "01234567890123456789";
 constexpr const char* kDate = "YYYY/MM/DD";
-constexpr const char* kAmount = "99,999,999 ";
-constexpr const char* kQty = "9,999";
 constexpr const char* kMark = " ● ";
+
+// An amount as its cells show it.
+std::string AmountText(const std::string& digits) { return "\xC2\xA5" + FormatThousands(digits); }
+
+// The widest number an edit takes: all its digits nines.
+std::string Widest(const TActiveEdit& edit) { return std::string(static_cast<size_t>(edit.MaxBytes()), '9'); }
 
 }  // namespace
 
 void TFrmMain::SetColWidthsT_ORDER() {
   const QFontMetrics fm(SGT_ORDER->font());
   FitWidths(*SGT_ORDER, orderTitles_,
-            {{"ODR_ID", kW15}, {"PR_NM", kW15}, {"PAY_DT", kDate}, {"BUD_CT", kAmount}, {"CST_NM", kW10},
-             {"INC_DT", kDate}, {"QTY_CT", kQty}, {"AMT_CT", kAmount}, {"REMARK", ""}, {"RLT_FG", kMark},
-             {"STS_FG", kMark}, {"IND_FG", kMark}},
+            {{"ODR_ID", kW15},
+             {"PR_NM", kW15},
+             {"PAY_DT", kDate},
+             {"BUD_CT", AmountText(Widest(*EdtBUD_CT)), kNumberInset},
+             {"CST_NM", kW10},
+             {"INC_DT", kDate},
+             {"QTY_CT", Widest(*EdtQTY_CT), kNumberInset},
+             {"AMT_CT", AmountText(Widest(*EdtAMT_CT)), kNumberInset},
+             {"REMARK", ""},
+             {"RLT_FG", kMark},
+             {"STS_FG", kMark},
+             {"IND_FG", kMark}},
             fm.horizontalAdvance(kW10) + 4, {"ODR_ID", "PR_NM", "CST_NM", "REMARK"});
 }
 
 void TFrmMain::SetColWidthsT_ODRDETAIL() {
   const QFontMetrics fm(SGT_ODRDETAIL->font());
   FitWidths(*SGT_ODRDETAIL, detailTitles_,
-            {{"ODR_ID", ""}, {"DRW_ID", kW15}, {"PT_NM", kW20}, {"PAY_DT", kDate}, {"QTY_CT", kQty},
-             {"COM_DT", kDate}, {"REMARK", ""}, {"RLT_FG", kMark}, {"STS_FG", kMark}, {"IND_FG", kMark}},
+            {{"ODR_ID", ""},
+             {"DRW_ID", kW15},
+             {"PT_NM", kW20},
+             {"PAY_DT", kDate},
+             {"QTY_CT", Widest(*EdtDQTY_CT), kNumberInset},
+             {"COM_DT", kDate},
+             {"REMARK", ""},
+             {"RLT_FG", kMark},
+             {"STS_FG", kMark},
+             {"IND_FG", kMark}},
             fm.horizontalAdvance(kW15) + 4, {"DRW_ID", "PT_NM", "REMARK"});
 }
 
@@ -386,9 +415,9 @@ void TFrmMain::DrawGridCell(TStringGrid& grid, const TGridTitles& titles, QPaint
   } else if (IsDateField(field)) {
     DrawTextMiddleLeft(p, rect, color, TDateTimeEx::Parse(text).FormatStringOrEmpty("yyyy'/'mm'/'dd"));
   } else if (IsAmountField(field)) {
-    if (!text.empty()) DrawTextMiddleRight(p, rect, color, "\xC2\xA5" + FormatThousands(text));
+    if (!text.empty()) DrawTextMiddleRight(p, rect, color, AmountText(text), kNumberInset);
   } else if (field == "QTY_CT") {
-    DrawTextMiddleRight(p, rect, color, text);
+    DrawTextMiddleRight(p, rect, color, text, kNumberInset);
   } else if (IsNameField(field)) {
     const QFont font = p.font();
     QFont proportional = font;

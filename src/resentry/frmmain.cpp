@@ -28,6 +28,7 @@
 #include "core/glyphmodule.h"
 #include "core/noteboxcall.h"
 #include "core/textformat.h"
+#include "model/frameedit.h"
 #include "widgets/dberrorbox.h"
 #include "widgets/formreplace.h"
 #include "widgets/japaneseqt.h"
@@ -77,6 +78,14 @@ void DrawLines(QPainter& p, const QRect& rect, bool lastColumn, const QColor& co
   p.setPen(QPen(color, 1, lastColumn ? Qt::SolidLine : Qt::DotLine));
   p.drawLine(rect.right(), rect.top(), rect.right(), rect.bottom());
 }
+
+// The history's hours and charge as their cells show them.
+std::string HourCell(const std::string& minutes) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f[H]", ToInt(minutes) / 60.0);
+  return buf;
+}
+std::string ChargeCell(const std::string& charge) { return "¥" + ChargeText(charge.empty() ? "0" : charge); }
 
 }  // namespace
 
@@ -570,10 +579,12 @@ void TFrmMain::SetColWidthsResources() {
 }
 
 void TFrmMain::SetColWidthsDetail() {
-  const QFontMetrics fm(SGDetail->font());
-  auto w = [&](const char* t) { return fm.horizontalAdvance(Q(t)) + 4; };
-  const int widths[] = {w("YYYY/MM/DD"), w(" 99.99[H] "), w(" 99.99[H] "), w("¥9,999,999"),
-                        fm.horizontalAdvance(Q(SGDetail->Cell(4, 0))) + 4};
+  const QFont& font = SGDetail->font();
+  const int hours = TextCellWidth(font, HourCell(std::to_string(kFrameDayMinutes)), kNumberInset);
+  const std::string widestCharge(static_cast<size_t>(EdtCharge->MaxBytes()), '9');
+  const int widths[] = {TextCellWidth(font, "YYYY/MM/DD"), hours, hours,
+                        TextCellWidth(font, ChargeCell(widestCharge), kNumberInset),
+                        TextCellWidth(font, SGDetail->Cell(4, 0))};
   int used = 0;
   for (int c = 0; c < 5; ++c) {
     SGDetail->SetColWidth(c, widths[c]);
@@ -886,24 +897,21 @@ void TFrmMain::SGDetailDrawCell(QPainter& p, int col, int row, const QRect& rect
   }
   DrawBack(p, rect, false, (state & gdSelected) != 0);
   if ((state & gdFocused) != 0) p.drawRect(rect.adjusted(0, 0, -1, -1));
+  const bool number = col >= 1 && col <= 3;
   QString shown;
-  Qt::Alignment align = Qt::AlignLeft;
   if (col == 0) {
     if (!cell.empty()) shown = Q(TDateTimeEx(cell).FormatString("yyyy'/'m'/'d"));
-  } else if (col == 1 || col == 2) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f[H]", ToInt(cell) / 60.0);
-    shown = Q(buf);
-    align = Qt::AlignRight;
-  } else if (col == 3) {
-    shown = Q("¥" + ChargeText(cell.empty() ? "0" : cell));
-    align = Qt::AlignRight;
+  } else if (number) {
+    shown = Q(col == 3 ? ChargeCell(cell) : HourCell(cell));
   } else {
     shown = Q(cell);
   }
   if (SGDetail->Cell(0, row).empty() && col != 0) shown.clear();
   p.setPen(line);
-  p.drawText(text, align | Qt::AlignVCenter, p.fontMetrics().elidedText(shown, Qt::ElideRight, text.width()));
+  const int inset = number ? kNumberInset.x : kScreenInset.x;
+  const QRect box = rect.adjusted(inset, 0, -inset, 0);
+  p.drawText(box, (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+             p.fontMetrics().elidedText(shown, Qt::ElideRight, box.width()));
   DrawLines(p, rect, col == 5, line);
   p.restore();
 }

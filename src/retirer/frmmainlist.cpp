@@ -136,6 +136,7 @@ void TFrmMain::ShowCount() {
 void TFrmMain::SetColumnWidths() {
   const QFontMetrics metrics(SGT_ORDER->font());
   auto width = [&](const char* text) { return metrics.horizontalAdvance(QString::fromUtf8(text)) + 4; };
+  auto number = [&](const std::string& text) { return TextCellWidth(SGT_ORDER->font(), text, kNumberInset); };
   const int digits10 = width("0123456789"), digits15 = width("012345678901234"),
             digits20 = width("01234567890123456789"), digits30 = width("012345678901234567890123456789");
   const int line = SGT_ORDER->GridLineWidth();
@@ -147,10 +148,10 @@ void TFrmMain::SetColumnWidths() {
       case 1: w = digits15; break;
       case 2: w = digits20; break;
       case 3: case 6: w = width(" YYYY/MM/DD "); break;
-      // The yen sign is a character of its own here, wider than the template's digits.
-      case 4: case 8: w = width("\u00a599,999,999 "); break;
+      // The order screen's fields: amounts of eight digits, quantities of four.
+      case 4: case 8: w = number(CellText(TCellKind::Money, "99999999")); break;
       case 5: w = digits10; break;
-      case 7: w = width("9,999"); break;
+      case 7: w = number("9999"); break;
       default: w = 0; break;
     }
     SGT_ORDER->SetColWidth(col, w);
@@ -234,7 +235,7 @@ void TFrmMain::SGT_ORDERDrawCell(QPainter& p, int col, int row, const QRect& rec
         break;
       case TCellKind::RightText:
       case TCellKind::Money:
-        DrawTextMiddleRight(p, inner, ink, CellText(kind, text), TInset(0, 2));
+        DrawTextMiddleRight(p, rect, ink, CellText(kind, text), kNumberInset);
         break;
       case TCellKind::Status:
         if (!text.empty())

@@ -121,7 +121,8 @@ void TFrmMain::SizeLineColumns() {
   for (const TLineColumn& column : LineColumns()) {
     const int col = IndexOfText(titles, replace_.Replace(column.Caption));
     if (col < 0) continue;
-    grid.SetColWidth(col, width(column.Sample));
+    const TInset inset = column.Kind == TLineColumnKind::Quantity ? kNumberInset : kScreenInset;
+    grid.SetColWidth(col, TextCellWidth(grid.font(), column.Sample, inset));
   }
   for (int col = 0; col < grid.ColCount(); ++col) sum += grid.ColWidth(col);
   const int spare = grid.viewport()->width() - sum - grid.GridLineWidth();
@@ -274,7 +275,7 @@ void TFrmMain::SGT_ODRDETAILDrawCell(QPainter& p, int col, int row, const QRect&
       break;
     }
     case TLineColumnKind::Quantity:
-      DrawTextVCentered(p, textRect, text, {}, base | DT_SINGLELINE | DT_RIGHT);
+      DrawTextVCentered(p, kNumberInset.Inside(rect), text, {}, base | DT_SINGLELINE | DT_RIGHT);
       break;
     case TLineColumnKind::Status:
       DrawFlagIcon(p, rect, ILSTS_FG, LampIndex(text, 3, ILSTS_FG.Count(), enabled));

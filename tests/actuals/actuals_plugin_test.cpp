@@ -29,6 +29,7 @@
 #include "core/commatext.h"
 #include "core/noteboxcall.h"
 #include "core/valstorecall.h"
+#include "cellink.h"
 #include "dbtest.h"
 #include "model/updatecontrol.h"
 #include "noteboxhook.h"
@@ -387,6 +388,28 @@ TEST_F(ActualsScreen, TheNoteAndTheResultColumnsFitTheirPlaces) {
 
   const std::string dir = test::FreshFolder("actuals_results");
   ASSERT_TRUE(Find("PnlLB")->grab().save(QString::fromStdString(dir + "results.png")));
+}
+
+// The work time has no field of its own (the span between two typed dates
+// and times): its column takes the widest time of the results shown, here
+// eleven years of work beside none, each whole in its cell as painted,
+// clear of the column lines.
+TEST_F(ActualsScreen, EveryWorkTimeStandsWholeInItsCell) {
+  ASSERT_EQ(Exec(db, "INSERT INTO T_MNFDATA (SPC_ID, ST_TM, ODR_ID, DRW_ID, RES_ID, ED_TM, MNF_SM, MNF_CT, MNF_TM, "
+                     "STS_FG) VALUES "
+                     "('S01', '201512141300', 'O1', 'D1', 'R1', '202612141300', 5785920, 1, 5785920, 2)"),
+            "");
+  Open();
+  auto* results = Find("SGData");
+  QWidget* viewport = results->findChild<QWidget*>("qt_scrollarea_viewport");
+  const auto painting = test::RecordPainting(*viewport);
+  const char* shown[] = {"96432.00[H]", "0.00[H]"};  // by their start
+  ASSERT_EQ(results->property("rowCount").toInt(), 3);
+  for (int row = 1; row <= 2; ++row) {
+    QRect cell;
+    QMetaObject::invokeMethod(results, "cellRect", Q_RETURN_ARG(QRect, cell), Q_ARG(int, 2), Q_ARG(int, row));
+    EXPECT_TRUE(test::DrawnWholeInCell(*painting, cell, shown[row - 1])) << row;
+  }
 }
 
 TEST_F(ActualsScreen, TheScreenOpensNoConnectionOfItsOwn) {

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPalette>
 
+#include "recordingdevice.h"
 #include "testsupport.h"
 #include "widgets/drawhelpers.h"
 #include "widgets/imagelist.h"
@@ -187,6 +188,30 @@ TEST(DrawHelpers, LongTextsEndInAnEllipsisAndStayInTheirCell) {
   q.end();
   EXPECT_EQ(image.copy(0, 0, 240, 30), expected.copy(0, 0, 240, 30)) << "the ellipsis at the end";
   EXPECT_EQ(image.copy(0, 30, 240, 30), expected.copy(0, 30, 240, 30)) << "'&' and the line break as they are";
+}
+
+// A cell as wide as TextCellWidth gives shows its text whole, a pixel less
+// cuts it into an ellipsis: in the monospaced and in the proportional form
+// font (whose advances are fractions), at the screens' inset and at the
+// numbers'.
+TEST(DrawHelpers, ACellOfTheTextsWidthShowsItWhole) {
+  const QFont fonts[] = {Gothic(), FormFont("ＭＳ Ｐゴシック", 12)};
+  const char* texts[] = {"¥99,999,999", "¥9,999,999", "24.00[H]", "9999", "集計グループ"};
+  for (const QFont& font : fonts)
+    for (const char* text : texts)
+      for (const TInset inset : {kScreenInset, kNumberInset}) {
+        const int width = TextCellWidth(font, text, inset);
+        SCOPED_TRACE(font.family().toStdString() + " " + text + " " + std::to_string(inset.x));
+        for (const int less : {0, 1}) {
+          test::TRecordingDevice device(QSize(200, 30));
+          QPainter p(&device);
+          p.setFont(font);
+          DrawTextMiddleRight(p, QRect(10, 5, width - less, 20), clBlack, text, inset);
+          p.end();
+          ASSERT_EQ(device.Texts().size(), 1u);
+          EXPECT_EQ(device.Texts()[0].text == text, less == 0) << device.Texts()[0].text;
+        }
+      }
 }
 
 // The report pages' insets: the same on every side (3 in the amount tables)

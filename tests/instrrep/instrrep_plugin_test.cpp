@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <regex>
 
+#include "cellink.h"
 #include "core/valstorecall.h"
 #include "dbtest.h"
 #include "model/updatecontrol.h"
@@ -106,6 +107,28 @@ TEST_F(SheetScreen, StartsOnAWeekFromTodayAndBuildsEveryResource) {
   EXPECT_EQ(test::PdfFonts(pdf), std::vector<std::string>{"IPAMincho"}) << "the page font, Mincho";
   Shell("pdftoppm -png -r 60 '" + pdf + "' '" + dir + "instrrep-pdf'");
   ASSERT_TRUE(Form()->grab().save(QString::fromStdString(dir + "instrrep-form.png")));
+}
+
+// Both lines of a resource item, its code over its name, stand whole inside
+// the item as painted, above its bottom line and each inside its own clip:
+// the code's top is not cut; the name stays below the code.
+TEST_F(SheetScreen, BothLinesOfAResourceStandWholeInsideItsItem) {
+  Open();
+  auto* list = Find<QListWidget>("LBResources");
+  const auto painting = test::RecordPainting(*list->viewport());
+  const std::pair<std::string, std::string> items[] = {{"M1", "　マシニング１"}, {"M2", "　マシニング２"}};
+  ASSERT_EQ(list->count(), 2);
+  for (int i = 0; i < 2; ++i) {
+    const auto& [code, name] = items[i];
+    const QRect item = list->visualItemRect(list->item(i));
+    ASSERT_EQ(item.height(), 28);
+    EXPECT_TRUE(test::DrawnWholeInCell(*painting, item, code));
+    EXPECT_TRUE(test::DrawnWholeInCell(*painting, item, name));
+    const test::TRecordedText* upper = painting->FindText(code);
+    const test::TRecordedText* lower = painting->FindText(name);
+    ASSERT_TRUE(upper != nullptr && lower != nullptr);
+    EXPECT_LE(upper->ink.bottom(), lower->ink.top() + 0.5) << code << " over " << name;
+  }
 }
 
 TEST_F(SheetScreen, TheEndFollowsTheStartAndTheReloadChecks) {

@@ -2,8 +2,11 @@
 # The order screen in the real program under a virtual X display, driven
 # with xdotool: log in, press "受注情報" (the first activation loads the
 # order list), click an order (its lines appear), double-click the third
-# order's number (it opens for 修正/削除), 取消, type a new order
-# with one line, 部品追加, 保存, exit; the new rows are in the data file. A
+# order's number (it opens for 修正/削除), 取消, type a new order with the
+# widest budget, quantity and amount its fields take and one line,
+# 部品追加, 保存 (the list shows the amounts whole, orderentry-saved.png),
+# exit; the new rows are in the data file. Keys go through press, to the
+# window seen active and focused. A
 # shopgen shop of 2,000 jobs with its history whose today is 2026-12-14;
 # the program's wall clock stopped there with libfaketime (FAKETIME_LIB
 # from ctest). It runs a copy of the program folder with this plug-in as the
@@ -46,18 +49,21 @@ settled_shot "$out/orderentry-open.png"
 xdotool mousemove --window "$main" $((ww - 50)) $((wh - 43)) click 1
 sleep 1
 xdotool mousemove --window "$main" $((ww - 125)) 92 click 1
-typed() { xdotool type --delay 30 "$1"; xdotool key Tab; }
+# The text as key names ("-" and the blank by name), then Tab.
+typed() { press "$main" $(grep -o . <<<"$1" | sed 's/-/minus/; s/ /space/') Tab; }
 typed "E2E-1"
 typed "E2E PRODUCT"
 typed "270131"
-typed "123456789"  # 内作予算: eight digits taken, shown with their separators once left
-xdotool key Tab Tab Tab Tab Tab
+typed "999999999"  # 内作予算: eight digits taken, shown with their separators once left
+press "$main" Tab Tab
+typed "99999"      # 受注数量: four digits taken
+typed "999999999"  # 受注金額: eight
+press "$main" Tab
 typed "E2E-D1"
 typed "E2E PART"
 typed "270120"
 typed "3"
-xdotool key Tab Tab
-xdotool key space
+press "$main" Tab Tab space
 sleep 1
 settled_shot "$out/orderentry-new.png"
 # 保存: the first of the bottom bar's three buttons.
@@ -68,7 +74,8 @@ for f in list clicked open new saved; do cp "$out/orderentry-$f.png" "$keep/orde
 
 exit_program
 
-[ "$(data_sql "SELECT PR_NM || '|' || PAY_DT || '|' || BUD_CT FROM T_ORDER WHERE ODR_ID = 'E2E-1';")" = "E2E PRODUCT|202701310000|12345678" ] ||
+[ "$(data_sql "SELECT PR_NM || '|' || PAY_DT || '|' || BUD_CT || '|' || QTY_CT || '|' || AMT_CT FROM T_ORDER
+  WHERE ODR_ID = 'E2E-1';")" = "E2E PRODUCT|202701310000|99999999|9999|99999999" ] ||
   fail "the order is not in the data file"
 [ "$(data_sql "SELECT PT_NM || '|' || PAY_DT || '|' || QTY_CT FROM T_ODRDETAIL WHERE ODR_ID = 'E2E-1';")" = "E2E PART|202701200000|3" ] ||
   fail "the order line is not in the data file"

@@ -19,6 +19,7 @@
 #include <QSplitter>
 #include <QTest>
 
+#include "cellink.h"
 #include "dbtest.h"
 #include "model/updatecontrol.h"
 #include "noteboxhook.h"
@@ -411,6 +412,38 @@ TEST_F(OrderScreen, TabThroughEveryLimitedFieldKeepsItsLongestValue) {
                "'A2345678901234567890'",
                {"DRW_ID", "PT_NM", "PAY_DT", "QTY_CT", "COM_DT", "REMARK"}),
             (std::vector<std::string>{ten + "|" + fifteen + "|200604150000|1234|200604100000|" + fifteen}));
+}
+
+// The widest values the fields take, typed and saved, stand whole in the
+// grids' cells as they are painted (the amounts with their yen sign and
+// separators), clear of the column lines.
+TEST_F(OrderScreen, TheWidestValuesOfTheFieldsStandWholeInTheirCells) {
+  const std::pair<const char*, const char*> typed[] = {
+      {"EdtODR_ID", "W9"},    {"EdtPR_NM", "製品"},        {"EdtPAY_DT", "060420"}, {"EdtBUD_CT", "999999999"},
+      {"EdtQTY_CT", "99999"}, {"EdtAMT_CT", "999999999"}, {"EdtDDRW_ID", "D9"},    {"EdtDPT_NM", "部品"},
+      {"EdtDPAY_DT", "060415"}, {"EdtDQTY_CT", "99999"}};
+  for (const auto& [field, text] : typed) Type(field, text);
+  Press("BtnDetailSave");
+  Press("BtnSave");
+  ASSERT_TRUE(notes.Messages().empty());
+  Click("SGT_ORDER", RowOf("SGT_ORDER", "W9"));
+  ASSERT_EQ(CellOf("SGT_ODRDETAIL", "図面番号", 1), "D9");
+  const struct {
+    const char* grid;
+    const char* title;
+    const char* row;  // the order or drawing number of the row
+    const char* shown;
+  } cells[] = {
+      {"SGT_ORDER", "予算", "W9", "¥99,999,999"},
+      {"SGT_ORDER", "数量", "W9", "9999"},
+      {"SGT_ORDER", "受注金額", "W9", "¥99,999,999"},
+      {"SGT_ODRDETAIL", "数量", "D9", "9999"},
+  };
+  for (const auto& c : cells) {
+    const auto painting = test::RecordPainting(*Viewport(c.grid));
+    const QRect cell = CellRect(c.grid, ColOf(c.grid, c.title), RowOf(c.grid, c.row));
+    EXPECT_TRUE(test::DrawnWholeInCell(*painting, cell, c.shown)) << c.grid << " " << c.title;
+  }
 }
 
 TEST_F(OrderScreen, TheCopiedLinesShiftWithTheNewDueDateOnce) {

@@ -2,11 +2,14 @@
 # The resource screen in the real program under a virtual X display, driven
 # with xdotool: log in, press "基本情報" and in its bar "リソース": the list
 # of the shop's resources in their colours; double-click the resource used
-# by started orders (its history and frames); create a resource
-# (its charge of seven digits left with Tab) with two frames and save it (its rows then stand in the data file); press
-# 削除 on the resource of the started orders: the question lists them,
-# answered no; delete the created resource and answer yes: it is gone from
-# the list and the data file; exit. A shopgen shop of 2,000 jobs whose today
+# by started orders (its history and frames); create a resource (the
+# widest charge its field takes, seven digits, left with Tab) with two
+# frames and save it (its rows then stand in the data file); press 削除 on
+# the resource of the started orders: the question lists them, answered
+# no; open the created resource (its history shows the charge whole,
+# resentry-charge.png), delete it and answer yes: it is gone from the list
+# and the data file; exit. Keys go through press, to the window seen active
+# and focused. A shopgen shop of 2,000 jobs whose today
 # is 2026-12-14; the program's wall clock stopped there at 09:00 with
 # libfaketime (FAKETIME_LIB from ctest). It runs a copy of the program
 # folder in t/e2e_resentry/prog of the test program folder; the screenshots
@@ -56,10 +59,9 @@ list_x=130 row_h=24
 row_y() { echo $((156 + row_h * $1)); }
 click() { xdotool mousemove --window "$main" "$1" "$2" click 1; }
 dclick() { xdotool mousemove --window "$main" "$1" "$2" click --repeat 2 --delay 80 1; }
-typed() {  # x, y, text: the field clicked, emptied and typed into
+typed() {  # x, y, text of letters and digits: the field clicked, emptied and typed into
   click "$1" "$2"
-  xdotool key --clearmodifiers ctrl+a BackSpace
-  xdotool type --delay 20 "$3"
+  press "$main" ctrl+a BackSpace $(grep -o . <<<"$3")
 }
 shot() {  # name
   xdotool mousemove --window "$main" 1200 790
@@ -109,9 +111,10 @@ click 1231 265  # 取消: new-resource mode
 sleep 1
 typed 843 177 "E2E01"
 typed 990 201 "e2e"
-# The charge of seven digits left with Tab: shown and stored whole.
-typed 875 307 "1234567"
-xdotool key Tab
+# The charge field keeps seven of the digits typed; left with Tab: shown
+# and stored whole.
+typed 875 307 "99999999"
+press "$main" Tab
 typed 1020 307 "G"
 for frame in "0800 1200" "1300 1700"; do
   set -- $frame
@@ -126,7 +129,7 @@ sleep 2
 shot saved
 [ "$(sql "SELECT RES_ID || '|' || DISP_ID FROM M_RESOURCE WHERE RES_ID = 'E2E01';")" = "E2E01|$((count + 1))" ] ||
   fail "E2E01 is not stored"
-[ "$(sql "SELECT RES_CG || '|' || TTL_ID FROM M_RESDETAIL WHERE RES_ID = 'E2E01';")" = "1234567|G" ] ||
+[ "$(sql "SELECT RES_CG || '|' || TTL_ID FROM M_RESDETAIL WHERE RES_ID = 'E2E01';")" = "9999999|G" ] ||
   fail "the history row of E2E01 is not stored"
 [ "$(sql "SELECT GROUP_CONCAT(ST_TM || '+' || OPE_LN, ' ') FROM (SELECT * FROM M_RESFRAME WHERE RES_ID = 'E2E01'
   ORDER BY ST_TM);")" = "202512140800+240 202512141300+240" ] || fail "the frames of E2E01 are not stored"
@@ -139,6 +142,7 @@ shot saved
 dclick $list_x 708
 sleep 1
 [ "$(window_pixel "$main" 620 156)" = "#ff0000" ] || fail "E2E01 is not open for modification"
+shot charge
 click 990 201
 click 1151 265
 answer yes ""

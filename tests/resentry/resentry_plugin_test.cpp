@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include "core/valstorecall.h"
+#include "cellink.h"
 #include "dbtest.h"
 #include "noteboxhook.h"
 #include "pluginhost.h"
@@ -97,10 +98,17 @@ class Resentry : public test::DbTest {
     for (int r = 1; r < RowCount(grid); ++r) out.push_back(Cell(grid, col, r));
     return out;
   }
-  QPoint Centre(const char* grid, int col, int row) {
+  QRect CellRect(const char* grid, int col, int row) {
     QRect rect;
     QMetaObject::invokeMethod(Find(grid), "cellRect", Q_RETURN_ARG(QRect, rect), Q_ARG(int, col), Q_ARG(int, row));
-    return rect.center();
+    return rect;
+  }
+  QPoint Centre(const char* grid, int col, int row) { return CellRect(grid, col, row).center(); }
+  // The column of a title in row 0; -1 when none has it.
+  int ColOf(const char* grid, const std::string& title) {
+    for (int c = 0; c < Find(grid)->property("colCount").toInt(); ++c)
+      if (Cell(grid, c, 0) == title) return c;
+    return -1;
   }
   QWidget* Viewport(const char* grid) { return Find(grid)->findChild<QWidget*>("qt_scrollarea_viewport"); }
   void Click(const char* grid, int row) { QTest::mouseClick(Viewport(grid), Qt::LeftButton, {}, Centre(grid, 1, row)); }
@@ -620,6 +628,45 @@ TEST_F(Resentry, AChosenColourIsStoredBlueGreenRed) {
   const TColor stored = std::stoi(test::Value(db, "SELECT DISP_CL AS V FROM M_RESOURCE WHERE RES_ID='旋盤'"));
   EXPECT_EQ(stored, 0x563412);
   EXPECT_EQ(ColorOf(stored), chosen);
+}
+
+// The widest values stand whole in the cells of the history and of the
+// frames, as they are painted, clear of the column lines: the charge field
+// keeps seven of the digits typed, and a day's frames span 24 hours at the
+// most, of one kind (R1) or nearly all of the other (R2).
+TEST_F(Resentry, TheWidestChargeAndHoursStandWholeInTheirCells) {
+  Open({});
+  const struct {
+    const char* name;
+    std::vector<std::tuple<int, const char*, const char*>> frames;
+    std::vector<std::tuple<const char*, const char*, const char*>> cells;  // grid, title, shown
+  } resources[] = {
+      {"R1",
+       {{0, "0800", "3200"}},
+       {{"SGDetail", "基本", "24.00[H]"}, {"SGDetail", "チャージ", "¥9,999,999"}, {"SGTime", "時間", "24.00[H]"}}},
+      {"R2", {{0, "0800", "0900"}, {1, "0900", "3200"}}, {{"SGDetail", "夜間", "23.00[H]"}}},
+  };
+  for (const auto& r : resources) {
+    Press("BtnCancel");
+    Inputs(r.name, "999999999", "G");
+    ASSERT_EQ(Text("EdtCharge"), "9,999,999");
+    for (const auto& [kind, start, end] : r.frames) Frame(kind, start, end);
+    Press("BtnSave");
+  }
+  ASSERT_EQ(Column("SGResources", 1), (Rows{"R1", "R2"}));
+  for (int row = 1; row <= 2; ++row) {
+    const auto& r = resources[row - 1];
+    DoubleClick("SGResources", row);
+    ASSERT_EQ(Text("EdtResourceName"), r.name);
+    Click("SGDetail", 1);  // its frames
+    for (const auto& [grid, title, shown] : r.cells) {
+      const auto painting = test::RecordPainting(*Viewport(grid));
+      EXPECT_TRUE(test::DrawnWholeInCell(*painting, CellRect(grid, ColOf(grid, title), 1), shown))
+          << r.name << " " << grid << " " << title;
+    }
+    Press("BtnDetailCancel");
+    Press("BtnCancel");
+  }
 }
 
 TEST_F(Resentry, PictureOfAResourceUnderModification) {

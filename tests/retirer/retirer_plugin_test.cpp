@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "core/noteboxcall.h"
+#include "cellink.h"
 #include "core/valstorecall.h"
 #include "noteboxhook.h"
 #include "pluginhost.h"
@@ -357,6 +358,21 @@ TEST_F(RetirerScreen, EnterInTheLimitDateGoesToTheSearchButton) {
   EXPECT_EQ(QApplication::focusWidget(), Find("BtnSearch"));
   QTest::keyClick(Find("BtnSearch"), Qt::Key_Return);
   EXPECT_EQ(Rows(), (Strings{"A1", "A2"}));
+}
+
+// An old order with the widest amounts and quantity the order screen takes
+// (eight digits, four): each stands whole in its cell as painted, yen sign
+// and separators included, clear of the column lines.
+TEST_F(RetirerScreen, TheWidestAmountsAndQuantityStandWholeInTheirCells) {
+  Open({"INSERT INTO T_ORDER (ODR_ID, PR_NM, PAY_DT, BUD_CT, QTY_CT, AMT_CT, STS_FG) VALUES "
+        "('A9', '製品', '202503100000', 99999999, 9999, 99999999, 2)",
+        "INSERT INTO T_ODRDETAIL (ODR_ID, DRW_ID, PT_NM, IND_FG, STS_FG) VALUES ('A9', 'D9', '部品', 1, 2)"});
+  ASSERT_GT(RowOf("A9"), 0);
+  const auto painting = test::RecordPainting(*Viewport());
+  const std::pair<const char*, const char*> cells[] = {
+      {"予算", "¥99,999,999"}, {"数量", "9999"}, {"受注金額", "¥99,999,999"}};
+  for (const auto& [title, shown] : cells)
+    EXPECT_TRUE(test::DrawnWholeInCell(*painting, CellRect(ColOf(title), RowOf("A9")), shown)) << title;
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -17,6 +19,7 @@
 #include <QStyle>
 #include <QTimer>
 
+#include "cellink.h"
 #include "core/valstorecall.h"
 #include "dbtest.h"
 #include "noteboxhook.h"
@@ -207,6 +210,24 @@ TEST_F(RoutingScreen, TheChartHasTheMatrixSettings) {
   EXPECT_EQ(Rows(), "0,1");
   EXPECT_EQ(Text("LblGanttComment"),
             "選択されている図面番号に登録されている工順一覧(ダブルクリックで工程の追加/修正/削除ができます。)");
+}
+
+// A line of the widest quantity the order screen takes (four digits) and
+// one of "1500": each stands whole in its cell as painted, clear of the
+// column lines.
+TEST_F(RoutingScreen, TheWidestQuantityStandsWholeInItsCell) {
+  ASSERT_EQ(test::Exec(db, "UPDATE T_ODRDETAIL SET QTY_CT = 9999 WHERE DRW_ID = 'N-1'"), "");
+  ASSERT_EQ(test::Exec(db, "UPDATE T_ODRDETAIL SET QTY_CT = 1500 WHERE DRW_ID = 'A1-7'"), "");
+  Open();
+  int col = 0;
+  while (col < Prop("colCount") && CellText(col, 0) != "数量") ++col;
+  const auto painting = test::RecordPainting(*GridViewport());
+  const std::pair<const char*, const char*> lines[] = {{"C300/N-1", "9999"}, {"C100/A1-7", "1500"}};
+  for (const auto& [line, shown] : lines) {
+    const Cells listed = Lines();
+    const int row = static_cast<int>(std::find(listed.begin(), listed.end(), line) - listed.begin()) + 1;
+    EXPECT_TRUE(test::DrawnWholeInCell(*painting, CellRect(col, row), shown)) << line;
+  }
 }
 
 TEST_F(RoutingScreen, SearchWordsAndHeaderClicks) {

@@ -16,6 +16,9 @@ namespace mirelo {
 
 // Hours of a frame length: the hour format ("%.2f[H]") of minutes / 60.
 std::string HourText(const std::string& hourFormat, int minutes);
+// The frames of a day span 24 hours at the most (CheckFrameInput and the
+// screens' saves): so do the hours of a frame and of a day's frames.
+inline constexpr int kFrameDayMinutes = 24 * 60;
 // "基本" or "夜間", replaced.
 std::string FrameKindName(const TReplaceStrings& replace, int dnFg);
 

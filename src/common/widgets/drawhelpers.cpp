@@ -80,6 +80,11 @@ QFont FormFont(const std::string& name, int pixelSize) {
   return font;
 }
 
+int TextCellWidth(const QFont& font, const std::string& text, TInset inset) {
+  const qreal advance = QFontMetricsF(font).horizontalAdvance(QString::fromStdString(text));
+  return static_cast<int>(std::ceil(advance)) + 2 * inset.x;
+}
+
 void FillRectWithImage(QPainter& painter, const QRect& rect, const QPixmap& image) {
   TileBitmap(painter, rect, image);
 }

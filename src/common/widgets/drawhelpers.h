@@ -109,6 +109,16 @@ struct TInset {
   QRect Inside(const QRect& rect) const { return rect.adjusted(x, y, -x, -y); }
 };
 inline constexpr TInset kScreenInset{2};
+// Numbers that the screens' grids right-align (amounts, charges,
+// quantities, hours) keep 4 pixels from the cell's sides: at 2 the digits of
+// the 12-pixel IPA fonts touch the column line.
+inline constexpr TInset kNumberInset{4, 2};
+
+// The width of a cell that shows the text whole on one line in the font,
+// the inset kept free on both sides. The advance is rounded up: the
+// proportional fonts advance by fractions of a pixel, and a width rounded
+// down cut the text's last characters into an ellipsis.
+int TextCellWidth(const QFont& font, const std::string& text, TInset inset = kScreenInset);
 
 // The text on one line inside the rectangle shrunk by the inset on every
 // side, in the colour, with a transparent background and the painter's font;

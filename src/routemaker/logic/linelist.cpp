@@ -41,7 +41,7 @@ const std::vector<TLineColumn>& LineColumns() {
       {TLineColumnKind::OrderId, "受注番号", "O.ODR_ID", "0123456789"},
       {TLineColumnKind::DrawingId, "図面番号", "D.DRW_ID", "0123456789012345"},
       {TLineColumnKind::Product, "製品名\r\n　部品名", "O.PR_NM", "0123456789"},
-      {TLineColumnKind::Quantity, "数量", "D.QTY_CT", " 9999 "},
+      {TLineColumnKind::Quantity, "数量", "D.QTY_CT", "9999"},  // the order screen's four digits
       {TLineColumnKind::Status, "状態", "D.STS_FG", " ● "},
       {TLineColumnKind::Routing, "工順\r\n作成", "D.IND_FG", " ● "},
   };

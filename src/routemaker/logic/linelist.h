@@ -29,7 +29,7 @@ struct TLineColumn {
   TLineColumnKind Kind;
   const char* Caption;   // before the term replacement
   const char* SortExpr;  // the ORDER BY expression
-  const char* Sample;    // the text the column's width is measured on
+  const char* Sample;    // the widest text the column's cells draw
 };
 
 // The six columns in their order on the grid.
