@@ -46,18 +46,18 @@ settled_shot "$out/orderentry-open.png"
 xdotool mousemove --window "$main" $((ww - 50)) $((wh - 43)) click 1
 sleep 1
 xdotool mousemove --window "$main" $((ww - 125)) 92 click 1
-typed() { xdotool type --delay 30 "$1"; xdotool key Tab; }
+typed() { type_into "$main" "$1"; press "$main" Tab; }
 typed "E2E-1"
 typed "E2E PRODUCT"
 typed "270131"
 typed "123456789"  # 内作予算: eight digits taken, shown with their separators once left
-xdotool key Tab Tab Tab Tab Tab
+press "$main" Tab Tab Tab Tab Tab
 typed "E2E-D1"
 typed "E2E PART"
 typed "270120"
 typed "3"
-xdotool key Tab Tab
-xdotool key space
+press "$main" Tab Tab
+press "$main" space
 sleep 1
 settled_shot "$out/orderentry-new.png"
 # 保存: the first of the bottom bar's three buttons.

@@ -58,8 +58,8 @@ click() { xdotool mousemove --window "$main" "$1" "$2" click 1; }
 dclick() { xdotool mousemove --window "$main" "$1" "$2" click --repeat 2 --delay 80 1; }
 typed() {  # x, y, text: the field clicked, emptied and typed into
   click "$1" "$2"
-  xdotool key --clearmodifiers ctrl+a BackSpace
-  xdotool type --delay 20 "$3"
+  press "$main" ctrl+a BackSpace
+  type_into "$main" "$3"
 }
 shot() {  # name
   xdotool mousemove --window "$main" 1200 790
@@ -111,7 +111,7 @@ typed 843 177 "E2E01"
 typed 990 201 "e2e"
 # The charge of seven digits left with Tab: shown and stored whole.
 typed 875 307 "1234567"
-xdotool key Tab
+press "$main" Tab
 typed 1020 307 "G"
 for frame in "0800 1200" "1300 1700"; do
   set -- $frame
