@@ -32,12 +32,14 @@ trap cleanup EXIT
 # chooses a free number itself and writes it to a pipe once it accepts
 # clients: two scripts starting at the same moment never pick the same one,
 # which xvfb-run -a does. No cookie: it listens on no network port and shows
-# nothing but the test's own windows.
+# nothing but the test's own windows. No reset when its last client leaves:
+# a reset drops a client that connects meanwhile (the program starting while
+# an xdotool call ends).
 start_display() {
   local size=${1:-1280x800} dir number=
   dir=$(mktemp -d)
   mkfifo "$dir/displayfd"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$dir/displayfd" 2>"$out/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$dir/displayfd" 2>"$out/xvfb.log" &
   display_pid=$!
   read -r -t 60 number <"$dir/displayfd" || true
   rm -rf "$dir"
@@ -165,7 +167,7 @@ wait_focus() {
       since=$SECONDS
       held=$((held + 1))
       if [ $held -ge 3 ]; then
-        wait_idle "$pid" $((deadline - SECONDS)) || break
+        wait_idle "$pid" $((deadline - SECONDS)) || fail "the program stayed busy while $w held the focus"
         has_focus "$w" && return 0
         held=0
       fi

@@ -53,12 +53,23 @@ kept_shot selected hoursentry-selected
 
 # The hints: December 12 (a holiday with per-date frames and a remark) and
 # the third resource; then the day hints switched off (情報表示 above the
-# days) and on again.
+# days) and on again. A hint is a window of its own, shown after the mouse
+# has rested: waited for, and gone before the next one.
+hint_windows() {  # count, failure: waits (up to 60 seconds) until the program shows that many windows
+  local deadline=$((SECONDS + 60))
+  until [ "$(xdotool search --onlyvisible --pid "$first" | wc -l)" = "$1" ]; do
+    [ $SECONDS -lt $deadline ] || fail "$2"
+    sleep 0.2
+  done
+}
+hint_windows 1 "a window besides the main one before the hints"
 xdotool mousemove --window "$main" 200 400 mousemove --window "$main" 200 403
-sleep 1.5
+hint_windows 2 "no hint of the day"
 kept_shot dayhint hoursentry-dayhint
+xdotool mousemove --window "$main" 1000 500
+hint_windows 1 "the hint of the day stays"
 xdotool mousemove --window "$main" 720 215 mousemove --window "$main" 720 218
-sleep 1.5
+hint_windows 2 "no hint of the resource"
 kept_shot reshint hoursentry-reshint
 xdotool mousemove --window "$main" 541 182 click 1
 xdotool mousemove --window "$main" 200 400 mousemove --window "$main" 200 403
