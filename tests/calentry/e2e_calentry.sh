@@ -47,15 +47,12 @@ xdotool mousemove --window "$main" 740 440 mouseup 1
 wait_pixel "$main" 700 440 "#cde1f9" || fail "the three days are not selected"
 xdotool mousemove --window "$main" 1128 755 click 1
 xdotool mousemove --window "$main" 900 128
-sleep 1
 kept_shot holiday calentry-holiday
 
 # 次月 and back with 前月.
 xdotool mousemove --window "$main" 1160 163 click 1
-sleep 1
 kept_shot next calentry-next
 xdotool mousemove --window "$main" 1012 163 click 1
-sleep 1
 kept_shot back calentry-back
 
 exit_program

@@ -4,6 +4,14 @@
 # sleeps, settled screenshots and keys. Sourced by the scripts, after `out`
 # (the folder of their pictures) is set; they add every process they start
 # to `started`.
+#
+# Keys: XTEST delivers them to whatever holds the X input focus, and with
+# no window manager that moves only when the program (or the script) moves
+# it: a key sent while a dialog is still being mapped, or while Qt gives the
+# focus back to a parent, lands in the wrong window. So every key and text
+# goes through press or type_into, which wait until the window meant to
+# take it holds the focus, steadily, and the program has handled all that
+# came before.
 
 started=()
 display_pid=
@@ -24,12 +32,14 @@ trap cleanup EXIT
 # chooses a free number itself and writes it to a pipe once it accepts
 # clients: two scripts starting at the same moment never pick the same one,
 # which xvfb-run -a does. No cookie: it listens on no network port and shows
-# nothing but the test's own windows.
+# nothing but the test's own windows. No reset when its last client leaves:
+# a reset drops a client that connects meanwhile (the program starting while
+# an xdotool call ends).
 start_display() {
   local size=${1:-1280x800} dir number=
   dir=$(mktemp -d)
   mkfifo "$dir/displayfd"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$dir/displayfd" 2>"$out/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$dir/displayfd" 2>"$out/xvfb.log" &
   display_pid=$!
   read -r -t 60 number <"$dir/displayfd" || true
   rm -rf "$dir"
@@ -47,7 +57,7 @@ fail() {
 # Prints the first visible window of the process whose name contains the
 # text, waiting up to the limit in seconds; fails when the process ends first.
 wait_window() {
-  local pid=$1 text=$2 limit=${3:-60}
+  local pid=$1 text=$2 limit=${3:-120}
   local deadline=$((SECONDS + limit))
   while [ $SECONDS -lt $deadline ]; do
     for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
@@ -75,24 +85,124 @@ wait_exit() {
   wait "$pid" || code=$?
 }
 
-# A screenshot of the whole display once two in a row are alike: the
-# window has been drawn.
+# wait_idle [PID] [LIMIT]: waits (up to LIMIT seconds, 300 unless given)
+# until every thread of the program (first unless given) has been found
+# asleep at five checks 0.1 seconds apart, together having used under 15 %
+# of a processor between each two (blinking cursors and labels wake it
+# every 100 ms, for less): it has handled every event so far and drawn what
+# they changed. Returns at once when the process has ended.
+wait_idle() {
+  local pid=${1:-$first} limit=${2:-300} quiet=0 last= last_t now t deadline
+  deadline=$((SECONDS + limit))
+  while [ $SECONDS -lt $deadline ]; do
+    now=$(process_load "$pid") || return 0
+    t=${EPOCHREALTIME//[^0-9]/}
+    if [ -n "$last" ] && [ "${now#* }" = asleep ] &&
+      [ $(((${now%% *} - last) / 10 / (t - last_t))) -lt 15 ]; then
+      quiet=$((quiet + 1))
+      [ $quiet -lt 5 ] || return 0
+    else
+      quiet=0
+    fi
+    last=${now%% *} last_t=$t
+    sleep 0.1
+  done
+  return 1
+}
+
+# process_load PID: the processor time its threads have used (ns), then
+# "asleep" when every one of them sleeps now; fails once it has ended.
+process_load() {
+  local total=0 state=asleep t cpu stat
+  [ -d "/proc/$1" ] || return 1
+  for t in /proc/"$1"/task/*; do
+    { read -r cpu _ <"$t/schedstat" && stat=$(<"$t/stat"); } 2>/dev/null || continue
+    stat=${stat##*) }
+    [ "${stat%% *}" != Z ] || return 1
+    [ "${stat%% *}" = S ] || state=busy
+    total=$((total + cpu))
+  done
+  echo "$total $state"
+}
+
+# A screenshot of the whole display once the program is idle and the
+# picture is one seen before: the window has been drawn.
 settled_shot() {
-  local file=$1 last="" now deadline=$((SECONDS + 10))
+  local file=$1 seen=" " now deadline=$((SECONDS + 10))
+  [ -z "${first:-}" ] || wait_idle "$first" || fail "the program stayed busy before the picture $file"
   while [ $SECONDS -lt $deadline ]; do
     import -window root "$file"
     now=$(md5sum <"$file")
-    [ "$now" = "$last" ] && return 0
-    last=$now
-    sleep 0.2
+    now=${now%% *}
+    # Blinking cursors and flashing labels cycle through a few pictures.
+    [ "${seen/ $now /}" = "$seen" ] || return 0
+    seen+="$now "
+    sleep 0.1
   done
 }
 
-press() {  # window, keys...
+# has_focus WINDOW: the X input focus is on the window or a child of it.
+has_focus() {
+  local w=$1 f
+  f=$(xdotool getwindowfocus -f 2>/dev/null) || return 1
+  while [[ $f =~ ^[0-9]+$ ]] && [ "$f" -gt 1 ]; do
+    [ "$f" = "$w" ] && return 0
+    f=$(xwininfo -id "$f" -tree 2>/dev/null | sed -n 's/^ *Parent window id: \(0x[0-9a-fA-F]*\).*/\1/p')
+    f=$((${f:-0}))
+  done
+  return 1
+}
+
+# wait_focus WINDOW [LIMIT]: waits (up to LIMIT seconds, 120 unless given)
+# until the window holds the focus over three checks in a row, the program
+# has handled that (wait_idle) and it still holds it; fails with the
+# picture otherwise. The program moves the focus itself; a window that has
+# not got it after a second is given it, as a user's click would.
+wait_focus() {
+  local w=$1 limit=${2:-120} held=0 since=$SECONDS deadline pid
+  deadline=$((SECONDS + limit))
+  pid=$(xdotool getwindowpid "$w" 2>/dev/null) || pid=$first
+  while [ $SECONDS -lt $deadline ]; do
+    if has_focus "$w"; then
+      since=$SECONDS
+      held=$((held + 1))
+      if [ $held -ge 3 ]; then
+        wait_idle "$pid" $((deadline - SECONDS)) || fail "the program stayed busy while $w held the focus"
+        has_focus "$w" && return 0
+        held=0
+      fi
+    else
+      held=0
+      if [ $((SECONDS - since)) -ge 1 ]; then
+        xdotool windowfocus "$w" 2>/dev/null || true
+        since=$((SECONDS + 2))
+      fi
+    fi
+    sleep 0.1
+  done
+  fail "the window $w ($(xdotool getwindowname "$w" 2>/dev/null || echo gone)) never held the focus; it is on $(xdotool getwindowfocus -f 2>/dev/null)"
+}
+
+# press WINDOW KEYS...: the keys, once the window holds the focus.
+press() {
   local w=$1
   shift
-  timeout 10 xdotool windowfocus --sync "$w"
+  wait_focus "$w"
   xdotool key --clearmodifiers "$@"
+}
+
+# type_into WINDOW TEXT: the text typed into the window's focused field,
+# each character once the window is seen holding the focus; after the last
+# it must still hold it (a key gone elsewhere would otherwise be silent).
+type_into() {
+  local w=$1 text=$2 i
+  wait_focus "$w"
+  for ((i = 0; i < ${#text}; i++)); do
+    has_focus "$w" || wait_focus "$w"
+    xdotool type --delay 20 -- "${text:i:1}"
+  done
+  wait_idle "$(xdotool getwindowpid "$w")" || fail "the program stayed busy after typing $text"
+  has_focus "$w" || fail "the focus left the window $w while $text was typed"
 }
 
 # The colour "#rrggbb" (lower case) of a pixel of the window (x, y relative to it), as
@@ -103,9 +213,9 @@ window_pixel() {
   import -window root -crop "1x1+$((X + x))+$((Y + y))" -depth 8 txt:- | grep -o '#[0-9A-Fa-f]\{6\}' | head -1 | tr 'A-F' 'a-f'
 }
 
-# Waits (up to 30 seconds) until the window's pixel has the colour.
+# Waits (up to 120 seconds) until the window's pixel has the colour.
 wait_pixel() {
-  local w=$1 x=$2 y=$3 want=$4 now="" deadline=$((SECONDS + 30))
+  local w=$1 x=$2 y=$3 want=$4 now="" deadline=$((SECONDS + 120))
   while [ $SECONDS -lt $deadline ]; do
     now=$(window_pixel "$w" "$x" "$y")
     [ "$now" = "$want" ] && return 0
@@ -122,8 +232,7 @@ start_login() {
   first=$!
   started+=("$first")
   login=$(wait_window "$first" "ログイン") || fail "no login window"
-  timeout 10 xdotool windowfocus --sync "$login"
-  xdotool type --delay 20 "mirelo"
+  type_into "$login" "mirelo"
   press "$login" Return space
   main=$(wait_window "$first" "Mirelo (") || fail "no main window after the login"
 }
@@ -132,9 +241,9 @@ start_login() {
 # the program must end with 0.
 exit_program() {
   xdotool mousemove --window "$main" 40 28 click 1
-  question=$(wait_window "$first" "確認" 30) || fail "no exit question"
+  question=$(wait_window "$first" "確認") || fail "no exit question"
   press "$question" Return
-  wait_exit "$first" 120 || fail "the program did not end"
+  wait_exit "$first" 300 || fail "the program did not end"
   [ "$code" = 0 ] || fail "the program ended with $code"
 }
 

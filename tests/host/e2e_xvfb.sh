@@ -46,7 +46,7 @@ started+=("$second")
 info=$(wait_window "$second" "情報") || fail "the second start showed no message"
 settled_shot "$out/second.png"
 press "$info" Return
-wait_exit "$second" 30 || fail "the second start did not end"
+wait_exit "$second" 120 || fail "the second start did not end"
 [ "$code" = 0 ] || fail "the second start ended with $code"
 [[ "$(ps -o stat= -p "$first")" != Z* ]] || fail "the second start ended the first"
 
@@ -56,13 +56,12 @@ other=$!
 started+=("$other")
 info=$(wait_window "$other" "情報") || fail "a program on the same data file showed no message"
 press "$info" Return
-wait_exit "$other" 30 || fail "the program on the same data file did not end"
+wait_exit "$other" 120 || fail "the program on the same data file did not end"
 [ "$code" = 0 ] || fail "the program on the same data file ended with $code"
 [ "$(md5sum <MIRELO.DAT)" = "$before" ] || fail "the program on the same data file changed it"
 [ ! -e ../other/backup ] && [ ! -e ../other/mirelo.ini ] || fail "the program on the same data file left files"
 
-timeout 10 xdotool windowfocus --sync "$login"
-xdotool type --delay 20 "mirelo"
+type_into "$login" "mirelo"
 settled_shot "$out/typed.png"
 press "$login" Return Return  # Enter moves on to OK, the next Enter presses it
 main=$(wait_window "$first" "Mirelo (") || fail "no main window after the login"

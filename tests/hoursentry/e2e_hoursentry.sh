@@ -38,53 +38,59 @@ echo "main window ${WIDTH}x${HEIGHT}"
 xdotool mousemove --window "$main" 380 28 click 1
 xdotool mousemove --window "$main" 170 85
 xdotool click 1
-sleep 2
 kept_shot month hoursentry-month
 
 # December 15 alone, then also 16 (rows of 16 pixels from 227), then the
 # first two resources (rows of 28 from 162 in the middle grid).
 xdotool mousemove --window "$main" 200 451 click 1
-sleep 1
 kept_shot oneday hoursentry-oneday
 xdotool mousemove --window "$main" 200 467 click 1
-sleep 1
+wait_idle
 xdotool mousemove --window "$main" 720 162 click 1
-sleep 0.5
+wait_idle
 xdotool mousemove --window "$main" 720 190 click 1
-sleep 1
 kept_shot selected hoursentry-selected
 
 # The hints: December 12 (a holiday with per-date frames and a remark) and
 # the third resource; then the day hints switched off (情報表示 above the
-# days) and on again.
+# days) and on again. A hint is a window of its own, shown after the mouse
+# has rested: waited for, and gone before the next one.
+hint_windows() {  # count, failure: waits (up to 60 seconds) until the program shows that many windows
+  local deadline=$((SECONDS + 60))
+  until [ "$(xdotool search --onlyvisible --pid "$first" | wc -l)" = "$1" ]; do
+    [ $SECONDS -lt $deadline ] || fail "$2"
+    sleep 0.2
+  done
+}
+hint_windows 1 "a window besides the main one before the hints"
 xdotool mousemove --window "$main" 200 400 mousemove --window "$main" 200 403
-sleep 1.5
+hint_windows 2 "no hint of the day"
 kept_shot dayhint hoursentry-dayhint
+xdotool mousemove --window "$main" 1000 500
+hint_windows 1 "the hint of the day stays"
 xdotool mousemove --window "$main" 720 215 mousemove --window "$main" 720 218
-sleep 1.5
+hint_windows 2 "no hint of the resource"
 kept_shot reshint hoursentry-reshint
 xdotool mousemove --window "$main" 541 182 click 1
 xdotool mousemove --window "$main" 200 400 mousemove --window "$main" 200 403
 sleep 1.5
 kept_shot nohint hoursentry-nohint
 xdotool mousemove --window "$main" 541 182 click 1
-sleep 0.5
+wait_idle
 
 # Their frames (08:00, 13:00 and 17:30 in the shop) get one from 20:00 to
 # 21:00: typed in the start and end fields, then 追加.
 xdotool mousemove --window "$main" 986 149 click 1
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 "2000"
+press "$main" ctrl+a
+type_into "$main" "2000"
 xdotool mousemove --window "$main" 1156 149 click 1
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 "2100"
+press "$main" ctrl+a
+type_into "$main" "2100"
 xdotool mousemove --window "$main" 973 177 click 1
-sleep 1
 kept_shot frame hoursentry-frame
 
 # 保存: the days stay selected, the month shown again.
 xdotool mousemove --window "$main" 1059 761 click 1
-sleep 2
 kept_shot saved hoursentry-saved
 
 exit_program

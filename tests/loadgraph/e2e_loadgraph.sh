@@ -28,13 +28,11 @@ start_login
 
 # The bar: the close button, then 各種グラフ, whose first screen is the graph.
 xdotool mousemove --window "$main" 120 28 click 1
-sleep 5
 kept_shot loadgraph_first
 
 # The second resource row (1280 x 800: the resource grid's first row starts
 # about 335 pixels down, each row 60 high).
 xdotool mousemove --window "$main" 100 425 click 1
-sleep 2
 kept_shot loadgraph
 cmp -s "$out/loadgraph_first.png" "$out/loadgraph.png" && fail "the click on the resource row changed nothing"
 
@@ -42,11 +40,10 @@ cmp -s "$out/loadgraph_first.png" "$out/loadgraph.png" && fail "the click on the
 # works 08:00-12:00, 13:00-17:00 and the night 20:00-05:00: 17 hours, the
 # night past midnight included.
 xdotool mousemove --window "$main" 230 140 click --repeat 3 1
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 "2026/12/14"
-xdotool key --clearmodifiers Tab
+press "$main" ctrl+a
+type_into "$main" "2026/12/14"
+press "$main" Tab
 xdotool mousemove --window "$main" 389 139 click 1
-sleep 3
 kept_shot loadgraph_day
 cmp -s "$out/loadgraph.png" "$out/loadgraph_day.png" && fail "the one-day period changed nothing"
 

@@ -29,7 +29,6 @@ start_login
 
 # The bar: the close button, then 各種帳票, whose first screen is the table.
 xdotool mousemove --window "$main" 120 28 click 1
-sleep 5
 kept_shot loadrep
 
 exit_program

@@ -28,18 +28,14 @@ start_login
 
 # The bar: the close button, then 各種グラフ, whose first screen is the graph.
 xdotool mousemove --window "$main" 120 28 click 1
-sleep 5
 kept_shot ordamtgraph_first
 
 # The search field (1280 x 800: the form starts 114 pixels down), a part of
 # the order numbers, Enter to the reload button and Enter on it.
 xdotool mousemove --window "$main" 100 152 click 1
-sleep 1
-xdotool type --delay 20 "0001"
-xdotool key Return
-sleep 1
-xdotool key Return
-sleep 3
+type_into "$main" "0001"
+press "$main" Return
+press "$main" Return
 kept_shot ordamtgraph
 cmp -s "$out/ordamtgraph_first.png" "$out/ordamtgraph.png" && fail "the search changed nothing"
 

@@ -26,18 +26,16 @@ start_login
 
 # The bar: the close button, then 各種帳票, whose first screen is the report.
 xdotool mousemove --window "$main" 120 28 click 1
-sleep 5
 settled_shot "$out/ordamtrep-first.png"
 # The form starts 120 pixels below the window's top: the box, "未着手",
 # "仕掛中" ("完了" is down already), then 再読込.
 xdotool mousemove --window "$main" 30 428 click 1
-sleep 1
+wait_idle
 xdotool mousemove --window "$main" 52 554 click 1
-sleep 1
+wait_idle
 xdotool mousemove --window "$main" 128 554 click 1
-sleep 1
+wait_idle
 xdotool mousemove --window "$main" 216 588 click 1
-sleep 8
 kept_shot ordamtrep
 
 exit_program

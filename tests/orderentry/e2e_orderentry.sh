@@ -49,8 +49,7 @@ settled_shot "$out/orderentry-open.png"
 xdotool mousemove --window "$main" $((ww - 50)) $((wh - 43)) click 1
 sleep 1
 xdotool mousemove --window "$main" $((ww - 125)) 92 click 1
-# The text as key names ("-" and the blank by name), then Tab.
-typed() { press "$main" $(grep -o . <<<"$1" | sed 's/-/minus/; s/ /space/') Tab; }
+typed() { type_into "$main" "$1"; press "$main" Tab; }
 typed "E2E-1"
 typed "E2E PRODUCT"
 typed "270131"
@@ -63,7 +62,8 @@ typed "E2E-D1"
 typed "E2E PART"
 typed "270120"
 typed "3"
-press "$main" Tab Tab space
+press "$main" Tab Tab
+press "$main" space
 sleep 1
 settled_shot "$out/orderentry-new.png"
 # 保存: the first of the bottom bar's three buttons.

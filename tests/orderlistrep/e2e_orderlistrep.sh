@@ -26,7 +26,6 @@ start_login
 
 # The bar: the close button, then 各種帳票, whose first screen is the list.
 xdotool mousemove --window "$main" 120 28 click 1
-sleep 6
 kept_shot orderlistrep
 
 exit_program

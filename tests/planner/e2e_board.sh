@@ -106,8 +106,10 @@ zoom_header 3
 xdotool mousemove --window "$main" $(button 112) click 1
 wait_piece change "${undo_button[@]}" "$undo_off" || fail "アンドゥ did not come on after 割付"
 settled_shot "$out/board-allocated.png"
-# Lots the run could not place come in one information message.
-if message=$(wait_window "$pid" "情報" 1); then
+# Lots the run could not place come in one information message, shown by
+# the time the program is idle again.
+wait_idle || fail "the program stayed busy after 割付"
+if message=$(wait_window "$pid" "情報" 2); then
   settled_shot "$out/board-allocation-message.png"
   press "$message" Return
 fi

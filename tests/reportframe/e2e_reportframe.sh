@@ -57,14 +57,19 @@ print_dialog() {
 file_name() {  # the dialog's output file name replaced, then its print button
   local windows
   press "$dialog" alt+f
-  xdotool key --clearmodifiers ctrl+a BackSpace
+  press "$dialog" ctrl+a BackSpace
   windows=$(xdotool search --onlyvisible --pid "$first" | wc -l)
-  [ -z "$1" ] || xdotool type --delay 10 "$1"
-  # An existing file's name pops up the field's completion list, which
-  # would take the Return.
-  sleep 0.5
-  [ "$(xdotool search --onlyvisible --pid "$first" | wc -l)" -le "$windows" ] || xdotool key --clearmodifiers Escape
-  xdotool key --clearmodifiers Return
+  [ -z "$1" ] || type_into "$dialog" "$1"
+  # An existing file's name pops up the field's completion list (by the
+  # time the program is idle after the typing), which would take the
+  # Return. It holds the keyboard, the dialog the focus: its Escape goes
+  # through the dialog.
+  if [ "$(xdotool search --onlyvisible --pid "$first" | wc -l)" -gt "$windows" ]; then
+    press "$dialog" Escape
+    wait_idle
+    [ "$(xdotool search --onlyvisible --pid "$first" | wc -l)" -le "$windows" ] || fail "the completion list stays"
+  fi
+  press "$dialog" Return
 }
 second_window() {  # waits for a message over the dialog (its title is the dialog's) into $message
   local deadline=$((SECONDS + 30)) w

@@ -27,13 +27,11 @@ start_login
 
 # The bar: the close button, then 各種グラフ, whose first screen is the graph.
 xdotool mousemove --window "$main" 120 28 click 1
-sleep 5
 kept_shot resamtgraph_first
 
 # The first group row of the total grid (1280 x 800: the total grid starts
 # 180 pixels down, its header 32 high, the total row 60).
 xdotool mousemove --window "$main" 400 300 click 1
-sleep 2
 kept_shot resamtgraph
 cmp -s "$out/resamtgraph_first.png" "$out/resamtgraph.png" && fail "the click on the group row changed nothing"
 

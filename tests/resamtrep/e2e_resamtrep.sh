@@ -25,7 +25,6 @@ start_login
 
 # The bar: the close button, then 各種帳票, whose first screen is the report.
 xdotool mousemove --window "$main" 120 28 click 1
-sleep 5
 kept_shot resamtrep
 
 exit_program

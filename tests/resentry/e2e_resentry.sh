@@ -61,7 +61,8 @@ click() { xdotool mousemove --window "$main" "$1" "$2" click 1; }
 dclick() { xdotool mousemove --window "$main" "$1" "$2" click --repeat 2 --delay 80 1; }
 typed() {  # x, y, text of letters and digits: the field clicked, emptied and typed into
   click "$1" "$2"
-  press "$main" ctrl+a BackSpace $(grep -o . <<<"$3")
+  press "$main" ctrl+a BackSpace
+  type_into "$main" "$3"
 }
 shot() {  # name
   xdotool mousemove --window "$main" 1200 790

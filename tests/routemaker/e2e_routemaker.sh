@@ -39,9 +39,8 @@ kept_shot routemaker-list
 
 # A search word: the lines of the product EZ-857.
 xdotool mousemove --window "$main" 100 $((57 + 35)) click 1
-xdotool type --delay 20 -- "EZ-857"
-xdotool key Return Return
-sleep 1
+type_into "$main" "EZ-857"
+press "$main" Return Return
 xdotool mousemove --window "$main" 700 20
 kept_shot routemaker-search
 
@@ -58,16 +57,14 @@ kept_shot routemaker-line
 line_jobs="SELECT COUNT(*) FROM T_MNFINFO WHERE ODR_ID = '2604-0001' AND DRW_ID = 'BR-99445-C';"
 before=$(data_sql "$line_jobs")
 xdotool mousemove --window "$main" "$list_x" "$row1_y" click --repeat 2 --delay 80 1
-sleep 1
 xdotool mousemove --window "$main" 700 20
 kept_shot routemaker-edit
 xdotool mousemove --window "$main" 590 539 click 1
-sleep 0.5
+wait_idle
 xdotool mousemove --window "$main" 600 587 click 1
 xdotool mousemove --window "$main" 818 611 click 1
-xdotool type --delay 20 "1"
+type_into "$main" "1"
 xdotool mousemove --window "$main" 750 707 click 1
-sleep 1
 xdotool mousemove --window "$main" 700 20
 kept_shot routemaker-append
 # パターン追加 opens the chooser over the screen; Escape closes it, no walk.
@@ -76,7 +73,6 @@ chooser=$(wait_window "$first" "加工工順パターン選択" 30) || fail "no 
 kept_shot routemaker-patterns
 press "$chooser" Escape
 xdotool mousemove --window "$main" 1172 539 click 1
-sleep 2
 xdotool mousemove --window "$main" 700 20
 kept_shot routemaker-saved
 
