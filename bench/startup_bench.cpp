@@ -455,6 +455,11 @@ void TimeRuns(benchmark::State& state, const std::function<std::optional<double>
   }
 }
 
+// A run of the program a repetition, seven of them, in milliseconds.
+void SevenRuns(benchmark::internal::Benchmark* b) {
+  b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true);
+}
+
 // Arguments: 1 with the shop's history, 1 with a password set.
 void BM_LoginToFirstBoard(benchmark::State& state) {
   const bool password = state.range(1) != 0;
@@ -467,11 +472,7 @@ BENCHMARK(BM_LoginToFirstBoard)
     ->Args({1, 1})
     ->Args({1, 0})
     ->Args({0, 0})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(7)
-    ->ReportAggregatesOnly(true);
+    ->Apply(SevenRuns);
 
 // Waits for the process to end by itself; false at the deadline (it is then
 // ended).
@@ -531,11 +532,7 @@ BENCHMARK(BM_ExitToProcessEnd)
     ->ArgName("every_screen")
     ->Arg(1)
     ->Arg(0)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(7)
-    ->ReportAggregatesOnly(true);
+    ->Apply(SevenRuns);
 
 // Where a wait is started by a click: the board's 割付 once the board is
 // drawn, or the board's button on the host's bar (after the close button's
@@ -602,11 +599,7 @@ BENCHMARK(BM_ClickToWaitWindow)
     ->ArgName("long_wait")
     ->Arg(1)
     ->Arg(0)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(7)
-    ->ReportAggregatesOnly(true);
+    ->Apply(SevenRuns);
 
 void Measure(benchmark::State& state, double TRun::*figure) {
   const std::string folder = ProgramFolder(state.range(0) != 0, state.range(1) != 0);

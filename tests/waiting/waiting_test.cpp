@@ -14,6 +14,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -167,6 +168,14 @@ void KillWaitProgram() {
   while (!Ended(pid) && Clock::now() < deadline) std::this_thread::sleep_for(5ms);
 }
 
+// Up for a case's wait, or killed so that the wait starts a fresh one.
+void PrepareWaitProgram(bool fresh) {
+  if (fresh)
+    KillWaitProgram();
+  else
+    UpWaitProgram();
+}
+
 }  // namespace
 
 TEST(KickAndKill, StartsOnceEndsAndReaps) {
@@ -318,28 +327,40 @@ TEST(Holdon, StartAndStopSetTheCursorAndKeepOneProgram) {
 // first, however late the program gets to it. A test held up past that
 // instant (a loaded machine) cannot tell, and checks only the plan.
 TEST(Holdon, AWaitThatEndsBeforeItsDelayShowsNothing) {
+  enum class TProgram {
+    Up,
+    Starting,  // the lines wait in the channel until it is up
+    HeldUp,    // stopped once it has set its timer, let go after the instant
+  };
   struct Case {
     const char* what;
-    bool freshProgram;  // the lines wait in the channel until the program is up
+    TProgram program;
     std::chrono::milliseconds work;
   } cases[] = {
-      {"program up, stopped at once", false, 0ms},
-      {"program up, stopped after 50 ms", false, 50ms},
-      {"program starting, stopped after 50 ms", true, 50ms},
+      {"program up, stopped at once", TProgram::Up, 0ms},
+      {"program up, stopped after 50 ms", TProgram::Up, 50ms},
+      {"program starting, stopped after 50 ms", TProgram::Starting, 50ms},
+      {"program held up past the instant", TProgram::HeldUp, 0ms},
   };
   for (const Case& c : cases) {
-    if (c.freshProgram)
-      KillWaitProgram();
-    else
-      UpWaitProgram();
+    PrepareWaitProgram(c.program == TProgram::Starting);
     const size_t mark = ReportLines().size();
     THoldon holdon;
     const auto before = Clock::now();
     holdon.Start();
+    const pid_t pid = THoldon::ProgramPid();
+    std::vector<TReport> early;  // held up: what it took before it was stopped
+    if (c.program == TProgram::HeldUp) early = WaitForLines(mark, pid, "show");
+    const TReport* taken = Find(early, "show");
+    if (taken) kill(pid, SIGSTOP);
     std::this_thread::sleep_for(c.work);
     holdon.Stop();
     const auto stopped = Clock::now();
-    const std::vector<TReport> lines = WaitForLines(mark, THoldon::ProgramPid(), "hide");
+    if (taken) {
+      std::this_thread::sleep_until(Clock::time_point(std::chrono::nanoseconds(taken->first)) + 50ms);
+      kill(pid, SIGCONT);
+    }
+    const std::vector<TReport> lines = WaitForLines(mark, pid, "hide");
     const TReport* show = Find(lines, "show");
     ASSERT_NE(show, nullptr) << c.what;
     EXPECT_GE(show->first, Nanos(before + THoldon::kShowDelay)) << c.what;
@@ -352,10 +373,7 @@ TEST(Holdon, AWaitThatEndsBeforeItsDelayShowsNothing) {
 TEST(Holdon, ALongWaitShowsTheWindowAtItsPlannedInstant) {
   static_assert(THoldon::kShowDelay < 200ms, "on screen within 0.2 s of the start");
   for (const bool freshProgram : {false, true}) {
-    if (freshProgram)
-      KillWaitProgram();
-    else
-      UpWaitProgram();
+    PrepareWaitProgram(freshProgram);
     const size_t mark = ReportLines().size();
     THoldon holdon;
     const auto before = Clock::now();
@@ -409,12 +427,13 @@ TEST(Holdon, NestedWaitsKeepTheWindowUntilTheLastStop) {
     (c.innerStopsFirst ? c.inner : c.outer)->stop();
     const auto lastStop = Clock::now();
     (c.innerStopsFirst ? c.outer : c.inner)->stop();
-    std::vector<TReport> lines = WaitForLines(mark, pid, "hide");
-    // A wait of its own after them: any further line for them comes first.
-    const size_t fence = mark + lines.size();
+    WaitForLines(mark, pid, "hide");
+    // A wait of its own after them: a late line for them comes before its
+    // show, the last one.
     UpWaitProgram();
-    lines = WaitForLines(mark, pid, "show", 2);
-    lines.resize(std::min(lines.size(), fence - mark));
+    std::vector<TReport> lines = WaitForLines(mark, pid, "show", 2);
+    const auto fence = std::find_if(lines.rbegin(), lines.rend(), [](const TReport& r) { return r.what == "show"; });
+    if (fence != lines.rend()) lines.erase(std::prev(fence.base()), lines.end());
     EXPECT_EQ(Steps(lines), (std::vector<std::string>{"show", "shown", "hide"})) << c.what;
     if (const TReport* hide = Find(lines, "hide"))
       EXPECT_GE(hide->first, Nanos(lastStop)) << "hidden before the last Stop: " << c.what;
