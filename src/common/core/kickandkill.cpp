@@ -136,8 +136,8 @@ void EndProcess(pid_t pid) {
   if (!ReapNow(pid)) EndingList().Add(pid);
 }
 
-// Reads from the channel up to the first line break; true when that line is the
-// ready line and it came within the limit.
+// Reads from the channel up to the first line break; true when that line is
+// the ready line and it came within the limit.
 bool ReadReadyLine(int fd, milliseconds limit) {
   const auto deadline = Clock::now() + limit;
   std::string line;
