@@ -11,8 +11,9 @@
 // dialog stores it), from the keys that log in to the board's first paint
 // with the shop's resources. The exit: on that shop with its password, from
 // the key that answers the exit question to the end of the process, the
-// exit backup included. Needs Xvfb; a run ends the program with SIGTERM once
-// it has what it waits for.
+// exit backup included. The wait window: from the click that starts a long
+// or a short wait to the window mapped (or not at all). Needs Xvfb; a run
+// ends the program with SIGTERM once it has what it waits for.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -337,16 +338,18 @@ std::string ProgramFolder(bool jobs, bool waitProgram) {
 }
 
 // A copy of the deliverables with the planning board as the only screen (or
-// every screen), on a shopgen shop of 20,000 open jobs (today 2026-12-14),
-// with or without its years of history, with the first start's empty
-// password or kPassword.
-std::string BoardFolder(bool history, bool password = false, bool everyScreen = false) {
+// every screen), on a shopgen shop of 20,000 open jobs (or `jobs`; today
+// 2026-12-14), with or without its years of history, with the first start's
+// empty password or kPassword.
+std::string BoardFolder(bool history, bool password = false, bool everyScreen = false, int jobs = 20000) {
   const std::string name = std::string("bench-startup-board") + (history ? "" : "-nohistory") +
-                           (password ? "-password" : "") + (everyScreen ? "-every" : "");
+                           (password ? "-password" : "") + (everyScreen ? "-every" : "") +
+                           (jobs != 20000 ? "-" + std::to_string(jobs) : "");
   const std::string folder = mirelo::test::TestBinDir() + "t/" + name + "/";
   if (fs::exists(folder + "MIRELO.DAT")) return folder;
   mirelo::shopgen::TShopParams params;
   params.history = history;
+  params.jobs = jobs;
   std::vector<std::string> sql = {mirelo::shopgen::GenerateShop(params)};
   if (password)
     sql.push_back("UPDATE M_USER SET PASS_WD = " + mirelo::QuoteSql(mirelo::HashPassword(kPassword)) + ";");
@@ -452,6 +455,11 @@ void TimeRuns(benchmark::State& state, const std::function<std::optional<double>
   }
 }
 
+// A run of the program a repetition, seven of them, in milliseconds.
+void SevenRuns(benchmark::internal::Benchmark* b) {
+  b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true);
+}
+
 // Arguments: 1 with the shop's history, 1 with a password set.
 void BM_LoginToFirstBoard(benchmark::State& state) {
   const bool password = state.range(1) != 0;
@@ -464,11 +472,7 @@ BENCHMARK(BM_LoginToFirstBoard)
     ->Args({1, 1})
     ->Args({1, 0})
     ->Args({0, 0})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(7)
-    ->ReportAggregatesOnly(true);
+    ->Apply(SevenRuns);
 
 // Waits for the process to end by itself; false at the deadline (it is then
 // ended).
@@ -528,11 +532,74 @@ BENCHMARK(BM_ExitToProcessEnd)
     ->ArgName("every_screen")
     ->Arg(1)
     ->Arg(0)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(7)
-    ->ReportAggregatesOnly(true);
+    ->Apply(SevenRuns);
+
+// Where a wait is started by a click: the board's 割付 once the board is
+// drawn, or the board's button on the host's bar (after the close button's
+// 81 pixels, the three screens before the board, 65 pixels each) once the
+// bar is drawn.
+struct TWaitClick {
+  bool onBoard;
+  int x, y;
+};
+constexpr TWaitClick kAllocate{true, 124, 85};
+constexpr TWaitClick kBoardButton{false, 81 + 7 + 65 * 3 + 30, 28};
+
+// Logged in, the first screen drawn, the click made. The seconds from the
+// click to the wait window mapped, -1 when it did not map within
+// `patience`; nothing when the program got not so far.
+std::optional<double> RunToWaitWindow(const std::string& folder, TWaitClick click, Clock::duration patience) {
+  TDisplay& display = Display();
+  Clock::time_point deadline;
+  pid_t pid = StartProgram(folder, deadline);
+  if (pid == 0) return std::nullopt;
+  auto login = display.WaitForWindow("ログイン", deadline);
+  if (login) display.LogIn(*login, "");
+  auto main = login ? display.WaitForWindow("Mirelo (", deadline) : std::nullopt;
+  const bool drawn = main && (click.onBoard ? WaitForBoard(*main, deadline)
+                                            : display.WaitForDarkPixels(*main, 90, 8, 900, 45, 200, deadline));
+  std::optional<double> seconds;
+  if (drawn) {
+    display.Drain();  // the wait windows of the start-up
+    const auto clicked = Clock::now();
+    display.Click(*main, click.x, click.y);
+    const bool mapped = display.WaitForWindow("処理中", clicked + patience).has_value();
+    seconds = mapped ? std::chrono::duration<double>(Clock::now() - clicked).count() : -1.0;
+  }
+  EndProcess(pid);
+  return seconds;
+}
+
+// Open jobs of the shop whose 割付 takes long: half a second and more, clear
+// of the wait window's delay on any machine (on the default shop of 20,000
+// jobs it takes some 200 ms here).
+constexpr int kLongWaitJobs = 80000;
+
+// Argument 1: a long wait, 割付 on the board of kLongWaitJobs open jobs; the
+// time to the wait window mapped. Argument 0: a short one, the board's first
+// load on the seed rows; the wait window must not map: `mapped` is 1 when it
+// did in the timed run (the time is 0 without).
+void BM_ClickToWaitWindow(benchmark::State& state) {
+  const bool longWait = state.range(0) != 0;
+  const std::string folder = longWait ? BoardFolder(false, false, false, kLongWaitJobs) : ProgramFolder(false, true);
+  bool mapped = false;
+  TimeRuns(
+      state,
+      [&]() -> std::optional<double> {
+        std::optional<double> seconds =
+            RunToWaitWindow(folder, longWait ? kAllocate : kBoardButton, std::chrono::seconds(2));
+        if (!seconds || (longWait && *seconds < 0)) return std::nullopt;
+        mapped = *seconds >= 0;  // the last run is the timed one
+        return std::max(*seconds, 0.0);
+      },
+      longWait ? "the wait window did not show" : "the program did not reach its bar");
+  state.counters["mapped"] = mapped;
+}
+BENCHMARK(BM_ClickToWaitWindow)
+    ->ArgName("long_wait")
+    ->Arg(1)
+    ->Arg(0)
+    ->Apply(SevenRuns);
 
 void Measure(benchmark::State& state, double TRun::*figure) {
   const std::string folder = ProgramFolder(state.range(0) != 0, state.range(1) != 0);

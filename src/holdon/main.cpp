@@ -1,6 +1,7 @@
 // holdon: the wait program. Started by the wait indicator with one argument,
-// it shows a small window until its starter ends it (SIGTERM), and ends by
-// itself when its starter dies.
+// it keeps its window hidden and shows and hides it as its starter tells it
+// on its channel (waitcontrol.h); it ends when the channel closes or its
+// starter dies. Started by hand (no channel) it shows the window at once.
 #include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "core/kickandkill.h"
+#include "waitcontrol.h"
 #include "waitwindow.h"
 
 namespace {
@@ -38,7 +40,12 @@ int main(int argc, char** argv) {
     if (getppid() != starter) return 0;
   }
   QApplication app(argc, argv);
-  holdon::TWaitWindow window(EnvInt(mirelo::TKickAndKill::kReadyFdVariable));
-  window.show();
+  holdon::TWaitWindow window;
+  const int channel = EnvInt(mirelo::TKickAndKill::kReadyFdVariable);
+  if (channel < 0) {
+    window.show();
+    return app.exec();
+  }
+  holdon::TWaitControl control(channel, window);
   return app.exec();
 }

@@ -1,14 +1,9 @@
 #include "waitwindow.h"
 
-#include <unistd.h>
-
 #include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScreen>
-#include <cstring>
-
-#include "core/kickandkill.h"
 
 namespace holdon {
 
@@ -25,10 +20,9 @@ const QColor kBlockDim(0xd3, 0xdf, 0xee);
 
 }  // namespace
 
-TWaitWindow::TWaitWindow(int readyFd)
+TWaitWindow::TWaitWindow()
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::WindowDoesNotAcceptFocus),
-      readyFd_(readyFd) {
+                           Qt::WindowDoesNotAcceptFocus) {
   setAttribute(Qt::WA_ShowWithoutActivating);
   setWindowTitle(QStringLiteral("処理中"));
   setFixedSize(kWidth, kHeight);
@@ -40,30 +34,35 @@ TWaitWindow::TWaitWindow(int readyFd)
     phase_ = (phase_ + 1) % (kBlocks + 4);
     update();
   });
+}
+
+void TWaitWindow::Prepare() {
+  winId();
+  QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+  render(&image);
+}
+
+// The bar runs only while the window shows: hidden between waits, the
+// program sleeps.
+void TWaitWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  phase_ = 0;
+  paintPending_ = true;
   timer_.start(kTickMs);
 }
 
-void TWaitWindow::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  // After the event loop has put the window on screen.
-  QTimer::singleShot(0, this, &TWaitWindow::SendReady);
-}
-
-void TWaitWindow::SendReady() {
-  if (readyFd_ < 0) return;
-  const char* line = mirelo::TKickAndKill::kReadyLine;
-  ssize_t left = static_cast<ssize_t>(std::strlen(line));
-  while (left > 0) {
-    ssize_t n = write(readyFd_, line, static_cast<size_t>(left));
-    if (n <= 0) break;
-    line += n;
-    left -= n;
-  }
-  ::close(readyFd_);
-  readyFd_ = -1;
+void TWaitWindow::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  timer_.stop();
+  paintPending_ = false;
 }
 
 void TWaitWindow::paintEvent(QPaintEvent*) {
+  if (paintPending_) {
+    paintPending_ = false;
+    // After the event loop has put the painted window on screen.
+    QTimer::singleShot(0, this, &TWaitWindow::Painted);
+  }
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   // Square corners: without a compositing window manager, transparent

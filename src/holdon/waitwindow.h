@@ -1,6 +1,5 @@
 // The wait program's one window: a small always-on-top panel with a moving
-// bar, shown while the starter works. Once it is on screen it tells the
-// starter so through the ready pipe.
+// bar, shown while the starter works.
 #pragma once
 #include <QTimer>
 #include <QWidget>
@@ -10,18 +9,24 @@ namespace holdon {
 class TWaitWindow : public QWidget {
   Q_OBJECT
  public:
-  // readyFd: the starter's pipe, or -1 when started by hand.
-  explicit TWaitWindow(int readyFd);
+  TWaitWindow();
+
+  // Makes the native window and paints once off screen (the fonts for the
+  // text looked up), so that a later show maps and paints at once.
+  void Prepare();
+
+ signals:
+  // Once after the first paint that follows a show: the window is on screen.
+  void Painted();
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  void SendReady();
-
-  int readyFd_;
   int phase_ = 0;
+  bool paintPending_ = false;  // shown, not painted yet
   QTimer timer_;
 };
 

@@ -1,7 +1,10 @@
-// The wait indicator end to end: the real wait program started without
-// waiting for it, found ready through its pipe, ended and reaped, also before
-// it is up; stand-ins that never get ready; and a wait program whose starter
-// is killed.
+// The wait indicator end to end. Its starter: the real wait program started
+// without waiting for it, found ready through its channel, ended and reaped,
+// also before it is up, or handed over; stand-ins that never get ready. The
+// indicator: the process's one wait program kept between waits, its window
+// shown at the planned instant of a long wait and never for a short one,
+// nested waits of two modules, a killed starter, a missing program. What the
+// wait program did is read from its report file.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -11,22 +14,32 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
-#include "widgets/holdon.h"
 #include "core/kickandkill.h"
+#include "core/waitprogram.h"
+#include "testplug.h"
 #include "testsupport.h"
+#include "widgets/holdon.h"
 
+namespace fs = std::filesystem;
+namespace waitprogram = mirelo::waitprogram;
 using mirelo::THoldon;
+using mirelo::THoldonScope;
 using mirelo::TKickAndKill;
 using mirelo::test::FreshFolder;
 using mirelo::test::TestBinDir;
+using mirelo::test::TestPlug;
+using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 extern char** environ;
@@ -38,29 +51,130 @@ bool Gone(pid_t pid) { return kill(pid, 0) == -1 && errno == ESRCH; }
 
 bool Alive(pid_t pid) { return kill(pid, 0) == 0; }
 
-// The process id a helper wrote to a file, once the file is there; 0 when it
-// did not appear within the wait.
-pid_t PidFromFile(const std::string& file, std::chrono::milliseconds wait = 10s) {
-  const auto deadline = std::chrono::steady_clock::now() + wait;
-  for (;;) {
-    std::ifstream in(file);
-    int pid = 0;
-    if (in >> pid) return pid;
-    if (std::chrono::steady_clock::now() >= deadline) return 0;
-    std::this_thread::sleep_for(10ms);
-  }
+// A child gone, but not reaped yet. Every thread of it has ended (its files
+// closed), not only its main one, which shows as a zombie before the others.
+bool Ended(pid_t pid) {
+  siginfo_t info{};
+  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
 }
 
+// What a helper wrote to a file, once the file is there; "" when it did not
+// appear within the wait.
+std::string WrittenFile(const std::string& file, std::chrono::milliseconds wait = 10s) {
+  const auto deadline = Clock::now() + wait;
+  while (!fs::exists(file) && Clock::now() < deadline) std::this_thread::sleep_for(10ms);
+  return fs::exists(file) ? mirelo::test::ReadFileBytes(file) : std::string();
+}
+
+// The process id a helper wrote to a file, 0 when none came.
+pid_t PidFromFile(const std::string& file) { return std::atoi(WrittenFile(file).c_str()); }
+
 bool ReapedWithin(pid_t pid, std::chrono::milliseconds wait) {
-  const auto deadline = std::chrono::steady_clock::now() + wait;
-  while (std::chrono::steady_clock::now() < deadline) {
+  const auto deadline = Clock::now() + wait;
+  while (Clock::now() < deadline) {
     if (waitpid(pid, nullptr, WNOHANG) == pid) return true;
     std::this_thread::sleep_for(10ms);
   }
   return false;
 }
 
+pid_t Spawn(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  return posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : 0;
+}
+
 std::string Holdon() { return TestBinDir() + "holdon"; }
+
+// Every wait program of this test reports to one file, named before the
+// first one starts.
+std::string ReportFile() {
+  static const std::string file = FreshFolder("holdon-report") + "report";
+  return file;
+}
+[[maybe_unused]] const bool reportNamed = setenv(waitprogram::kReportVariable, ReportFile().c_str(), 1) == 0;
+
+// A line of the report: "<pid> <what> [<instant> [<instant>]]".
+struct TReport {
+  pid_t pid = 0;
+  std::string what;
+  long long first = 0, second = 0;
+};
+
+std::vector<TReport> ReportLines() {
+  std::ifstream in(ReportFile());
+  std::vector<TReport> lines;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    TReport r;
+    fields >> r.pid >> r.what >> r.first >> r.second;
+    lines.push_back(r);
+  }
+  return lines;
+}
+
+// The program's lines after the first `mark` lines of the report, once
+// `count` of them say `what` (or when 20 seconds are over).
+std::vector<TReport> WaitForLines(size_t mark, pid_t pid, const std::string& what, int count = 1) {
+  const auto deadline = Clock::now() + 20s;
+  for (;;) {
+    std::vector<TReport> lines = ReportLines();
+    lines.erase(lines.begin(), lines.begin() + static_cast<long>(std::min(mark, lines.size())));
+    std::erase_if(lines, [&](const TReport& r) { return r.pid != pid; });
+    if (std::count_if(lines.begin(), lines.end(), [&](const TReport& r) { return r.what == what; }) >= count ||
+        Clock::now() >= deadline)
+      return lines;
+    std::this_thread::sleep_for(5ms);
+  }
+}
+
+// What the window was told and did, without the program's start.
+std::vector<std::string> Steps(const std::vector<TReport>& lines) {
+  std::vector<std::string> steps;
+  for (const TReport& r : lines)
+    if (r.what != "ready") steps.push_back(r.what);
+  return steps;
+}
+
+const TReport* Find(const std::vector<TReport>& lines, const std::string& what) {
+  for (const TReport& r : lines)
+    if (r.what == what) return &r;
+  return nullptr;
+}
+
+long long Nanos(Clock::time_point t) {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
+}
+
+// The process's wait program, up: started by a wait of its own if none runs.
+pid_t UpWaitProgram() {
+  const size_t mark = ReportLines().size();
+  THoldon holdon;
+  holdon.Start();
+  holdon.Stop();
+  const pid_t pid = THoldon::ProgramPid();
+  WaitForLines(mark, pid, "hide");
+  return pid;
+}
+
+// Kills the process's wait program; it stays a zombie until the next wait
+// finds it gone and starts a fresh one.
+void KillWaitProgram() {
+  const pid_t pid = UpWaitProgram();
+  kill(pid, SIGKILL);
+  const auto deadline = Clock::now() + 10s;
+  while (!Ended(pid) && Clock::now() < deadline) std::this_thread::sleep_for(5ms);
+}
+
+// Up for a case's wait, or killed so that the wait starts a fresh one.
+void PrepareWaitProgram(bool fresh) {
+  if (fresh)
+    KillWaitProgram();
+  else
+    UpWaitProgram();
+}
 
 }  // namespace
 
@@ -110,14 +224,6 @@ TEST(KickAndKill, AProgramThatNeverGetsReadyDelaysNothingAndIsEndedAtKill) {
   TKickAndKill::FinishEnding();
   EXPECT_EQ(TKickAndKill::EndingCount(), 0u);
   EXPECT_TRUE(Gone(pid)) << "a stand-in that ignores SIGTERM is still ended and reaped";
-}
-
-// A zombie: gone, but not reaped yet.
-bool Ended(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const size_t close = text.rfind(')');
-  return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z';
 }
 
 TEST(KickAndKill, KillLeavesTheReapToTheNextStartOrTheEnd) {
@@ -170,72 +276,209 @@ TEST(KickAndKill, StartsNothingItCannotRun) {
   EXPECT_TRUE(Gone(pid));
 }
 
-TEST(Holdon, StartShowsTheWaitProgramAndStopEndsIt) {
-  QGuiApplication::setOverrideCursor(QCursor(Qt::CrossCursor));  // something other than the default
-  THoldon holdon;
-  holdon.Start();
-  pid_t pid = holdon.Launcher().Pid();
-  ASSERT_GT(pid, 0) << "not started: " << THoldon::ProgramPath();
-  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
-  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
-  EXPECT_TRUE(holdon.Launcher().WaitReady(20s)) << "no ready line from " << THoldon::ProgramPath();
 
-  holdon.Start();  // running already: nothing new
-  EXPECT_EQ(holdon.Launcher().Pid(), pid);
-
-  holdon.Stop();
+TEST(KickAndKill, ReleaseHandsTheProgramOverUntilItsChannelCloses) {
+  TKickAndKill starter;
+  ASSERT_TRUE(starter.Kick(Holdon(), THoldon::kArgument));
+  ASSERT_TRUE(starter.WaitReady(20s));
+  const TKickAndKill::TReleased released = starter.Release();
+  EXPECT_FALSE(starter.Held());
+  ASSERT_GT(released.pid, 0);
+  starter.Kill();  // holds nothing: the released program goes on
   TKickAndKill::FinishEnding();
-  EXPECT_TRUE(Gone(pid));
-  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the default cursor after Stop";
-  holdon.Stop();  // idle: harmless
+  EXPECT_TRUE(Alive(released.pid));
+  EXPECT_TRUE(TKickAndKill::Send(released.channel, "hide\n"));
+  close(released.channel);
+  EXPECT_TRUE(ReapedWithin(released.pid, 10s)) << "the program ends when its channel closes";
+  EXPECT_EQ(starter.Release().pid, 0) << "nothing left to hand over";
 }
 
-TEST(Holdon, StopRightAfterStartEndsTheProgramBeforeItIsUp) {
-  // Work shorter than the wait program's start: it is ended on its way up and
-  // leaves nothing behind, the next Start starts it again.
-  for (int round = 0; round < 3; ++round) {
+TEST(KickAndKill, SendToAGoneProgramFailsWithoutSigpipe) {
+  TKickAndKill starter;
+  ASSERT_TRUE(starter.Kick("/bin/true", THoldon::kArgument));
+  EXPECT_FALSE(starter.WaitReady(20s)) << "its channel closed when it ended";
+  const TKickAndKill::TReleased released = starter.Release();
+  ASSERT_TRUE(ReapedWithin(released.pid, 10s));
+  EXPECT_FALSE(TKickAndKill::Send(released.channel, "show 0\n"));  // this process is still here
+  close(released.channel);
+}
+
+TEST(Holdon, StartAndStopSetTheCursorAndKeepOneProgram) {
+  QGuiApplication::setOverrideCursor(QCursor(Qt::CrossCursor));  // something other than the default
+  const size_t mark = ReportLines().size();
+  THoldon holdon;
+  holdon.Start();
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  const pid_t pid = THoldon::ProgramPid();
+  ASSERT_GT(pid, 0) << "not started: " << THoldon::ProgramPath();
+  holdon.Start();  // started already: counts nothing, so that one Stop ends the wait
+  holdon.Stop();
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the default cursor after Stop";
+  EXPECT_TRUE(Find(WaitForLines(mark, pid, "hide"), "hide")) << "the wait did not end";
+  holdon.Stop();  // idle: harmless
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+  THoldonScope next(holdon);
+  EXPECT_EQ(THoldon::ProgramPid(), pid) << "the program is kept for the next wait";
+}
+
+// The rule is the program's: a hide sent before the planned instant is taken
+// first, however late the program gets to it. A test held up past that
+// instant (a loaded machine) cannot tell, and checks only the plan.
+TEST(Holdon, AWaitThatEndsBeforeItsDelayShowsNothing) {
+  enum class TProgram {
+    Up,
+    Starting,  // the lines wait in the channel until it is up
+    HeldUp,    // stopped once it has set its timer, let go after the instant
+  };
+  struct Case {
+    const char* what;
+    TProgram program;
+    std::chrono::milliseconds work;
+  } cases[] = {
+      {"program up, stopped at once", TProgram::Up, 0ms},
+      {"program up, stopped after 50 ms", TProgram::Up, 50ms},
+      {"program starting, stopped after 50 ms", TProgram::Starting, 50ms},
+      {"program held up past the instant", TProgram::HeldUp, 0ms},
+  };
+  for (const Case& c : cases) {
+    PrepareWaitProgram(c.program == TProgram::Starting);
+    const size_t mark = ReportLines().size();
     THoldon holdon;
+    const auto before = Clock::now();
     holdon.Start();
-    const pid_t pid = holdon.Launcher().Pid();
-    ASSERT_GT(pid, 0);
+    const pid_t pid = THoldon::ProgramPid();
+    std::vector<TReport> early;  // held up: what it took before it was stopped
+    if (c.program == TProgram::HeldUp) early = WaitForLines(mark, pid, "show");
+    const TReport* taken = Find(early, "show");
+    if (taken) kill(pid, SIGSTOP);
+    std::this_thread::sleep_for(c.work);
     holdon.Stop();
-    TKickAndKill::FinishEnding();
-    EXPECT_TRUE(Gone(pid)) << round;
-    EXPECT_FALSE(holdon.Launcher().Held());
+    const auto stopped = Clock::now();
+    if (taken) {
+      std::this_thread::sleep_until(Clock::time_point(std::chrono::nanoseconds(taken->first)) + 50ms);
+      kill(pid, SIGCONT);
+    }
+    const std::vector<TReport> lines = WaitForLines(mark, pid, "hide");
+    const TReport* show = Find(lines, "show");
+    ASSERT_NE(show, nullptr) << c.what;
+    EXPECT_GE(show->first, Nanos(before + THoldon::kShowDelay)) << c.what;
+    EXPECT_LE(show->first, Nanos(stopped + THoldon::kShowDelay)) << c.what;
+    if (Nanos(stopped) < show->first)
+      EXPECT_EQ(Steps(lines), (std::vector<std::string>{"show", "hide"})) << c.what;
   }
 }
 
-TEST(Holdon, NestedIndicatorsEachStartTheirOwnProgram) {
-  THoldon outer, inner;
-  outer.Start();
-  inner.Start();
-  pid_t a = outer.Launcher().Pid(), b = inner.Launcher().Pid();
-  ASSERT_GT(a, 0);
-  ASSERT_GT(b, 0);
-  EXPECT_NE(a, b);
-  inner.Stop();
-  TKickAndKill::FinishEnding();
-  EXPECT_TRUE(Gone(b));
-  EXPECT_TRUE(Alive(a));
-  outer.Stop();
-  TKickAndKill::FinishEnding();
-  EXPECT_TRUE(Gone(a));
+TEST(Holdon, ALongWaitShowsTheWindowAtItsPlannedInstant) {
+  static_assert(THoldon::kShowDelay < 200ms, "on screen within 0.2 s of the start");
+  for (const bool freshProgram : {false, true}) {
+    PrepareWaitProgram(freshProgram);
+    const size_t mark = ReportLines().size();
+    THoldon holdon;
+    const auto before = Clock::now();
+    holdon.Start();
+    const auto after = Clock::now();
+    const pid_t pid = THoldon::ProgramPid();
+    WaitForLines(mark, pid, "shown");
+    holdon.Stop();
+    const std::vector<TReport> lines = WaitForLines(mark, pid, "hide");
+    EXPECT_EQ(Steps(lines), (std::vector<std::string>{"show", "shown", "hide"})) << freshProgram;
+    const TReport* show = Find(lines, "show");
+    const TReport* shown = Find(lines, "shown");
+    ASSERT_TRUE(show && shown) << freshProgram;
+    EXPECT_GE(show->first, Nanos(before + THoldon::kShowDelay)) << freshProgram;
+    EXPECT_LE(show->first, Nanos(after + THoldon::kShowDelay)) << freshProgram;
+    EXPECT_EQ(shown->first, show->first) << freshProgram;
+    EXPECT_GE(shown->second, show->first) << "never before its instant; " << freshProgram;
+  }
 }
 
-TEST(Holdon, WaitProgramEndsWhenItsStarterIsKilled) {
+// Two indicators, of one module or of the test program and the test
+// plug-in (each with its own copy of the code), one inside the other's wait:
+// one show, and the hide only at the last Stop, whichever stops first.
+TEST(Holdon, NestedWaitsKeepTheWindowUntilTheLastStop) {
+  TestPlug plug;
+  ASSERT_TRUE(plug.Loaded());
+  struct TIndicator {
+    std::function<void()> start, stop;
+  };
+  THoldon a, b;
+  TIndicator first{[&] { a.Start(); }, [&] { a.Stop(); }};
+  TIndicator second{[&] { b.Start(); }, [&] { b.Stop(); }};
+  TIndicator plugin{[&] { plug.Call("holdon.start"); }, [&] { plug.Call("holdon.stop"); }};
+  struct Case {
+    const char* what;
+    TIndicator *outer, *inner;
+    bool innerStopsFirst;
+  } cases[] = {
+      {"one module, the inner stops first", &first, &second, true},
+      {"one module, the outer stops first", &first, &second, false},
+      {"the plug-in inside, it stops first", &first, &plugin, true},
+      {"the plug-in outside, it stops first", &plugin, &first, false},
+  };
+  for (const Case& c : cases) {
+    const pid_t pid = UpWaitProgram();
+    EXPECT_EQ(plug.Call("holdon.pid"), pid) << "the plug-in finds the same program";
+    const size_t mark = ReportLines().size();
+    c.outer->start();
+    c.inner->start();
+    WaitForLines(mark, pid, "shown");
+    (c.innerStopsFirst ? c.inner : c.outer)->stop();
+    const auto lastStop = Clock::now();
+    (c.innerStopsFirst ? c.outer : c.inner)->stop();
+    WaitForLines(mark, pid, "hide");
+    // A wait of its own after them: a late line for them comes before its
+    // show, the last one.
+    UpWaitProgram();
+    std::vector<TReport> lines = WaitForLines(mark, pid, "show", 2);
+    const auto fence = std::find_if(lines.rbegin(), lines.rend(), [](const TReport& r) { return r.what == "show"; });
+    if (fence != lines.rend()) lines.erase(std::prev(fence.base()), lines.end());
+    EXPECT_EQ(Steps(lines), (std::vector<std::string>{"show", "shown", "hide"})) << c.what;
+    if (const TReport* hide = Find(lines, "hide"))
+      EXPECT_GE(hide->first, Nanos(lastStop)) << "hidden before the last Stop: " << c.what;
+  }
+}
+
+TEST(Holdon, TheWaitProgramEndsWhenItsStarterIsKilled) {
   // Orphans come to this process, so that the wait program can be reaped here.
   ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
-  const std::string pidFile = FreshFolder("kickstarter") + "pid";
-  std::string program = TestBinDir() + "kickstarter", holdonPath = Holdon(), file = pidFile;
-  char* argv[] = {program.data(), holdonPath.data(), file.data(), nullptr};
-  pid_t starter = 0;
-  ASSERT_EQ(posix_spawn(&starter, program.c_str(), nullptr, nullptr, argv, environ), 0);
-  pid_t waitProgram = PidFromFile(pidFile);
-  ASSERT_GT(waitProgram, 0) << "the starter did not get the wait program ready";
-  EXPECT_TRUE(Alive(waitProgram));
+  struct Case {
+    const char* what;
+    std::string how;  // kickstarter's first argument
+  } cases[] = {
+      {"held by TKickAndKill", Holdon()},
+      {"kept by THoldon after its wait", "--holdon"},
+  };
+  for (const Case& c : cases) {
+    const std::string pidFile = FreshFolder("kickstarter") + "pid";
+    const pid_t starter = Spawn({TestBinDir() + "kickstarter", c.how, pidFile});
+    ASSERT_GT(starter, 0) << c.what;
+    const pid_t waitProgram = PidFromFile(pidFile);
+    ASSERT_GT(waitProgram, 0) << "the starter started no wait program: " << c.what;
+    EXPECT_TRUE(Find(WaitForLines(0, waitProgram, "ready"), "ready")) << "never up: " << c.what;
+    EXPECT_TRUE(Alive(waitProgram)) << c.what;
 
-  kill(starter, SIGKILL);
-  ASSERT_EQ(waitpid(starter, nullptr, 0), starter);
-  EXPECT_TRUE(ReapedWithin(waitProgram, 10s)) << "the wait program outlived its starter";
+    kill(starter, SIGKILL);
+    ASSERT_EQ(waitpid(starter, nullptr, 0), starter) << c.what;
+    EXPECT_TRUE(ReapedWithin(waitProgram, 10s)) << "the wait program outlived its starter: " << c.what;
+  }
   prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
+// The starter alone in a folder (with the value store): no wait program
+// beside it.
+TEST(Holdon, AMissingWaitProgramOnlyChangesTheCursor) {
+  const std::string folder = FreshFolder("holdon-missing");
+  for (const char* file : {"kickstarter", "valstore.so"}) fs::copy_file(TestBinDir() + file, folder + file);
+  const pid_t starter = Spawn({folder + "kickstarter", "--holdon", folder + "result"});
+  ASSERT_GT(starter, 0);
+  std::istringstream result(WrittenFile(folder + "result"));
+  int program = -1, during = 0, after = 0;
+  EXPECT_TRUE(result >> program >> during >> after) << "no result from the starter";
+  EXPECT_EQ(program, 0) << "no wait program";
+  EXPECT_EQ(during, static_cast<int>(Qt::WaitCursor));
+  EXPECT_EQ(after, -1) << "the default cursor after the wait";
+  kill(starter, SIGKILL);
+  waitpid(starter, nullptr, 0);
 }

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -25,8 +26,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// The pipe's write end as the started program sees it.
-constexpr int kChildReadyFd = 3;
+// The program's end of the channel as the program sees it.
+constexpr int kChildChannelFd = 3;
 // A ready line longer than this is not ours.
 constexpr size_t kMaxLine = 64;
 
@@ -135,8 +136,8 @@ void EndProcess(pid_t pid) {
   if (!ReapNow(pid)) EndingList().Add(pid);
 }
 
-// Reads from the pipe up to the first line break; true when that line is the
-// ready line and it came within the limit.
+// Reads from the channel up to the first line break; true when that line is
+// the ready line and it came within the limit.
 bool ReadReadyLine(int fd, milliseconds limit) {
   const auto deadline = Clock::now() + limit;
   std::string line;
@@ -165,20 +166,20 @@ std::vector<std::string> ChildEnvironment() {
     if (v.substr(0, fdKey.size()) == fdKey || v.substr(0, pidKey.size()) == pidKey) continue;
     env.emplace_back(v);
   }
-  env.push_back(fdKey + std::to_string(kChildReadyFd));
+  env.push_back(fdKey + std::to_string(kChildChannelFd));
   env.push_back(pidKey + std::to_string(getpid()));
   return env;
 }
 
-// Starts the program with the pipe's write end as its fd 3 and nothing else
-// inherited beyond the standard three; 0 when it could not be started.
-pid_t Spawn(const std::string& program, const std::string& argument, int writeFd) {
+// Starts the program with its end of the channel as its fd 3 and nothing
+// else inherited beyond the standard three; 0 when it could not be started.
+pid_t Spawn(const std::string& program, const std::string& argument, int channelFd) {
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attr;
   posix_spawn_file_actions_init(&actions);
   posix_spawnattr_init(&attr);
-  posix_spawn_file_actions_adddup2(&actions, writeFd, kChildReadyFd);
-  posix_spawn_file_actions_addclosefrom_np(&actions, kChildReadyFd + 1);
+  posix_spawn_file_actions_adddup2(&actions, channelFd, kChildChannelFd);
+  posix_spawn_file_actions_addclosefrom_np(&actions, kChildChannelFd + 1);
   // A signal the caller ignores or blocks must not make the program immune to
   // being ended.
   sigset_t none, defaults;
@@ -212,12 +213,12 @@ bool TKickAndKill::Kick(const std::string& program, const std::string& argument)
   if (pid_ != 0) return true;
   EndingList().Sweep();
   if (!IsExecutableFile(program)) return false;
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return false;
-  // dup2 onto the same number would keep close-on-exec, so the write end must
-  // not already be the child's fd 3.
-  if (fds[1] == kChildReadyFd) {
-    int moved = fcntl(fds[1], F_DUPFD_CLOEXEC, kChildReadyFd + 1);
+  int fds[2];  // the starter's end, the program's end
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return false;
+  // dup2 onto the same number would keep close-on-exec, so the program's end
+  // must not already be its fd 3.
+  if (fds[1] == kChildChannelFd) {
+    int moved = fcntl(fds[1], F_DUPFD_CLOEXEC, kChildChannelFd + 1);
     close(fds[1]);
     if (moved < 0) {
       close(fds[0]);
@@ -226,13 +227,13 @@ bool TKickAndKill::Kick(const std::string& program, const std::string& argument)
     fds[1] = moved;
   }
   pid_t pid = Spawn(program, argument, fds[1]);
-  close(fds[1]);  // from now on only the child holds the write end
+  close(fds[1]);  // from now on only the program holds its end
   if (pid == 0) {
     close(fds[0]);
     return false;
   }
   pid_ = pid;
-  readyFd_ = fds[0];
+  channel_ = fds[0];
   ready_ = false;
   return true;
 }
@@ -240,13 +241,7 @@ bool TKickAndKill::Kick(const std::string& program, const std::string& argument)
 bool TKickAndKill::WaitReady(milliseconds limit) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (pid_ == 0) return false;
-  if (!ready_ && readyFd_ >= 0) {
-    ready_ = ReadReadyLine(readyFd_, std::max(limit, milliseconds(0)));
-    if (ready_) {
-      close(readyFd_);
-      readyFd_ = -1;
-    }
-  }
+  if (!ready_) ready_ = ReadReadyLine(channel_, std::max(limit, milliseconds(0)));
   return ready_;
 }
 
@@ -256,12 +251,34 @@ void TKickAndKill::Kill() {
 }
 
 void TKickAndKill::EndLocked() {
-  if (readyFd_ >= 0) close(readyFd_);
-  readyFd_ = -1;
-  ready_ = false;
-  if (pid_ == 0) return;
-  EndProcess(pid_);
+  End({pid_, channel_});
   pid_ = 0;
+  channel_ = -1;
+  ready_ = false;
+}
+
+TKickAndKill::TReleased TKickAndKill::Release() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const TReleased released{pid_, channel_};
+  pid_ = 0;
+  channel_ = -1;
+  ready_ = false;
+  return released;
+}
+
+bool TKickAndKill::Send(int channel, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = send(channel, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    text.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+void TKickAndKill::End(const TReleased& program) {
+  if (program.channel >= 0) close(program.channel);
+  if (program.pid != 0) EndProcess(program.pid);
 }
 
 void TKickAndKill::FinishEnding() { EndingList().Finish(); }

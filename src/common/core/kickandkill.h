@@ -1,14 +1,16 @@
-// TKickAndKill: starts an outside program once and later ends it. The wait
-// indicator uses it for the wait program holdon. Kept apart from the
-// indicator because it holds the process work.
+// TKickAndKill: starts an outside program once and later ends it, or hands
+// it over. The wait indicator uses it for the wait program holdon. Kept apart
+// from the indicator because it holds the process work.
 //
 // The starter never waits for the program: the work it shows goes on at once
-// and ending it does not wait for it to be up. The program may say that it is
-// up through a pipe: it finds the pipe's number in the environment variable
-// named by kReadyFdVariable and writes kReadyLine to it once its window shows;
-// WaitReady reads that line. The starter's process id is in
-// kStarterPidVariable, so that a program can end itself when it outlives its
-// starter (holdon asks the kernel for that with PR_SET_PDEATHSIG).
+// and ending it does not wait for it to be up. The program has a channel to
+// its starter, a socket pair: it finds its end's number in the environment
+// variable named by kReadyFdVariable, may say that it is up by writing
+// kReadyLine to it (WaitReady reads that line) and may read the lines the
+// starter sends (Send). The starter's process id is in kStarterPidVariable,
+// so that a program can end itself when it outlives its starter (holdon asks
+// the kernel for that with PR_SET_PDEATHSIG, and ends when its channel
+// closes).
 #pragma once
 #include <sys/types.h>
 
@@ -16,6 +18,7 @@
 #include <cstddef>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 namespace mirelo {
 
@@ -26,6 +29,13 @@ class TKickAndKill {
   static constexpr const char* kReadyLine = "ready\n";
   // How long an ended program may take to go after SIGTERM before SIGKILL.
   static constexpr std::chrono::milliseconds kTermGrace{1000};
+
+  // A program handed over by Release: its process and the starter's end of
+  // its channel.
+  struct TReleased {
+    pid_t pid = 0;
+    int channel = -1;
+  };
 
   TKickAndKill() = default;
   // Ends a program still held: a starter never leaves its wait program
@@ -42,16 +52,30 @@ class TKickAndKill {
 
   // Waits up to `limit` (a negative one counts as 0) for the held program's
   // ready line; true once it came. False without a held program, after the
-  // limit, or when the program closed the pipe without the line (it ended or
-  // gave up); the program is held all the same until Kill.
+  // limit, or when the program closed its channel without the line (it ended
+  // or gave up); the program is held all the same until Kill.
   bool WaitReady(std::chrono::milliseconds limit);
 
-  // Ends the held program at once, whether it said it is up or not: SIGTERM
-  // without waiting for it to go; afterwards nothing is held. A program not
+  // Ends the held program at once, whether it said it is up or not: its
+  // channel closed and SIGTERM, without waiting for it to go; afterwards
+  // nothing is held. A program not
   // gone yet is reaped by a later Kick or Kill of any starter (SIGKILL once
   // kTermGrace is over), by FinishEnding, or at the latest when this process
   // ends. Without a held program nothing happens.
   void Kill();
+
+  // Hands the held program over without ending it: afterwards nothing is
+  // held and the caller owns the channel, which stays open until it closes
+  // it (at the latest when this process ends). Nothing ({0, -1}) without a
+  // held program.
+  TReleased Release();
+
+  // Writes the text to a program's channel without waiting; false when the
+  // program does not take it (it is gone, or it has not read what came
+  // before). Never raises SIGPIPE.
+  static bool Send(int channel, std::string_view text);
+  // Ends a released program as Kill ends a held one, its channel closed.
+  static void End(const TReleased& program);
 
   // Waits for every ended program not reaped yet (SIGKILL after its grace).
   static void FinishEnding();
@@ -67,7 +91,7 @@ class TKickAndKill {
 
   mutable std::mutex mutex_;
   pid_t pid_ = 0;
-  int readyFd_ = -1;  // the pipe's read end while a program is held
+  int channel_ = -1;  // the starter's end of the channel while a program is held
   bool ready_ = false;
 };
 

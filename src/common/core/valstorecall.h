@@ -38,6 +38,9 @@ class TValStoreCall {
   void SetCallBackProc(TValStoreCallBack proc);
 
   const std::string& ModuleFileName() const { return module_; }
+  // True when the library and the entry points that read and write a value
+  // are there, so that the process's one map is reached.
+  bool Loaded() const { return findValue_ && sizeOfValue_ && setValue_; }
 
  private:
   // The binding table: export name and slot of every entry point.

@@ -4,6 +4,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+#include "core/waitprogram.h"
+
 namespace mirelo {
 
 namespace {
@@ -30,14 +32,20 @@ std::string THoldon::ProgramPath() {
   return (QCoreApplication::applicationDirPath() + QStringLiteral("/holdon")).toStdString();
 }
 
+pid_t THoldon::ProgramPid() { return waitprogram::Pid(); }
+
 void THoldon::Start() {
   SetBusyCursor();
-  launcher_.Kick(ProgramPath(), kArgument);
+  if (started_) return;
+  started_ = true;
+  waitprogram::Begin(ProgramPath(), kArgument, std::chrono::steady_clock::now() + kShowDelay);
 }
 
 void THoldon::Stop() {
   SetDefaultCursor();
-  launcher_.Kill();
+  if (!started_) return;
+  started_ = false;
+  waitprogram::End();
 }
 
 }  // namespace mirelo
