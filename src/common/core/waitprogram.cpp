@@ -26,11 +26,13 @@ struct TEntry {
   int waits = 0;  // started indicators of all modules
 };
 
-// Any client reaches the one map. Never destroyed, so that an indicator
-// stopped by a static's destructor still finds it.
+// Any client reaches the one map. An object, not a pointer left behind: a
+// module being unloaded lets its client go. Every indicator makes it before
+// itself (Prepare), so that an indicator that is a static of its module is
+// destroyed, and stopped, before it.
 TValStoreCall& Store() {
-  static TValStoreCall* store = new TValStoreCall;
-  return *store;
+  static TValStoreCall store;
+  return store;
 }
 
 TEntry Read() {
@@ -100,6 +102,8 @@ void End() {
   if (--e.waits == 0 && Reachable(e) && !TKickAndKill::Send(e.channel, std::string(kHideWord) + "\n")) Drop(e);
   Write(e);
 }
+
+void Prepare() { Store(); }
 
 pid_t Pid() {
   const TEntry e = Read();

@@ -37,6 +37,10 @@ void Begin(const std::string& program, const std::string& argument, Instant show
 // Counts a wait out; the last one hides the window.
 void End();
 
+// Makes this module's client of the value store; an indicator calls it
+// when it is made, so that the client outlives every indicator.
+void Prepare();
+
 // The process's wait program, 0 when none runs.
 pid_t Pid();
 

@@ -34,6 +34,8 @@ std::string THoldon::ProgramPath() {
 
 pid_t THoldon::ProgramPid() { return waitprogram::Pid(); }
 
+THoldon::THoldon() { waitprogram::Prepare(); }
+
 void THoldon::Start() {
   SetBusyCursor();
   if (started_) return;

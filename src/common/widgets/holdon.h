@@ -19,7 +19,7 @@ class THoldon {
   // is for the program's timer and its first paint).
   static constexpr std::chrono::milliseconds kShowDelay{150};
 
-  THoldon() = default;
+  THoldon();
   ~THoldon() { Stop(); }
   THoldon(const THoldon&) = delete;
   THoldon& operator=(const THoldon&) = delete;
