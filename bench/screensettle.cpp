@@ -17,7 +17,10 @@ bool TArea::Contains(const TArea& o) const {
 }
 
 void TScreenSettle::Change(double ms, const TArea& area) {
-  if (!Covered(area)) drawn_[area].push_back(ms);
+  if (!Covered(area))
+    drawn_[area].push_back(ms);
+  else if (coverDrawn_ < 0)
+    coverDrawn_ = ms;
 }
 
 void TScreenSettle::CoverShown(uint32_t id, double ms, const TArea& area) {

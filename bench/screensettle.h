@@ -61,8 +61,10 @@ class TScreenSettle {
   bool Settled(double now) const;
   // Whether a change that counts touched `area`.
   bool Changed(const TArea& area, double now) const;
-  // When a wait window first came up and last went; -1 when none did.
+  // When a wait window first came up, was first drawn and last went; -1
+  // when none did.
   double CoverFirstShown() const { return coverFirst_; }
+  double CoverFirstDrawn() const { return coverDrawn_; }
   double CoverLastGone() const { return coverLast_; }
 
  private:
@@ -73,7 +75,7 @@ class TScreenSettle {
   TOptions options_;
   std::map<TArea, std::vector<double>> drawn_;  // each area with its times, covered drawing left out
   std::map<uint32_t, TArea> covers_;
-  double coverChange_ = -1, coverFirst_ = -1, coverLast_ = -1;
+  double coverChange_ = -1, coverFirst_ = -1, coverDrawn_ = -1, coverLast_ = -1;
   double busy_ = -1;  // the last slow answer
   std::vector<double> answersAsked_;  // prompt answers, by when they were asked
 };

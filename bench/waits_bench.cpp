@@ -142,7 +142,8 @@ double LoadAverage() {
 
 struct TFigure {
   double ms = -1;
-  double waitShown = -1, waitGone = -1;  // the wait window, from the timed input
+  // The wait window mapped, first drawn and gone, from the timed input.
+  double waitShown = -1, waitDrawn = -1, waitGone = -1;
 };
 
 // The case's run failed: the message says what was not seen.
@@ -156,7 +157,9 @@ struct TSettled {
   double now = 0;
   double LastChange() const { return screen.LastChange(now); }
   bool Changed(const TArea& area) const { return screen.Changed(area, now); }
-  TFigure Figure() const { return {LastChange(), screen.CoverFirstShown(), screen.CoverLastGone()}; }
+  TFigure Figure() const {
+    return {LastChange(), screen.CoverFirstShown(), screen.CoverFirstDrawn(), screen.CoverLastGone()};
+  }
 };
 
 // What the benchmark watches on the display, set up once: damage on the
@@ -491,7 +494,7 @@ struct TCase {
 };
 
 struct TRecord {
-  std::vector<double> ms, load, waitShown, waitGone;
+  std::vector<double> ms, load, waitShown, waitDrawn, waitGone;
 };
 std::vector<std::pair<const TCase*, TRecord>>& Records() {
   static std::vector<std::pair<const TCase*, TRecord>> records;
@@ -534,6 +537,7 @@ void RunCase(benchmark::State& state, const TCase* c, bool warm) {
     record->ms.push_back(figure->ms);
     record->load.push_back(load);
     if (figure->waitShown >= 0) record->waitShown.push_back(figure->waitShown);
+    if (figure->waitDrawn >= 0) record->waitDrawn.push_back(figure->waitDrawn);
     if (figure->waitGone >= 0) record->waitGone.push_back(figure->waitGone);
   }
 }
@@ -578,16 +582,22 @@ double Median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// A median of the runs that had one, and how many had; "—" when none.
+std::string MedianOf(const std::vector<double>& v, size_t runs) {
+  if (v.empty()) return "—";
+  return Number(Median(v)) + (v.size() < runs ? " (" + std::to_string(v.size()) + "/" + std::to_string(runs) + ")" : "");
+}
+
 void PrintSummary() {
   if (Records().empty()) return;
-  std::printf("\n| wait (real program) | target | median | min | max | load | wait window up → gone (median) |\n");
+  std::printf("\n| wait (real program) | target | median | min | max | load | wait window mapped / drawn / gone |\n");
   std::printf("| --- | --- | --- | --- | --- | --- | --- |\n");
   for (const auto& [c, r] : Records()) {
-    if (r.ms.empty()) continue;
-    std::string wait = "—";
-    if (!r.waitShown.empty())
-      wait = Number(Median(r.waitShown)) + " → " + (r.waitGone.empty() ? "?" : Number(Median(r.waitGone))) + " ms (" +
-             std::to_string(r.waitShown.size()) + "/" + std::to_string(r.ms.size()) + ")";
+    const size_t n = r.ms.size();
+    if (n == 0) continue;
+    const std::string wait = r.waitShown.empty() ? "—"
+                                                 : MedianOf(r.waitShown, n) + " / " + MedianOf(r.waitDrawn, n) +
+                                                       " / " + MedianOf(r.waitGone, n) + " ms";
     std::printf("| %s | %s | %s ms | %s | %s | %s | %s |\n", c->caption.c_str(), c->target.c_str(),
                 Number(Median(r.ms)).c_str(), Number(*std::min_element(r.ms.begin(), r.ms.end())).c_str(),
                 Number(*std::max_element(r.ms.begin(), r.ms.end())).c_str(), Number(Median(r.load), "%.2f").c_str(),

@@ -158,6 +158,7 @@ TEST(ScreenSettle, NeverWhileTheWaitWindowIsUp) {
   EXPECT_FALSE(settle.Quiet(10000));
   EXPECT_FALSE(settle.Settled(10000));
   EXPECT_EQ(settle.CoverFirstShown(), 300);
+  EXPECT_EQ(settle.CoverFirstDrawn(), 400);
   EXPECT_EQ(settle.CoverLastGone(), -1);
   settle.CoverGone(3, 10010);
   EXPECT_EQ(settle.CoverLastGone(), 10010);
