@@ -211,6 +211,9 @@ class TSession {
  public:
   TSession(const std::string& folder, bool shots) : shots_(shots) {
     Watch();
+    // The pointer over the status bar: no button of the last run's lit up
+    // under it when the main window comes.
+    Display().MovePointer(Display().Root(), 640, 790);
     pid_ = StartProgram(folder, deadline_, kShopDay);
     if (pid_ == 0) Fail("the program cannot be started");
     deadline_ += std::chrono::seconds(240);
