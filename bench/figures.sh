@@ -2,7 +2,8 @@
 # Every benchmark of every benchmark program of a build, one program after
 # the other, as a table for the testing document: one line per benchmark
 # with its median real and CPU time and the load average before the
-# program ran.
+# program ran (or, for a benchmark that keeps it in the counter "load", the
+# median of the load at its runs).
 #
 #   bench/figures.sh TESTBIN [PROGRAM...]
 #
@@ -57,16 +58,18 @@ for program in "${programs[@]}"; do
     /"real_time":/ { real = value($0) }
     /"cpu_time":/ { cpu = value($0) }
     /"time_unit":/ { unit = value($0) }
+    /"load":/ { ownLoad = value($0) }
     /^    }/ {
       keep = type == "iteration" ? !(name in seen) : aggregate == "median"
       if (keep && name != "") {
         if (!(name in seen)) names[++n] = name
         seen[name] = 1
         realOf[name] = fmt(real, unit); cpuOf[name] = fmt(cpu, unit)
+        loadOf[name] = ownLoad == "" ? load : sprintf("%.2f", ownLoad)
       }
-      name = type = aggregate = real = cpu = unit = ""
+      name = type = aggregate = real = cpu = unit = ownLoad = ""
     }
-    END { for (i = 1; i <= n; ++i) printf "| %s | %s | %s | %s | %s |\n", program, names[i], realOf[names[i]], cpuOf[names[i]], load }' "$out_file" |
+    END { for (i = 1; i <= n; ++i) printf "| %s | %s | %s | %s | %s |\n", program, names[i], realOf[names[i]], cpuOf[names[i]], loadOf[names[i]] }' "$out_file" |
     sort -t'|' -k3,3V  # by name, sizes in numeric order (some programs run in random order)
   rm -f "$out_file"
 done

@@ -7,7 +7,7 @@ PACKAGES=(
   libsqlcipher-dev sqlcipher libsodium-dev libzstd-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n
-  xvfb xauth xdotool x11-utils imagemagick poppler-utils libxcb1-dev faketime
+  xvfb xauth xdotool x11-utils imagemagick poppler-utils libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev faketime
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
