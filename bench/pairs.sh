@@ -11,11 +11,13 @@
 # builds, or copies of them with the modules beside them: the benchmarks make
 # their shops in t/ there). LIST is a file of lines "program filter" (the
 # list below when not given); a benchmark missing from one build shows "-".
+# PAIRS_ROUNDS sets the pairs per benchmark (5): 1 for programs that repeat
+# each benchmark in fresh processes themselves, such as bench_waits.
 set -u
 old=$(cd "$1" && pwd)
 new=$(cd "$2" && pwd)
 list=${3:-}
-rounds=5
+rounds=${PAIRS_ROUNDS:-5}
 
 default_list() {
   cat <<'EOF'
