@@ -16,9 +16,11 @@
 #include <benchmark/benchmark.h>
 #include <xcb/damage.h>
 
+#include <sys/wait.h>
 #include <QImage>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -39,8 +41,14 @@ namespace {
 // The program runs on the shop's day (its wall clock stopped there by
 // libfaketime, its timers left on the real clock): what the screens show
 // for today stays what the shop holds, whenever the benchmark runs.
-const std::vector<std::string> kShopDay = {"LD_PRELOAD=" MIRELO_FAKETIME_LIB, "FAKETIME=2026-12-14 09:00:00",
-                                           "DONT_FAKE_MONOTONIC=1"};
+// Preloaded, it comes before a sanitizer build's runtime, whose check of
+// that order would stop the program at once.
+std::vector<std::string> ShopDay() {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  std::string options = asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : std::string();
+  return {"LD_PRELOAD=" MIRELO_FAKETIME_LIB, "FAKETIME=2026-12-14 09:00:00", "DONT_FAKE_MONOTONIC=1",
+          "ASAN_OPTIONS=" + options + "verify_asan_link_order=0"};
+}
 
 const char kWaitTitle[] = "処理中";
 const char kMainTitle[] = "Mirelo (";
@@ -214,10 +222,11 @@ class TSession {
     // The pointer over the status bar: no button of the last run's lit up
     // under it when the main window comes.
     Display().MovePointer(Display().Root(), 640, 790);
-    pid_ = StartProgram(folder, deadline_, kShopDay);
+    pid_ = StartProgram(folder, deadline_, ShopDay());
     if (pid_ == 0) Fail("the program cannot be started");
     deadline_ += std::chrono::seconds(240);
-    Pump([&] { return login_ != 0; }, "no login window");
+    Pump([&] { return login_ != 0 || Ended(); }, "no login window");
+    if (login_ == 0) throw TCaseFailure{"the program ended before its login window"};
   }
   ~TSession() { EndProcess(pid_); }
   TSession(const TSession&) = delete;
@@ -309,6 +318,11 @@ class TSession {
 
   // Events until `done`, each kept in the window list (and given to the
   // screen being watched, when one is); `failure` at the deadline.
+  // Left unreaped: the session's end still waits for it.
+  bool Ended() const {
+    siginfo_t info{};
+    return waitid(P_PID, pid_, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_;
+  }
   void Pump(const std::function<bool()>& done, const std::string& failure, TScreenSettle* screen = nullptr,
             Clock::time_point input = {}) {
     const bool ok = Display().Pump(
