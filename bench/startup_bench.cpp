@@ -61,13 +61,17 @@ INSERT INTO T_MNFINFO (ODR_ID, DRW_ID, CNT_ID, MNF_ID, DTL_ID, SPC_ID, LNK_ID, M
 std::string ProgramFolder(bool jobs, bool waitProgram) {
   const std::string name = std::string("bench-startup-") + (jobs ? "jobs" : "seed") + (waitProgram ? "" : "-nowait");
   const std::string folder = mirelo::test::TestBinDir() + "t/" + name + "/";
-  if (fs::exists(folder + "MIRELO.DAT")) return folder;
+  const auto take = [&](const std::string& file) { return waitProgram || file != "holdon"; };
+  if (fs::exists(folder + "MIRELO.DAT")) {
+    UpdateProgramFolder(folder, take);
+    return folder;
+  }
   std::string error;
   std::string data = mirelo::test::MakeDataFile(name + "-data", jobs ? std::vector<std::string>{kJobs}
                                                                       : std::vector<std::string>{},
                                                 &error);
   if (data.empty()) Fail(error);
-  FillProgramFolder(name, data, [&](const std::string& file) { return waitProgram || file != "holdon"; });
+  FillProgramFolder(name, data, take);
   return folder;
 }
 

@@ -272,14 +272,18 @@ TDisplay& Display() {
   return display;
 }
 
-void FillProgramFolder(const std::string& name, const std::string& data,
-                       const std::function<bool(const std::string& file)>& take) {
-  const std::string folder = test::FreshFolder(name);
+void UpdateProgramFolder(const std::string& folder, const std::function<bool(const std::string& file)>& take) {
   for (const auto& e : fs::directory_iterator(test::BinDir())) {
     const std::string file = e.path().filename().string();
     if (!e.is_regular_file() || file == "MIRELO.DAT" || file == "mirelo.ini" || !take(file)) continue;
-    fs::copy_file(e.path(), folder + file, fs::copy_options::overwrite_existing);
+    fs::copy_file(e.path(), folder + file, fs::copy_options::update_existing);
   }
+}
+
+void FillProgramFolder(const std::string& name, const std::string& data,
+                       const std::function<bool(const std::string& file)>& take) {
+  const std::string folder = test::FreshFolder(name);
+  UpdateProgramFolder(folder, take);
   fs::copy_file(test::TestBinDir() + data, folder + "MIRELO.DAT");
 }
 
@@ -288,7 +292,13 @@ std::string BoardFolder(bool history, bool password, bool everyScreen, int jobs)
                            (password ? "-password" : "") + (everyScreen ? "-every" : "") +
                            (jobs != 20000 ? "-" + std::to_string(jobs) : "");
   const std::string folder = test::TestBinDir() + "t/" + name + "/";
-  if (fs::exists(folder + "MIRELO.DAT")) return folder;
+  const auto take = [&](const std::string& file) {
+    return everyScreen || fs::path(file).extension() != ".qmx" || file == "40planner.qmx";
+  };
+  if (fs::exists(folder + "MIRELO.DAT")) {
+    UpdateProgramFolder(folder, take);
+    return folder;
+  }
   shopgen::TShopParams params;
   params.history = history;
   params.jobs = jobs;
@@ -297,9 +307,7 @@ std::string BoardFolder(bool history, bool password, bool everyScreen, int jobs)
   std::string error;
   const std::string data = test::MakeDataFile(name + "-data", sql, &error);
   if (data.empty()) Fail(error);
-  FillProgramFolder(name, data, [&](const std::string& file) {
-    return everyScreen || fs::path(file).extension() != ".qmx" || file == "40planner.qmx";
-  });
+  FillProgramFolder(name, data, take);
   return folder;
 }
 

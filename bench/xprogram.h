@@ -109,11 +109,14 @@ TDisplay& Display();
 // accepts (never a data or ini file of theirs) and the data file `data`.
 void FillProgramFolder(const std::string& name, const std::string& data,
                        const std::function<bool(const std::string& file)>& take);
+// The same files into a kept folder, where the build made them since its
+// last copy: a kept shop runs the program as built now.
+void UpdateProgramFolder(const std::string& folder, const std::function<bool(const std::string& file)>& take);
 
 // A copy of the deliverables with the planning board as the only screen (or
 // every screen), on a shopgen shop of 20,000 open jobs (or `jobs`; today
 // 2026-12-14), with or without its years of history, with the first start's
-// empty password or kPassword. Made once and kept in t/.
+// empty password or kPassword. The shop is made once and kept in t/.
 std::string BoardFolder(bool history, bool password = false, bool everyScreen = false, int jobs = 20000);
 
 // The program of the folder started on the display (its events of earlier

@@ -15,9 +15,10 @@ class THoldon {
   // The fixed argument of the wait program, the same in every module.
   static constexpr const char* kArgument = "{5B0F6C2E-8D3A-4E71-9A46-C1E2D7F03B58}";
   // How long after its start a wait shows the wait window: a wait that ends
-  // sooner shows none, a longer one has it on screen within 0.2 s (the rest
-  // is for the program's timer and its first paint).
-  static constexpr std::chrono::milliseconds kShowDelay{150};
+  // sooner shows none, a longer one has it on screen within 0.2 s. Close to
+  // 0.2 s, so that few waits shorter than that flash it; the rest is for
+  // mapping the window, painted before (a few milliseconds, also at load 10).
+  static constexpr std::chrono::milliseconds kShowDelay{190};
 
   THoldon();
   ~THoldon() { Stop(); }
