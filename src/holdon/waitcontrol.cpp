@@ -1,7 +1,6 @@
 #include "waitcontrol.h"
 
 #include <fcntl.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -35,8 +34,7 @@ TWaitControl::TWaitControl(int channel, TWaitWindow& window)
   connect(&window_, &TWaitWindow::Painted, this,
           [this] { Report("shown " + Text(planned_) + " " + Text(Clock::now())); });
   window_.Prepare();
-  const std::string ready = mirelo::TKickAndKill::kReadyLine;
-  send(channel_, ready.data(), ready.size(), MSG_NOSIGNAL);
+  mirelo::TKickAndKill::Send(channel_, mirelo::TKickAndKill::kReadyLine);
   Report("ready " + Text(Clock::now()));
   ReadChannel();
 }
