@@ -62,10 +62,7 @@ std::string ProgramFolder(bool jobs, bool waitProgram) {
   const std::string name = std::string("bench-startup-") + (jobs ? "jobs" : "seed") + (waitProgram ? "" : "-nowait");
   const std::string folder = mirelo::test::TestBinDir() + "t/" + name + "/";
   const auto take = [&](const std::string& file) { return waitProgram || file != "holdon"; };
-  if (fs::exists(folder + "MIRELO.DAT")) {
-    UpdateProgramFolder(folder, take);
-    return folder;
-  }
+  if (ReuseProgramFolder(folder, take)) return folder;
   std::string error;
   std::string data = mirelo::test::MakeDataFile(name + "-data", jobs ? std::vector<std::string>{kJobs}
                                                                       : std::vector<std::string>{},

@@ -272,12 +272,22 @@ TDisplay& Display() {
   return display;
 }
 
+namespace {
+
 void UpdateProgramFolder(const std::string& folder, const std::function<bool(const std::string& file)>& take) {
   for (const auto& e : fs::directory_iterator(test::BinDir())) {
     const std::string file = e.path().filename().string();
     if (!e.is_regular_file() || file == "MIRELO.DAT" || file == "mirelo.ini" || !take(file)) continue;
     fs::copy_file(e.path(), folder + file, fs::copy_options::update_existing);
   }
+}
+
+}  // namespace
+
+bool ReuseProgramFolder(const std::string& folder, const std::function<bool(const std::string& file)>& take) {
+  if (!fs::exists(folder + "MIRELO.DAT")) return false;
+  UpdateProgramFolder(folder, take);
+  return true;
 }
 
 void FillProgramFolder(const std::string& name, const std::string& data,
@@ -295,10 +305,7 @@ std::string BoardFolder(bool history, bool password, bool everyScreen, int jobs)
   const auto take = [&](const std::string& file) {
     return everyScreen || fs::path(file).extension() != ".qmx" || file == "40planner.qmx";
   };
-  if (fs::exists(folder + "MIRELO.DAT")) {
-    UpdateProgramFolder(folder, take);
-    return folder;
-  }
+  if (ReuseProgramFolder(folder, take)) return folder;
   shopgen::TShopParams params;
   params.history = history;
   params.jobs = jobs;

@@ -109,9 +109,10 @@ TDisplay& Display();
 // accepts (never a data or ini file of theirs) and the data file `data`.
 void FillProgramFolder(const std::string& name, const std::string& data,
                        const std::function<bool(const std::string& file)>& take);
-// The same files into a kept folder, where the build made them since its
-// last copy: a kept shop runs the program as built now.
-void UpdateProgramFolder(const std::string& folder, const std::function<bool(const std::string& file)>& take);
+// True when the folder holds its shop from an earlier run; its files that
+// `take` accepts are then copied again where the build made them since, so
+// that a kept shop runs the program as built now.
+bool ReuseProgramFolder(const std::string& folder, const std::function<bool(const std::string& file)>& take);
 
 // A copy of the deliverables with the planning board as the only screen (or
 // every screen), on a shopgen shop of 20,000 open jobs (or `jobs`; today
